@@ -1,0 +1,64 @@
+// Drawing the computer's boards from the easy and hard tables.
+#include "board/computer_board.h"
+
+#include <array>
+
+#include "platform/random.h"
+#include "shell/match_state.h"
+
+namespace korvanth {
+
+namespace {
+
+// Repetitions are the weights.
+const std::array<const char*, 13> easy_table = {
+    "green", "a", "m", "r", "a", "green", "m", "r", "a", "green", "a", "green", "m"};
+const std::array<const char*, 16> hard_table = {
+    "green", "a", "m", "r", "a", "m_upgraded", "green", "a",
+    "r", "a_upgraded", "a", "green", "a", "green", "r", "m"};
+
+int square_hit_points(const std::string& code) { return code == "green" ? 0 : 20; }
+
+bool on_border(int row, int column) {
+    return row == 0 || row == board_side - 1 || column == 0 || column == board_side - 1;
+}
+
+template <std::size_t N>
+std::string draw_code(const std::array<const char*, N>& table) {
+    return table[random_between(0, static_cast<int>(N) - 1)];
+}
+
+// Keeps the water ring of `border` (or makes one) and draws the 16 inner squares in order.
+board2 drawn_board(const board2* border) {
+    board2 map;
+    map.reserve(board_tiles);
+    for (int i = 0; i < board_tiles; ++i) {
+        const int row = i / board_side, column = i % board_side;
+        const int x = player2_left + tile_size * column, y = player2_top + tile_size * row;
+        if (!on_border(row, column)) {
+            map.push_back(make_map_square(x, y));
+        } else if (border != nullptr) {
+            map.push_back((*border)[i]);
+        } else {
+            map.push_back({image_of("blue"), "blue", x, y, 0});
+        }
+    }
+    return map;
+}
+
+}  // namespace
+
+tile_player2 make_map_square(int x, int y) {
+    const std::string code =
+        game_settings.round > 3 ? draw_code(hard_table) : draw_code(easy_table);
+    return {image_of(code), code, x, y, square_hit_points(code)};
+}
+
+void make_player_2_map() { player_2.map = drawn_board(nullptr); }
+
+void regenerate_player_2_map() {
+    const board2 old = player_2.map;
+    player_2.map = drawn_board(old.size() == board_tiles ? &old : nullptr);
+}
+
+}  // namespace korvanth

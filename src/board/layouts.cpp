@@ -1,0 +1,89 @@
+// Player 1's starting layouts: standard (rounds 0 and 3), second (1 and 2), late (4 on).
+#include "board/layouts.h"
+
+#include <array>
+
+#include "shell/match_state.h"
+
+namespace korvanth {
+
+namespace {
+
+// One cell that differs from the defaults of its code.
+struct cell_note {
+    int x, y;
+    int hit_points;
+    bool upgraded;
+    bool attack_unit;
+};
+
+struct layout {
+    std::array<const char*, board_tiles> codes;
+    std::vector<cell_note> notes;
+};
+
+// clang-format off
+const layout standard_layout = {{
+    "blue", "blue",       "blue", "blue",  "blue",       "blue",
+    "blue", "a_upgraded", "r",    "green", "green",      "blue",
+    "blue", "m_upgraded", "r",    "green", "a",          "blue",
+    "blue", "green",      "green","green", "green",      "blue",
+    "blue", "green",      "a",    "green", "a_upgraded", "blue",
+    "blue", "blue",       "blue", "blue",  "blue",       "blue"},
+    {{100, 150, 20, false, true}, {250, 250, 20, true, false}}};
+
+const layout second_layout = {{
+    "blue", "blue",       "blue", "blue",       "blue",       "blue",
+    "blue", "a",          "r",    "green",      "green",      "blue",
+    "blue", "m_upgraded", "r",    "green",      "green",      "blue",
+    "blue", "green",      "green","green",      "green",      "blue",
+    "blue", "green",      "a",    "m_upgraded", "a_upgraded", "blue",
+    "blue", "blue",       "blue", "blue",       "blue",       "blue"},
+    {{100, 150, 20, false, true}, {200, 250, 20, false, true}, {250, 250, 20, true, false}}};
+
+const layout late_layout = {{
+    "blue", "blue",       "blue", "blue",  "blue",       "blue",
+    "blue", "a",          "green","green", "green",      "blue",
+    "blue", "m_upgraded", "green","green", "green",      "blue",
+    "blue", "green",      "green","green", "r",          "blue",
+    "blue", "green",      "green","r",     "a_upgraded", "blue",
+    "blue", "blue",       "blue", "blue",  "blue",       "blue"},
+    {{100, 150, 20, true, true}, {200, 200, 20, false, false}, {250, 250, 20, true, false}}};
+// clang-format on
+
+const layout& layout_for_round(int round) {
+    if (round > 0 && round < 3) {
+        return second_layout;
+    }
+    if (round > 3) {
+        return late_layout;
+    }
+    return standard_layout;  // rounds 0 and 3
+}
+
+}  // namespace
+
+void make_player_1_map() {
+    const layout& chosen = layout_for_round(game_settings.round);
+    board1 map;
+    map.reserve(board_tiles);
+    for (int i = 0; i < board_tiles; ++i) {
+        const std::string code = chosen.codes[i];
+        tile_player1 tile{.image = image_of(code),
+                          .building_type = code,
+                          .x = player1_left + tile_size * (i % board_side),
+                          .y = player1_top + tile_size * (i / board_side),
+                          .hit_points = is_building(code) ? 20 : 0};
+        for (const cell_note& note : chosen.notes) {
+            if (note.x == tile.x && note.y == tile.y) {
+                tile.hit_points = note.hit_points;
+                tile.upgraded = note.upgraded;
+                tile.attack_unit = note.attack_unit;
+            }
+        }
+        map.push_back(tile);
+    }
+    player_1.map = std::move(map);
+}
+
+}  // namespace korvanth

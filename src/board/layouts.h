@@ -1,0 +1,9 @@
+// Player 1's three fixed starting layouts, chosen by the round.
+#pragma once
+
+namespace korvanth {
+
+// Replaces player 1's board with fresh tiles of the layout for game_settings.round.
+void make_player_1_map();
+
+}  // namespace korvanth

@@ -1,0 +1,24 @@
+// The end-of-match tally.
+#include "board/tallies.h"
+
+#include "shell/match_state.h"
+
+namespace korvanth {
+
+namespace {
+template <class Tile>
+int count_buildings(const std::vector<Tile>& map) {
+    int count = 0;
+    for (const Tile& tile : map) {
+        count += is_building(tile.building_type) ? 1 : 0;
+    }
+    return count;
+}
+}  // namespace
+
+void get_full_score() {
+    player_1.score += 2 * player_1.funds + 2 * count_buildings(player_1.map);
+    player_2.score += 2 * player_2.funds + 2 * count_buildings(player_2.map);
+}
+
+}  // namespace korvanth

@@ -1,0 +1,38 @@
+// Counts over a board: victory, income and the end-of-match tally.
+#pragma once
+
+#include <vector>
+
+#include "board/tiles.h"
+
+namespace korvanth {
+
+// True when the board holds no building.
+template <class Tile>
+bool check_if_won(const std::vector<Tile>& map) {
+    for (const Tile& tile : map) {
+        if (is_building(tile.building_type)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Income: +2 an upgraded building, +1 any other building, -1 a ruin.
+template <class Tile>
+int make_funds(const std::vector<Tile>& map) {
+    int income = 0;
+    for (const Tile& tile : map) {
+        if (tile.building_type == "brown") {
+            income -= 1;
+        } else if (is_building(tile.building_type)) {
+            income += is_upgraded_type(tile.building_type) ? 2 : 1;
+        }
+    }
+    return income;
+}
+
+// Adds twice the funds and twice the buildings left to each player's score.
+void get_full_score();
+
+}  // namespace korvanth

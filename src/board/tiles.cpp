@@ -1,0 +1,69 @@
+// Tile kinds, their tables, and the hit and upgrade rules.
+#include "board/tiles.h"
+
+#include "shell/catalogue.h"
+
+namespace korvanth {
+
+const std::map<std::string, int> building_hit_points_dict = {
+    {"a", 20}, {"r", 20}, {"m", 20}, {"a_upgraded", 20}, {"m_upgraded", 20},
+};
+
+const std::map<std::string, int> building_cost = {
+    {"a", 20}, {"r", 50}, {"m", 20}, {"upgrade", 50},
+};
+
+bool is_building(const std::string& building_type) {
+    return building_type != "green" && building_type != "blue" && building_type != "brown";
+}
+
+bool is_upgraded_type(const std::string& building_type) {
+    return building_type.find("_upgraded") != std::string::npos;
+}
+
+const image* image_of(const std::string& building_type) {
+    if (building_type == "blue") return assets.blue;
+    if (building_type == "green") return assets.green;
+    if (building_type == "brown") return assets.brown;
+    if (building_type == "a") return assets.green_a;
+    if (building_type == "a_upgraded") return assets.green_a_upgraded;
+    if (building_type == "r") return assets.green_r;
+    if (building_type == "m") return assets.green_m;
+    if (building_type == "m_upgraded") return assets.green_m_upgraded;
+    return nullptr;
+}
+
+void tile_player1::hit(int damage) {
+    hit_points -= damage;
+    if (hit_points <= 0) {
+        image = assets.brown;
+        building_type = "brown";
+        upgrade = nullptr;
+        upgraded = false;
+        attack_unit = false;
+    }
+}
+
+const image* tile_player1::upgrade_building() {
+    if (building_type == "a") {
+        upgrade = assets.green_a_upgraded;
+    } else if (building_type == "m") {
+        upgrade = assets.green_m_upgraded;
+    } else {
+        return upgrade;  // no upgrade path: nothing changes
+    }
+    building_type += "_upgraded";
+    hit_points = building_hit_points_dict.at(building_type);
+    upgraded = true;
+    return upgrade;
+}
+
+void tile_player2::hit(int damage) {
+    hit_points -= damage;
+    if (hit_points <= 0) {
+        image = assets.brown;
+        building_type = "brown";
+    }
+}
+
+}  // namespace korvanth

@@ -1,0 +1,35 @@
+// Interceptors: AA sites of the defending board fire, steer and hit the missile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/tiles.h"
+
+namespace korvanth {
+
+struct defense_unit {
+    std::string building_type = "a";
+    const korvanth::image* image = nullptr;
+    double original_x = 0, original_y = 0;  // the AA position
+    double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none
+    double current_x = 0, current_y = 0;
+    bool fired = false;
+};
+
+// One interceptor per AA site, two per upgraded AA site, in board order.
+std::vector<defense_unit> find_aas(const board1& map);
+std::vector<defense_unit> find_aas(const board2& map);
+// The number of radars on the board.
+int find_radars(const board1& map);
+int find_radars(const board2& map);
+
+// Engagement test: the AA position first, the missile second.
+bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, double missile_y);
+// Hit test: the missile first, the interceptor second.
+bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y);
+
+// One interceptor step.
+defense_unit& aa_move(defense_unit& defense_unit0, int radar_units);
+
+}  // namespace korvanth

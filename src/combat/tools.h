@@ -1,0 +1,13 @@
+// Player 1's eight tools, applied at the cursor by key z.
+#pragma once
+
+#include "board/tiles.h"
+#include "shell/battle_frame.h"
+
+namespace korvanth {
+
+// Applies a tool: builds, destroys, upgrades, clears, toggles messages, or leads an attack
+// through the choice of a launcher and a target.
+void do_tool(board1& own_map, const tool_value& tool, board2& enemy_map);
+
+}  // namespace korvanth

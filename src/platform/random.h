@@ -1,0 +1,15 @@
+// The game's one source of chance: uniform whole numbers between two inclusive bounds.
+#pragma once
+
+#include <functional>
+
+namespace korvanth {
+
+// A uniform whole number from low to high, both included.
+int random_between(int low, int high);
+
+// Replaces the source (tests script it); an empty function restores the real one.
+using random_source = std::function<int(int low, int high)>;
+void set_random_source(random_source source);
+
+}  // namespace korvanth

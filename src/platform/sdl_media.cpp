@@ -1,0 +1,1 @@
+// PLACEHOLDER: the SDL backend is being written.

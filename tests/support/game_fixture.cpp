@@ -1,0 +1,71 @@
+// The common scenario fixture.
+#include "support/game_fixture.h"
+
+#include <map>
+
+#include "board/tiles.h"
+#include "platform/process.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
+
+namespace korvanth::testing {
+
+namespace {
+const std::map<char, std::string> codes = {
+    {'~', "blue"}, {'.', "green"}, {'#', "brown"}, {'a', "a"},
+    {'A', "a_upgraded"}, {'r', "r"}, {'m', "m"}, {'M', "m_upgraded"},
+};
+
+std::string compact(const std::string& rows) {
+    std::string cells;
+    for (char c : rows) {
+        if (codes.count(c) != 0) {
+            cells.push_back(c);
+        }
+    }
+    return cells;
+}
+}  // namespace
+
+game_fixture::game_fixture() {
+    set_media_layer(&fake);
+    set_exit_handler([](int status) { throw process_exit{status}; });
+    load_catalogue(fake);
+    // The first computer board: 16 draws of index 0 ("green" in the easy table).
+    for (int i = 0; i < 16; ++i) {
+        random.then(0);
+    }
+    set_first_values();
+    EXPECT_EQ(random.remaining(), 0u);
+    fake.clear();
+}
+
+game_fixture::~game_fixture() {
+    set_exit_handler(nullptr);
+    set_media_layer(nullptr);
+}
+
+void game_fixture::set_computer_board(const std::string& rows) {
+    const std::string cells = compact(rows);
+    ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
+    player_2.map.clear();
+    for (int i = 0; i < 36; ++i) {
+        const std::string& code = codes.at(cells[i]);
+        player_2.map.push_back({image_of(code), code, player2_left + 50 * (i % 6),
+                                player2_top + 50 * (i / 6), is_building(code) ? 20 : 0});
+    }
+}
+
+void game_fixture::set_player_board(const std::string& rows) {
+    const std::string cells = compact(rows);
+    ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
+    player_1.map.clear();
+    for (int i = 0; i < 36; ++i) {
+        const std::string& code = codes.at(cells[i]);
+        player_1.map.push_back({image_of(code), code, player1_left + 50 * (i % 6),
+                                player1_top + 50 * (i / 6), is_building(code) ? 20 : 0,
+                                is_upgraded_type(code), code == "m" || code == "m_upgraded"});
+    }
+}
+
+}  // namespace korvanth::testing
