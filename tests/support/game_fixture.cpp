@@ -37,6 +37,7 @@ game_fixture::game_fixture() {
     }
     set_first_values();
     EXPECT_EQ(random.remaining(), 0u);
+    random.forget_draws();
     fake.clear();
 }
 

@@ -29,6 +29,7 @@ public:
     std::size_t remaining() const { return script_.size(); }
     // Every draw made, with its bounds.
     const std::vector<scripted_draw>& draws() const { return made_; }
+    void forget_draws() { made_.clear(); }
 
 private:
     std::deque<int> script_;

@@ -1,0 +1,111 @@
+// The computer's boards: 16 draws in row-major order, the water ring, the table by round.
+#include <gtest/gtest.h>
+
+#include "board/computer_board.h"
+#include "board/tallies.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+
+namespace korvanth {
+namespace {
+
+using computer_board = testing::game_fixture;
+
+const char* const easy_codes[] = {"green", "a", "m", "r", "a", "green", "m",
+                                  "r", "a", "green", "a", "green", "m"};
+const char* const hard_codes[] = {"green", "a", "m", "r", "a", "m_upgraded", "green", "a",
+                                  "r", "a_upgraded", "a", "green", "a", "green", "r", "m"};
+
+bool inner(int index) {
+    const int row = index / 6, column = index % 6;
+    return row > 0 && row < 5 && column > 0 && column < 5;
+}
+
+TEST_F(computer_board, sixteen_draws_in_row_major_order_inside_a_water_ring) {
+    for (int i = 0; i < 16; ++i) {
+        random.then(i % 13);
+    }
+    make_player_2_map();
+    EXPECT_EQ(random.remaining(), 0u);
+    ASSERT_EQ(random.draws().size(), 16u);
+    ASSERT_EQ(player_2.map.size(), 36u);
+    int draw = 0;
+    for (int i = 0; i < 36; ++i) {
+        const tile_player2& tile = player_2.map[i];
+        EXPECT_EQ(tile.x, 500 + 50 * (i % 6));
+        EXPECT_EQ(tile.y, 400 + 50 * (i / 6));
+        if (inner(i)) {
+            EXPECT_EQ(random.draws()[draw].high, 12) << "the easy table at round 0";
+            const std::string expected = easy_codes[draw % 13];
+            EXPECT_EQ(tile.building_type, expected) << i;
+            EXPECT_EQ(tile.image, image_of(expected));
+            EXPECT_EQ(tile.hit_points, expected == "green" ? 0 : 20);
+            ++draw;
+        } else {
+            EXPECT_EQ(tile.building_type, "blue") << i;
+            EXPECT_EQ(tile.image, assets.blue);
+            EXPECT_EQ(tile.hit_points, 0);
+        }
+    }
+}
+
+TEST_F(computer_board, the_hard_table_starts_above_round_three) {
+    struct table_case {
+        int round;
+        int high;
+        const char* const* codes;
+    };
+    const table_case cases[] = {{3, 12, easy_codes}, {4, 15, hard_codes}, {7, 15, hard_codes}};
+    for (const table_case& c : cases) {
+        SCOPED_TRACE("round " + std::to_string(c.round));
+        game_settings.round = c.round;
+        for (int value = 0; value <= c.high; ++value) {
+            random.then(value);
+            const tile_player2 square = make_map_square(650, 500);
+            EXPECT_EQ(random.draws().back().low, 0);
+            EXPECT_EQ(random.draws().back().high, c.high);
+            EXPECT_EQ(square.building_type, c.codes[value]);
+            EXPECT_EQ(square.x, 650);
+            EXPECT_EQ(square.y, 500);
+        }
+    }
+}
+
+TEST_F(computer_board, regenerating_redraws_the_inner_squares_with_the_current_round) {
+    for (tile_player2& tile : player_2.map) {
+        tile.hit(40);  // the water ring takes nothing from blasts, but this board is beaten
+    }
+    game_settings.round = 4;
+    for (int i = 0; i < 16; ++i) {
+        random.then(5);  // "m_upgraded" in the hard table
+    }
+    regenerate_player_2_map();
+    EXPECT_EQ(random.remaining(), 0u);
+    for (int i = 0; i < 36; ++i) {
+        EXPECT_EQ(player_2.map[i].building_type, inner(i) ? "m_upgraded" : "brown") << i;
+    }
+}
+
+TEST_F(computer_board, a_fresh_board_is_water_ring_and_land_or_buildings_only) {
+    random.fall_back_to(0);
+    for (int round : {0, 5}) {
+        game_settings.round = round;
+        for (int seed = 0; seed < 16; ++seed) {
+            random.then(std::min(seed, 12));
+        }
+        make_player_2_map();
+        for (int i = 0; i < 36; ++i) {
+            const std::string& code = player_2.map[i].building_type;
+            if (inner(i)) {
+                EXPECT_NE(code, "blue");
+                EXPECT_NE(code, "brown");
+            } else {
+                EXPECT_EQ(code, "blue");
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvanth

@@ -1,0 +1,109 @@
+// Player 1's three layouts, cell by cell where it matters.
+#include <gtest/gtest.h>
+
+#include "board/layouts.h"
+#include "board/tallies.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+
+namespace korvanth {
+namespace {
+
+using layouts = testing::game_fixture;
+
+// The board as a picture, the same alphabet as the fixture's boards.
+std::string picture(const board1& map) {
+    std::string cells;
+    for (const tile_player1& tile : map) {
+        const std::string& code = tile.building_type;
+        cells += code == "blue"         ? '~'
+                 : code == "green"      ? '.'
+                 : code == "brown"      ? '#'
+                 : code == "a"          ? 'a'
+                 : code == "a_upgraded" ? 'A'
+                 : code == "r"          ? 'r'
+                 : code == "m"          ? 'm'
+                                        : 'M';
+    }
+    return cells;
+}
+
+
+std::vector<std::pair<int, int>> with_flag(const board1& map, bool tile_player1::*flag) {
+    std::vector<std::pair<int, int>> found;
+    for (const tile_player1& tile : map) {
+        if (tile.*flag) {
+            found.emplace_back(tile.x, tile.y);
+        }
+    }
+    return found;
+}
+
+TEST_F(layouts, each_round_gets_its_layout_with_its_flags_and_income) {
+    const std::string standard = "~~~~~~" "~Ar..~" "~Mr.a~" "~....~" "~.a.A~" "~~~~~~";
+    const std::string second = "~~~~~~" "~ar..~" "~Mr..~" "~....~" "~.aMA~" "~~~~~~";
+    const std::string late = "~~~~~~" "~a...~" "~M...~" "~...r~" "~..rA~" "~~~~~~";
+    using cells = std::vector<std::pair<int, int>>;
+    struct round_case {
+        int round;
+        std::string cells_expected;
+        cells upgraded;
+        cells launchers;
+        int income;
+    };
+    const round_case cases[] = {
+        {0, standard, {{250, 250}}, {{100, 150}}, 10},
+        {1, second, {{250, 250}}, {{100, 150}, {200, 250}}, 10},
+        {2, second, {{250, 250}}, {{100, 150}, {200, 250}}, 10},
+        {3, standard, {{250, 250}}, {{100, 150}}, 10},
+        {4, late, {{100, 150}, {250, 250}}, {{100, 150}}, 7},
+        {9, late, {{100, 150}, {250, 250}}, {{100, 150}}, 7},
+    };
+    for (const round_case& c : cases) {
+        SCOPED_TRACE("round " + std::to_string(c.round));
+        game_settings.round = c.round;
+        make_player_1_map();
+        ASSERT_EQ(player_1.map.size(), 36u);
+        EXPECT_EQ(picture(player_1.map), c.cells_expected);
+        EXPECT_EQ(with_flag(player_1.map, &tile_player1::upgraded), c.upgraded);
+        EXPECT_EQ(with_flag(player_1.map, &tile_player1::attack_unit), c.launchers);
+        EXPECT_EQ(make_funds(player_1.map), c.income);
+        for (int i = 0; i < 36; ++i) {
+            const tile_player1& tile = player_1.map[i];
+            EXPECT_EQ(tile.x, 50 + 50 * (i % 6));
+            EXPECT_EQ(tile.y, 50 + 50 * (i / 6));
+            EXPECT_EQ(tile.image, image_of(tile.building_type));
+            EXPECT_EQ(tile.upgrade, nullptr);
+        }
+    }
+}
+
+TEST_F(layouts, hit_points_follow_the_code_except_the_late_layouts_sturdy_land) {
+    game_settings.round = 4;
+    make_player_1_map();
+    for (const tile_player1& tile : player_1.map) {
+        const bool sturdy = tile.x == 200 && tile.y == 200;
+        const int expected = sturdy || is_building(tile.building_type) ? 20 : 0;
+        EXPECT_EQ(tile.hit_points, expected) << tile.x << "," << tile.y;
+    }
+    tile_player1& sturdy = *find_tile(player_1.map, 200, 200);
+    sturdy.hit(0);
+    EXPECT_EQ(sturdy.building_type, "green");
+    sturdy.hit(20);
+    EXPECT_EQ(sturdy.building_type, "brown");
+}
+
+TEST_F(layouts, a_rebuilt_board_is_fresh) {
+    make_player_1_map();
+    for (tile_player1& tile : player_1.map) {
+        tile.hit(40);
+    }
+    make_player_1_map();
+    EXPECT_EQ(find_tile(player_1.map, 250, 250)->building_type, "a_upgraded");
+    EXPECT_TRUE(find_tile(player_1.map, 250, 250)->upgraded);
+    EXPECT_EQ(find_tile(player_1.map, 200, 200)->building_type, "green");
+}
+
+}  // namespace
+}  // namespace korvanth

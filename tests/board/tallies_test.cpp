@@ -1,0 +1,58 @@
+// Victory, income and the end-of-match tally.
+#include <gtest/gtest.h>
+
+#include "board/tallies.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+
+namespace korvanth {
+namespace {
+
+using tallies = testing::game_fixture;
+
+TEST_F(tallies, a_board_is_beaten_when_no_building_stands) {
+    struct won_case {
+        std::string board;
+        bool won;
+        int income;
+    };
+    const won_case cases[] = {
+        {"~~~~~~" "~....~" "~....~" "~....~" "~....~" "~~~~~~", true, 0},
+        {"~~~~~~" "~....~" "~..r.~" "~....~" "~....~" "~~~~~~", false, 1},
+        {"~~~~~~" "~####~" "~####~" "~####~" "~####~" "~~~~~~", true, -16},
+        {"~~~~~~" "~aaa.~" "~A#..~" "~#...~" "~....~" "~~~~~~", false, 3},
+        {"~~~~~~" "~M...~" "~....~" "~....~" "~....~" "~~~~~~", false, 2},
+    };
+    for (const won_case& c : cases) {
+        SCOPED_TRACE(c.board);
+        set_computer_board(c.board);
+        set_player_board(c.board);
+        EXPECT_EQ(check_if_won(player_2.map), c.won);
+        EXPECT_EQ(check_if_won(player_1.map), c.won);
+        EXPECT_EQ(make_funds(player_2.map), c.income);
+        EXPECT_EQ(make_funds(player_1.map), c.income);
+    }
+}
+
+TEST_F(tallies, the_tally_adds_twice_the_funds_and_twice_the_buildings) {
+    set_player_board("~~~~~~" "~....~" "~....~" "~....~" "~....~" "~~~~~~");
+    set_computer_board("~~~~~~" "~aar.~" "~m...~" "~A...~" "~....~" "~~~~~~");
+    player_1.score = 7;
+    player_1.funds = 120;
+    player_2.score = 3;
+    player_2.funds = 30;
+    get_full_score();
+    EXPECT_EQ(player_1.score, 7 + 240);
+    EXPECT_EQ(player_2.score, 3 + 70);
+    EXPECT_EQ(player_1.funds, 120);  // read, not spent
+    EXPECT_EQ(player_2.funds, 30);
+
+    set_player_board("~~~~~~" "~a...~" "~....~" "~..r.~" "~....~" "~~~~~~");
+    player_1.score = 0;
+    player_1.funds = -10;
+    get_full_score();
+    EXPECT_EQ(player_1.score, -16);
+}
+
+}  // namespace
+}  // namespace korvanth
