@@ -80,7 +80,9 @@ std::vector<input_event> recording_media::take_events() {
 void recording_media::fill(colour c) { calls.push_back({.what = media_call::kind::fill, .c = c}); }
 
 void recording_media::draw(const image* picture, double x, double y) {
-    calls.push_back({.what = media_call::kind::draw, .picture = picture, .x = x, .y = y});
+    // The name is taken now: text handles are freed a frame after they are shown.
+    calls.push_back({.what = media_call::kind::draw, .picture = picture, .words = name_of(picture),
+                     .x = x, .y = y});
 }
 
 const image* recording_media::render_text(const font* face, std::string_view words, colour c) {
@@ -96,7 +98,9 @@ const image* recording_media::render_text(const font* face, std::string_view wor
 
 void recording_media::present() {
     calls.push_back({.what = media_call::kind::present});
-    // Texts live until the frame is shown; keep the handles of the last frame for queries.
+    // Texts live until the frame after the one that showed them, so long runs do not grow.
+    shown_texts_ = std::move(texts_);
+    texts_.clear();
 }
 
 void recording_media::play(const sound* effect) {
@@ -142,7 +146,7 @@ std::vector<std::string> recording_media::draw_log() const {
     for (const media_call& call : calls) {
         if (call.what == media_call::kind::draw) {
             std::ostringstream line;
-            line << name_of(call.picture) << "@" << call.x << "," << call.y;
+            line << call.words << "@" << call.x << "," << call.y;
             log.push_back(line.str());
         }
     }

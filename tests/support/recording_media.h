@@ -30,7 +30,7 @@ struct media_call {
     const image* picture = nullptr;  // draw, render_text (the rendered handle)
     const font* face = nullptr;      // render_text
     const sound* effect = nullptr;   // play
-    std::string words;               // render_text words, paths, caption
+    std::string words;               // render_text words, paths, caption; draw: the name
     colour c{};                      // fill, render_text
     double x = 0, y = 0;             // draw position; window size; repeat delay/interval; wait ms
 };
@@ -79,7 +79,8 @@ private:
     std::vector<std::unique_ptr<fake_image>> images_;
     std::vector<std::unique_ptr<fake_sound>> sounds_;
     std::vector<std::unique_ptr<fake_font>> fonts_;
-    std::vector<std::unique_ptr<fake_image>> texts_;  // freed at present, like a real frame
+    std::vector<std::unique_ptr<fake_image>> texts_;        // rendered in this frame
+    std::vector<std::unique_ptr<fake_image>> shown_texts_;  // of the frame last presented
 };
 
 }  // namespace korvanth::testing
