@@ -1,7 +1,15 @@
-// PLACEHOLDER: the battle frame is being written.
+// The battle screen: keys, the end-of-match checks, drawing, the combat step and the counters.
 #include "shell/battle_frame.h"
 
+#include <string>
+
+#include "board/computer_board.h"
+#include "board/tallies.h"
+#include "combat/missile.h"
+#include "opponent/computer.h"
+#include "shell/battle_keys.h"
 #include "shell/catalogue.h"
+#include "shell/frame_loop.h"
 #include "shell/match_state.h"
 
 namespace korvanth {
@@ -35,6 +43,247 @@ void reset_battle_frame_state() {
     radar_units = find_radars(player_2.map);
 }
 
-void battle_frame() {}
+namespace {
+
+constexpr colour white{255, 255, 255};
+constexpr colour black{0, 0, 0};
+constexpr colour red{255, 0, 0};
+constexpr colour battle_blue{10, 20, 149};
+
+void draw_text(const font* face, const std::string& words, colour c, double x, double y) {
+    media_layer().draw(media_layer().render_text(face, words, c), x, y);
+}
+
+// Counts one frame; true (and back to 0) in the frame the counter reaches its limit.
+bool count_up(int& counter, int limit) {
+    if (++counter != limit) {
+        return false;
+    }
+    counter = 0;
+    return true;
+}
+
+// Income, game time and the computer's attack clock run only while building, unpaused.
+bool building_and_running() { return !in_attack_mode() && !game_settings.paused; }
+
+// 1
+void take_keys() { take_screen_events(handle_battle_key); }
+
+// 2: player 1's board is empty.
+void loss_test() {
+    if (game_settings.mode == game_mode::build && check_if_won(player_1.map)) {
+        get_full_score();
+        game_settings.game_over = true;
+        game_settings.time = 0;
+    }
+}
+
+// 3
+void cursor_image_by_mode() {
+    if (game_settings.mode == game_mode::build) {
+        highlighter.image = assets.build_highlighter;
+    } else if (game_settings.mode == game_mode::attack) {
+        highlighter.image = assets.attack_highlighter;
+    }
+}
+
+// 4: the keys wrap the index at every change; this only guards the panel against a stray value.
+void keep_tool_index_in_range() {
+    if (tool_image_list_index < 0) {
+        tool_image_list_index = tool_count - 1;
+    } else if (tool_image_list_index >= tool_count) {
+        tool_image_list_index = 0;
+    }
+}
+
+// 5
+void fill_background() { media_layer().fill(battle_blue); }
+
+// 6
+void draw_player_names() {
+    draw_text(assets.font, "Player 1:", white, 150, 1);
+    draw_text(assets.font, "Player 2:", white, 600, 350);
+}
+
+template <class Tile>
+void draw_board(const std::vector<Tile>& map) {
+    for (const Tile& tile : map) {
+        media_layer().draw(tile.image, tile.x, tile.y);
+    }
+}
+
+// 7
+void draw_boards() {
+    draw_board(player_1.map);
+    draw_board(player_2.map);
+}
+
+// 8
+void draw_cursor() { media_layer().draw(highlighter.image, highlighter.x, highlighter.y); }
+
+// 9
+void draw_build_panel() {
+    media_layer().draw(assets.build_image, 650, 50);
+    media_layer().draw(tool_at(tool_image_list_index).icon, 690, 85);
+}
+
+// 10: the tool's price while building; the launch price of the tile under the cursor while
+// player 1 attacks; otherwise the line keeps what it showed.
+void update_and_draw_cost() {
+    if (game_settings.mode == game_mode::build) {
+        current_cost = tool_at(tool_image_list_index).cost;
+    } else if (game_settings.turn != game_turn::player_2) {
+        if (const tile_player1* tile = find_tile(player_1.map, highlighter.x, highlighter.y)) {
+            const auto price = attack_unit_cost.find(tile->building_type);
+            current_cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
+        }
+    }
+    const std::string value = current_cost ? std::to_string(*current_cost) : "N/A";
+    draw_text(assets.cost_font, "Cost: $" + value, white, 660, 160);
+}
+
+void move_interceptors() {
+    for (std::size_t i = 0; i < defense_units.size(); ++i) {
+        aa_move(defense_units[i], radar_units);
+    }
+}
+
+// 11: the missile and the interceptors of the defending board. The turn at the start picks
+// the branch; a flight keeps its defence list from frame to frame.
+void combat_step() {
+    if (game_settings.paused) {
+        return;
+    }
+    const bool flying = game_settings.mode == game_mode::attack_launch;
+    if (game_settings.turn == game_turn::player_1) {
+        if (!flying) {
+            defense_units = find_aas(player_2.map);
+            radar_units = find_radars(player_2.map);
+        }
+        missile_move(player_2.map, defense_units, radar_units);
+    } else {
+        if (!flying) {
+            defense_units = find_aas(player_1.map);
+            radar_units = find_radars(player_1.map);
+            find_missile(player_2.map, player_2.funds);
+            attack();
+        }
+        missile_move(player_1.map, defense_units, radar_units);
+    }
+    move_interceptors();
+}
+
+// 12: a warning slows the game to about 30 frames a second while it shows.
+void warning_countdown() {
+    if (warning_image_class.image == assets.blank_image) {
+        return;
+    }
+    media_layer().wait_ms(warning_wait_ms);
+    if (count_up(warning_image_timer, warning_limit)) {
+        warning_image_class.image = assets.blank_image;
+    }
+}
+
+// 13
+void income() {
+    if (building_and_running() && count_up(funds_timer, funds_limit)) {
+        player_1.funds += make_funds(player_1.map);
+        player_2.funds += make_funds(player_2.map);
+    }
+}
+
+// 14: the message's pause ends with its countdown, paused or not.
+void enemy_message_countdown() {
+    if (game_settings.is_enemy_message && count_up(enemy_message_timer, enemy_message_limit)) {
+        game_settings.is_enemy_message = false;
+        game_settings.paused = false;
+    }
+}
+
+// 15
+void draw_funds() {
+    media_layer().draw(assets.funds_box, 50, 580);
+    draw_text(assets.funds_font, "$" + std::to_string(player_1.funds),
+              player_1.funds < 0 ? red : black, 70, 607);
+}
+
+// 16
+void draw_messages_state() {
+    draw_text(assets.cost_font,
+              game_settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white,
+              265, 580);
+}
+
+// 17
+void game_time() {
+    if (building_and_running() && count_up(game_timer, game_time_limit)) {
+        ++game_settings.time;
+    }
+    draw_text(assets.cost_font, "Time: " + std::to_string(game_settings.time), white, 265, 667);
+}
+
+// 18
+void draw_warning() { media_layer().draw(warning_image_class.image, 50, 550); }
+
+// 19: player 1 may hold the turn only so long before the computer strikes.
+void attack_countdown() {
+    if (game_settings.turn != game_turn::player_2 && building_and_running() &&
+        count_up(attack_timer, attack_limit)) {
+        game_settings.turn = game_turn::player_2;
+    }
+}
+
+// 20
+void draw_pause_banner() {
+    if (!game_settings.paused) {
+        return;
+    }
+    if (game_settings.is_enemy_message) {
+        draw_text(assets.paused_font, "ENEMY MESSAGE", white, 100, 280);
+    } else {
+        draw_text(assets.paused_font, "PAUSED", white, 270, 280);
+    }
+}
+
+// 21
+void computer_upgrade() { computer_build(player_2.map, player_2.funds); }
+
+// 22: the computer's board is empty. Its new board is drawn with the round just beaten.
+void win_test() {
+    if (game_settings.mode == game_mode::build && check_if_won(player_2.map)) {
+        get_full_score();
+        regenerate_player_2_map();
+        game_settings.level_beaten = true;
+        game_settings.time = 0;
+        ++game_settings.round;
+    }
+}
+
+}  // namespace
+
+void battle_frame() {
+    take_keys();
+    loss_test();
+    cursor_image_by_mode();
+    keep_tool_index_in_range();
+    fill_background();
+    draw_player_names();
+    draw_boards();
+    draw_cursor();
+    draw_build_panel();
+    update_and_draw_cost();
+    combat_step();
+    warning_countdown();
+    income();
+    enemy_message_countdown();
+    draw_funds();
+    draw_messages_state();
+    game_time();
+    draw_warning();
+    attack_countdown();
+    draw_pause_banner();
+    computer_upgrade();
+    win_test();
+}
 
 }  // namespace korvanth

@@ -1,15 +1,189 @@
-// PLACEHOLDER: the menus are being written.
+// The title, game-over and level-beaten screens, and the flow between battles and rounds.
 #include "shell/menus.h"
+
+#include <functional>
+
+#include "board/computer_board.h"
+#include "board/layouts.h"
+#include "shell/catalogue.h"
+#include "shell/frame_loop.h"
+#include "shell/match_state.h"
 
 namespace korvanth {
 
 int menu_index = 0;
 
-void title_screen() {}
-void game_over_screen() {}
-void level_beaten_screen() {}
-void select_menu(int, const std::vector<std::string>&) {}
-void restart_game() {}
-int funds_for_next_round(int score) { return 150 + score / 2; }
+namespace {
+
+constexpr colour grey{128, 128, 128};
+constexpr colour white{255, 255, 255};
+constexpr colour red{255, 0, 0};
+constexpr colour green{0, 255, 0};
+constexpr colour menu_blue{0, 0, 255};
+constexpr double half_window = 425;
+
+const std::vector<std::string> title_items = {"Declare War!", "Resign!"};
+const std::vector<std::string> game_over_items = {"Get More Troops!", "Back to Menu!"};
+const std::vector<std::string> level_beaten_items = {"Move Troops Forward!", "Back to Menu!"};
+
+const std::string version_text = "v0.8";
+const std::string credit_text = "Made by the KORVANTH team";
+
+// A rendered text and where it goes.
+struct placed {
+    const image* picture;
+    double x, y;
+};
+
+double centred(const image* picture) { return half_window - picture->width / 2.0; }
+
+placed render_centred(const font* face, const std::string& words, colour c, double y) {
+    const image* picture = media_layer().render_text(face, words, c);
+    return {picture, centred(picture), y};
+}
+
+std::string score_line() {
+    return "Your Score: " + std::to_string(player_1.score) +
+           "    Computer's Score: " + std::to_string(player_2.score);
+}
+
+void take_menu_keys(const std::vector<std::string>& items) {
+    take_screen_events([&items](key pressed) {
+        if (pressed == key::down) {
+            ++menu_index;
+        } else if (pressed == key::up) {
+            --menu_index;
+        } else if (pressed == key::enter) {
+            select_menu(menu_index, items);
+        }
+    });
+}
+
+// Past the bottom goes to the top and above the top to the bottom: a reset, not a remainder.
+void bring_menu_index_into_range(const std::vector<std::string>& items) {
+    const int last = static_cast<int>(items.size()) - 1;
+    if (menu_index > last) {
+        menu_index = 0;
+    } else if (menu_index < 0) {
+        menu_index = last;
+    }
+}
+
+// Every item in grey, then the selected one again in white, taking its place.
+std::vector<placed> render_items(const std::vector<std::string>& items, double top) {
+    std::vector<placed> rendered;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        rendered.push_back(render_centred(assets.paused_font, items[i], grey, top + 100.0 * i));
+    }
+    if (menu_index >= 0 && menu_index < static_cast<int>(items.size())) {
+        placed& selected = rendered[static_cast<std::size_t>(menu_index)];
+        selected = render_centred(assets.paused_font, items[menu_index], white, selected.y);
+    }
+    return rendered;
+}
+
+void draw_all(const std::vector<placed>& parts) {
+    for (const placed& part : parts) {
+        media_layer().draw(part.picture, part.x, part.y);
+    }
+}
+
+// One frame of a menu screen. Texts are rendered before the fill and drawn after it.
+void menu_frame(const std::vector<std::string>& items, double top,
+                const std::function<std::vector<placed>()>& render_fixed_parts) {
+    take_menu_keys(items);
+    bring_menu_index_into_range(items);
+    const std::vector<placed> rendered_items = render_items(items, top);
+    const std::vector<placed> fixed_parts = render_fixed_parts();
+    media_layer().fill(menu_blue);
+    draw_all(rendered_items);
+    draw_all(fixed_parts);
+}
+
+std::vector<placed> title_parts() {
+    const image* version = media_layer().render_text(assets.credit_font, version_text, white);
+    const image* credit = media_layer().render_text(assets.credit_font, credit_text, white);
+    return {{assets.title_image, centred(assets.title_image), 50},
+            {version, 10, 710},
+            {credit, 525, 710}};
+}
+
+std::vector<placed> game_over_parts() {
+    return {render_centred(assets.game_over_font, "GAME OVER!", red, 50),
+            render_centred(assets.cost_font, score_line(), green, 225)};
+}
+
+std::vector<placed> level_beaten_parts() {
+    return {render_centred(assets.game_over_font, "LEVEL", red, 25),
+            render_centred(assets.game_over_font, "BEATEN!", red, 150),
+            render_centred(assets.cost_font, score_line(), green, 325)};
+}
+
+// "Declare War!", "Get More Troops!", "Move Troops Forward!": into battle on player 1's turn.
+void start_battle() {
+    game_settings.turn = game_turn::player_1;
+    game_settings.in_menu = false;
+    game_settings.game_over = false;
+    if (game_settings.level_beaten) {
+        player_1.funds = funds_for_next_round(player_1.score);
+        player_1.score = 0;
+        player_2.score = 0;
+    }
+    make_player_1_map();
+    game_settings.level_beaten = false;
+}
+
+// "Resign!" on the title screen, or "Back to Menu!" on an end screen.
+void leave_by_last_item() {
+    if (game_settings.game_over) {
+        game_settings.in_menu = true;
+        game_settings.game_over = false;
+    } else if (game_settings.level_beaten) {
+        game_settings.in_menu = true;
+        game_settings.level_beaten = false;
+    } else {
+        quit_game();
+    }
+}
+
+}  // namespace
+
+void title_screen() { menu_frame(title_items, 300, title_parts); }
+void game_over_screen() { menu_frame(game_over_items, 450, game_over_parts); }
+void level_beaten_screen() { menu_frame(level_beaten_items, 450, level_beaten_parts); }
+
+void select_menu(int index, const std::vector<std::string>& menu_items) {
+    if (index == 0) {
+        start_battle();
+    } else if (index == static_cast<int>(menu_items.size()) - 1) {
+        leave_by_last_item();
+    }
+}
+
+void restart_game() {
+    player_1.funds = 150;
+    player_2.funds = 50;
+    player_1.score = 0;
+    player_2.score = 0;
+    game_settings.time = 0;
+    game_settings.round = 0;
+    game_settings.in_menu = true;
+    make_player_1_map();
+    make_player_2_map();
+}
+
+// round(150 + score / 2) with a half going to the even neighbour, in whole numbers:
+// twice the value is 300 + score; when that is odd the two neighbours differ by one.
+int funds_for_next_round(int score) {
+    const long long twice = 300LL + score;
+    long long lower = twice / 2;
+    if (twice % 2 != 0 && twice < 0) {
+        --lower;  // division cuts toward zero; the floor is one lower
+    }
+    if (twice % 2 == 0) {
+        return static_cast<int>(lower);
+    }
+    return static_cast<int>(lower % 2 == 0 ? lower : lower + 1);
+}
 
 }  // namespace korvanth
