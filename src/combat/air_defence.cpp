@@ -1,14 +1,159 @@
-// PLACEHOLDER: the air defence is being written.
+// Interceptors: every AA site of the defending board fires at a missile in its window,
+// steers after it and, within 6 pixels, splits a double missile or downs a single one.
 #include "combat/air_defence.h"
+
+#include <cmath>
+
+#include "combat/missile.h"
+#include "platform/random.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
 
 namespace korvanth {
 
-std::vector<defense_unit> find_aas(const board1&) { return {}; }
-std::vector<defense_unit> find_aas(const board2&) { return {}; }
-int find_radars(const board1&) { return 0; }
-int find_radars(const board2&) { return 0; }
-bool check_if_missile_is_close(double, double, double, double) { return false; }
-bool check_collision_aa(double, double, double, double) { return false; }
-defense_unit& aa_move(defense_unit& unit, int) { return unit; }
+namespace {
+
+defense_unit interceptor_at(double x, double y) {
+    return defense_unit{.image = assets.blank_image, .original_x = x, .original_y = y,
+                        .current_x = x, .current_y = y};
+}
+
+template <class Board>
+std::vector<defense_unit> gather_aas(const Board& map) {
+    std::vector<defense_unit> units;
+    for (const auto& tile : map) {
+        if (tile.building_type == "a") {
+            units.push_back(interceptor_at(tile.x + 25, tile.y + 25));
+        } else if (tile.building_type == "a_upgraded") {
+            units.push_back(interceptor_at(tile.x + 12.5, tile.y + 12.5));
+            units.push_back(interceptor_at(tile.x + 37.5, tile.y + 37.5));
+        }
+    }
+    return units;
+}
+
+template <class Board>
+int count_radars(const Board& map) {
+    int radars = 0;
+    for (const auto& tile : map) {
+        radars += tile.building_type == "r" ? 1 : 0;
+    }
+    return radars;
+}
+
+bool missile_exploding() {
+    return attack_unit.image == assets.missile_explosion || attack_unit.image == assets.big_explosion;
+}
+
+// The computer's interceptors chase left and climb; player 1's chase right and sink.
+void steer(defense_unit& unit, double missile_x, double missile_y, int radar_units) {
+    const double radar_share = radar_units / 10.0;
+    if (game_settings.turn == game_turn::player_1) {
+        const bool level_with_missile = unit.current_y - missile_y < 20;
+        unit.current_x -= missile_x / 200;
+        if (level_with_missile) {
+            unit.current_y -= 0.6 - radar_share;
+            unit.current_x -= 1;
+        } else {
+            unit.current_y -= 2.42 - missile_y / 200;
+        }
+    } else {
+        const bool level_with_missile = unit.current_y - missile_y < 2;
+        unit.current_x += missile_x / 200;
+        if (level_with_missile) {
+            unit.current_y += missile_y / 200;
+        } else {
+            unit.current_y += 0.55 - radar_share;
+            unit.current_x += 1;
+        }
+    }
+}
+
+// The interceptor has reached the missile.
+void strike(defense_unit& unit) {
+    const bool player_1_fired = game_settings.turn == game_turn::player_1;
+    if (attack_unit.building_type == "m_upgraded") {
+        // A double missile loses one warhead and flies on, 20 pixels higher.
+        attack_unit.image = player_1_fired ? assets.missile_blue : assets.missile_blue_mirrored;
+        attack_unit.building_type = "m";
+        attack_unit.current_y -= 20;
+        media_layer().play(assets.explosion_sound0);
+        unit.image = assets.blank_image;
+    } else if (attack_unit.building_type == "m") {
+        attack_unit.image = assets.missile_explosion;
+        attack_unit.when_hit_y = attack_unit.current_y;
+        unit.target_x = unit.target_y = 0;
+        unit.current_x = unit.current_y = 5000;  // parked far outside the window
+        if (player_1_fired) {
+            if (random_between(0, 5) > 2) {
+                game_settings.turn = game_turn::player_2;
+            }
+        } else {
+            game_settings.turn = game_turn::player_1;
+        }
+        media_layer().play(assets.explosion_sound0);
+    }
+}
+
+}  // namespace
+
+std::vector<defense_unit> find_aas(const board1& map) { return gather_aas(map); }
+std::vector<defense_unit> find_aas(const board2& map) { return gather_aas(map); }
+int find_radars(const board1& map) { return count_radars(map); }
+int find_radars(const board2& map) { return count_radars(map); }
+
+bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, double missile_y) {
+    const double dx = aa_x - missile_x;
+    const double dy = aa_y - missile_y;
+    bool within = false;
+    if (game_settings.turn == game_turn::player_1) {
+        // Player 1's missile comes from the upper left of the computer's AA sites.
+        within = 0 < dx && dx < 350 && 0 < dy && dy < 350;
+    } else {
+        within = 0 < std::abs(dx) && std::abs(dx) < 200 && 0 < std::abs(dy) && std::abs(dy) < 200;
+    }
+    return within && !missile_exploding();
+}
+
+bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y) {
+    const double dx = missile_x - unit_x;
+    const double dy = missile_y - unit_y;
+    return -6 < dx && dx < 6 && -6 < dy && dy < 6 && game_settings.mode == game_mode::attack_launch;
+}
+
+defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
+    defense_unit& unit = defense_unit0;
+    media& out = media_layer();
+    const double missile_x = attack_unit.current_x;
+    const double missile_y = attack_unit.current_y;
+    const double before_x = unit.current_x;
+    const double before_y = unit.current_y;
+
+    if (!check_if_missile_is_close(unit.original_x, unit.original_y, missile_x, missile_y) ||
+        attack_unit.image == assets.blank_image) {
+        return unit;  // out of the window, or nothing to see: it waits where it is
+    }
+
+    if (!unit.fired) {
+        out.play(assets.launch_sound1);
+        unit.fired = true;
+    }
+    unit.target_x = missile_x;
+    unit.target_y = missile_y;
+    unit.image = game_settings.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
+
+    if (unit.target_x != 0) {
+        steer(unit, missile_x, missile_y, radar_units);
+    }
+    out.draw(unit.image, unit.current_x, unit.current_y);
+
+    // The hit is judged from where the interceptor stood before it moved.
+    if (check_collision_aa(missile_x, missile_y, before_x, before_y)) {
+        strike(unit);
+        out.draw(attack_unit.image, attack_unit.current_x, attack_unit.current_y);
+        out.draw(unit.image, unit.current_x, unit.current_y);
+    }
+    return unit;
+}
 
 }  // namespace korvanth

@@ -1,9 +1,41 @@
-// PLACEHOLDER: the blast is being written.
+// The blast: the target tile and its eight neighbours take the missile's damage.
 #include "combat/blast.h"
+
+#include "combat/missile.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
 
 namespace korvanth {
 
-void hit_and_destroy(board1&) {}
-void hit_and_destroy(board2&) {}
+namespace {
+
+// One of the three columns (or rows) of the block round the target, by exact position.
+bool in_line(int tile_at, double target_at) {
+    return tile_at == target_at - 50 || tile_at == target_at || tile_at == target_at + 50;
+}
+
+template <class Board>
+void blast(Board& grid) {
+    const double target_x = attack_unit.target_x;
+    const double target_y = attack_unit.target_y;
+    const int damage = attack_unit.damage;
+    int& score = game_settings.turn == game_turn::player_2 ? player_2.score : player_1.score;
+    for (auto& tile : grid) {
+        if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) || tile.building_type == "blue") {
+            continue;
+        }
+        // The point counts before the hit: a wrecked building still scores.
+        if (is_building(tile.building_type)) {
+            score += 1;
+        }
+        tile.hit(damage);
+    }
+    media_layer().play(assets.explosion_sound1);
+}
+
+}  // namespace
+
+void hit_and_destroy(board1& grid) { blast(grid); }
+void hit_and_destroy(board2& grid) { blast(grid); }
 
 }  // namespace korvanth

@@ -1,7 +1,13 @@
-// PLACEHOLDER: the missile flight is being written.
+// The one missile: its record, the launcher tables, and its flight frame by frame.
 #include "combat/missile.h"
 
+#include <cmath>
+
+#include "combat/blast.h"
+#include "opponent/enemy_messages.h"
+#include "platform/random.h"
 #include "shell/catalogue.h"
+#include "shell/match_state.h"
 
 namespace korvanth {
 
@@ -12,8 +18,105 @@ const std::map<std::string, std::optional<int>> attack_unit_cost = {
     {"r", std::nullopt}, {"a", std::nullopt}, {"a_upgraded", std::nullopt}, {"brown", std::nullopt}};
 
 void reset_attack_unit() { attack_unit = missile_record{.image = assets.blank_image}; }
-bool check_collision_missile(double, double, double, double) { return false; }
-void missile_move(board1&, const std::vector<defense_unit>&, int) {}
-void missile_move(board2&, const std::vector<defense_unit>&, int) {}
+
+bool check_collision_missile(double x1, double y1, double x2, double y2) {
+    return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 && game_settings.mode == game_mode::attack_launch;
+}
+
+namespace {
+
+// A random fraction of a full step: (1 / k) x factor, k from 1 to `most`.
+double random_step(double factor, int most) { return (1.0 / random_between(1, most)) * factor; }
+
+// One step of the flight. `home` is -1 for player 1's missile (its board lies up and left)
+// and +1 for the computer's; at equal coordinates each side steps away from home.
+void step(int home) {
+    missile_record& m = attack_unit;
+    if (m.duration > 50) {  // kicked back towards its own board
+        m.current_x += home * random_step(8, 50);
+        m.current_y += home * random_step(7.5, 100);
+        m.duration -= 5;
+        return;
+    }
+    const bool towards_x = home < 0 ? m.current_x <= m.target_x : m.current_x < m.target_x;
+    m.current_x += (towards_x ? 1 : -1) * random_step(7, 50);
+    m.duration += 1;
+    const bool towards_y = home < 0 ? m.current_y <= m.target_y : m.current_y < m.target_y;
+    m.current_y += (towards_y ? 1 : -1) * random_step(5, 50);
+    m.duration += 1;
+}
+
+enum class explosion { small, big };
+
+// The explosion has risen its full height: clear the record, hand on the turn, taunt.
+void end_flight(explosion kind) {
+    missile_record& m = attack_unit;
+    m.image = assets.blank_image;
+    m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
+    game_settings.mode = game_mode::build;
+    const bool computer_fired = game_settings.turn == game_turn::player_2;
+    std::string message;
+    if (kind == explosion::small) {
+        message = computer_fired ? "enemy-message-best-aas.wav" : "enemy-message-pass-your-aas.wav";
+        game_settings.turn = game_turn::player_1;
+    } else if (computer_fired) {
+        message = "enemy-message-how-fun-is-hardball.wav";
+        game_settings.turn = game_turn::player_1;
+    } else {
+        message = "enemy-message-no-quarter.wav";
+        if (random_between(0, 5) > 2) {
+            game_settings.turn = game_turn::player_2;
+        }
+    }
+    enemy_message(message);
+}
+
+template <class Board>
+void fly(Board& target_grid) {
+    missile_record& m = attack_unit;
+    media& out = media_layer();
+    const double start_x = m.current_x;
+    const double start_y = m.current_y;
+
+    if (m.current_x == m.original_x && m.current_y == m.original_y) {
+        out.play(assets.launch_sound0);
+    }
+
+    if (m.target_x != 0 && m.image != assets.missile_explosion && m.image != assets.big_explosion) {
+        step(game_settings.turn == game_turn::player_1 ? -1 : +1);
+        game_settings.mode = game_mode::attack_launch;
+        out.draw(m.image, m.current_x, m.current_y);
+    }
+
+    // Arrival is judged where the missile stood when the frame began, whatever it shows.
+    if (check_collision_missile(m.target_x, m.target_y, start_x, start_y)) {
+        m.image = assets.big_explosion;
+        m.when_hit_y = m.current_y;
+        hit_and_destroy(target_grid);
+        const double lift = game_settings.turn == game_turn::player_1 ? 55 : 50;
+        out.draw(assets.big_explosion, m.current_x - 50, m.current_y - lift);
+    }
+
+    if (m.image == assets.missile_explosion) {
+        if (m.current_y < m.when_hit_y - 50) {
+            end_flight(explosion::small);
+        } else {
+            m.current_y -= 0.1;
+        }
+        out.draw(m.image, m.current_x, m.current_y);
+    } else if (m.image == assets.big_explosion) {
+        if (m.current_y < m.when_hit_y - 65) {
+            end_flight(explosion::big);
+        } else {
+            m.current_y -= 0.1;
+        }
+        out.draw(m.image, m.current_x - 50, m.current_y - 50);
+    }
+}
+
+}  // namespace
+
+void missile_move(board1& target_grid, const std::vector<defense_unit>&, int) { fly(target_grid); }
+void missile_move(board2& target_grid, const std::vector<defense_unit>&, int) { fly(target_grid); }
 
 }  // namespace korvanth

@@ -1,8 +1,148 @@
-// PLACEHOLDER: the build tools are being written.
+// Player 1's tools: build, destroy, upgrade, clear, the attack's launcher and target, messages.
 #include "combat/tools.h"
+
+#include "combat/missile.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
 
 namespace korvanth {
 
-void do_tool(board1&, const tool_value&, board2&) {}
+namespace {
+
+bool is_word(const tool_value& tool, const char* word) {
+    const auto* text = std::get_if<std::string>(&tool);
+    return text != nullptr && *text == word;
+}
+
+const image* laid_image(const tool_value& tool) {
+    const auto* picture = std::get_if<const image*>(&tool);
+    return picture != nullptr ? *picture : nullptr;
+}
+
+void warn(const image* warning) { warning_image_class.image = warning; }
+
+bool is_water(const tile_player1& tile) { return tile.building_type == "blue"; }
+bool is_land(const tile_player1& tile) { return tile.building_type == "green"; }
+bool is_ruin(const tile_player1& tile) { return tile.building_type == "brown"; }
+
+// The code a building tool lays, or empty when the image is no building tool's.
+std::string building_of(const image* laid) {
+    if (laid == assets.green_a) return "a";
+    if (laid == assets.green_r) return "r";
+    if (laid == assets.green_m) return "m";
+    return {};
+}
+
+void build(tile_player1& tile, const image* laid, const std::string& code) {
+    if (is_water(tile)) return warn(assets.cannot_build_on_water);
+    if (is_ruin(tile)) return warn(assets.cannot_build_on_brown);
+    if (!is_land(tile)) return warn(assets.cannot_build_on_building);
+    tile.image = laid;
+    tile.building_type = code;
+    tile.attack_unit = code == "m";
+    tile.hit_points = building_hit_points_dict.at(code);
+    player_1.funds -= building_cost.at(code);
+}
+
+void destroy(tile_player1& tile) {
+    if (is_land(tile)) return warn(assets.cannot_destroy_land);
+    if (is_water(tile)) return warn(assets.cannot_destroy_water);
+    tile.image = assets.green;
+    tile.building_type = "green";
+    tile.hit_points = 0;
+    tile.upgraded = false;
+    tile.attack_unit = false;
+}
+
+void upgrade(tile_player1& tile) {
+    if (!is_land(tile) && !is_water(tile) && !tile.upgraded && tile.image != assets.green_r) {
+        // A ruin or an upgraded type with its flag clear has nowhere to go: it keeps its image.
+        if (const image* upgraded = tile.upgrade_building()) {
+            tile.image = upgraded;
+        }
+        tile.upgraded = true;
+        player_1.funds -= building_cost.at("upgrade");
+        return;
+    }
+    if (tile.image == assets.green_r) return warn(assets.cannot_upgrade_building);
+    if (tile.upgraded) return warn(assets.cannot_upgrade_already_upgraded_building);
+    if (is_land(tile)) return warn(assets.cannot_upgrade_land);
+    warn(assets.cannot_upgrade_water);
+}
+
+void clear(tile_player1& tile) {
+    if (is_land(tile)) return warn(assets.do_not_need_to_clear_land);
+    if (is_water(tile)) return warn(assets.cannot_clear_water);
+    if (!is_ruin(tile)) return warn(assets.do_not_use_clear_to_clear_building);
+    tile.image = assets.green;
+    tile.building_type = "green";
+}
+
+void use_in_build_mode(tile_player1& tile, const tool_value& tool) {
+    if (is_word(tool, "attack")) {
+        game_settings.mode = game_mode::attack;
+        return;
+    }
+    highlighter.image = assets.build_highlighter;
+    const image* laid = laid_image(tool);
+    if (laid == assets.green) return destroy(tile);
+    if (const std::string code = building_of(laid); !code.empty()) return build(tile, laid, code);
+    if (is_word(tool, "upgrade")) return upgrade(tile);
+    if (is_word(tool, "clear")) return clear(tile);
+}
+
+void choose_launcher(const tile_player1& tile) {
+    if (!tile.attack_unit) return warn(assets.unit_does_not_attack);
+    game_settings.mode = game_mode::attacking;
+    // Only missile sites carry the flag; any other kind would fire a dud.
+    const auto damage = attack_unit_damage.find(tile.building_type);
+    attack_unit.damage = damage != attack_unit_damage.end() ? damage->second : 0;
+    attack_unit.building_type = tile.building_type;
+    attack_unit.original_x = tile.x;
+    attack_unit.original_y = tile.y;
+    highlighter.x = 550;
+    highlighter.y = 450;
+}
+
+void choose_target(const board2& enemy_map) {
+    if (const tile_player2* tile = find_tile(enemy_map, highlighter.x, highlighter.y)) {
+        attack_unit.target_x = tile->x;
+        attack_unit.target_y = tile->y;
+        if (attack_unit.building_type == "m_upgraded") {
+            attack_unit.image = assets.missile_blue_double;
+        } else if (attack_unit.building_type == "m") {
+            attack_unit.image = assets.missile_blue;
+        }
+        attack_unit.current_x = attack_unit.original_x;
+        attack_unit.current_y = attack_unit.original_y;
+        const auto cost = attack_unit_cost.find(attack_unit.building_type);
+        if (cost != attack_unit_cost.end() && cost->second) {
+            player_1.funds -= *cost->second;
+        }
+    }
+    highlighter.x = 100;
+    highlighter.y = 150;
+    warn(assets.blank_image);
+}
+
+}  // namespace
+
+void do_tool(board1& own_map, const tool_value& tool, board2& enemy_map) {
+    warn(assets.blank_image);
+    if (game_settings.paused) return;
+    if (game_settings.mode == game_mode::attacking) return choose_target(enemy_map);
+    if (is_word(tool, "toggle-messages")) {
+        game_settings.disable_messages = !game_settings.disable_messages;
+        return;
+    }
+    tile_player1* tile = find_tile(own_map, highlighter.x, highlighter.y);
+    if (tile == nullptr) return;
+    switch (game_settings.mode) {
+        case game_mode::build: return use_in_build_mode(*tile, tool);
+        case game_mode::attack: return choose_launcher(*tile);
+        case game_mode::attacking:
+        case game_mode::attack_launch: return;  // a missile in flight: nothing to do
+    }
+}
 
 }  // namespace korvanth
