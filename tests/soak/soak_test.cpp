@@ -1,0 +1,21 @@
+// A short soak, run by the check build and again under the sanitizers.
+#include <gtest/gtest.h>
+
+#include "soak/soak.h"
+
+namespace korvanth::testing {
+namespace {
+
+TEST(soak, a_random_key_storm_keeps_every_invariant) {
+    const soak_result result = run_soak(300000, 20261216);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.frames, 300000);
+    // The storm must reach every screen and real fighting, or it proves little.
+    EXPECT_GT(result.battle_frames, 0);
+    EXPECT_GT(result.menu_frames, 0);
+    EXPECT_GT(result.flights, 0);
+    EXPECT_GT(result.games_lost, 0);
+}
+
+}  // namespace
+}  // namespace korvanth::testing
