@@ -1,10 +1,134 @@
-// PLACEHOLDER: the computer opponent is being written.
+// The computer opponent: it picks or builds a launcher, picks a target, and upgrades.
 #include "opponent/computer.h"
+
+#include "combat/missile.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
 
 namespace korvanth {
 
-void find_missile(board2&, int) {}
-void attack() {}
-void computer_build(board2&, int) {}
+namespace {
+
+// Money the computer wants in hand before it builds a launcher or upgrades.
+constexpr int missile_site_threshold = 28;
+constexpr int upgrade_threshold = 66;
+
+// The blank launch: no launcher, starting off its launch point so no launch sound plays.
+void load_blank_launch() {
+    attack_unit.original_x = 0;
+    attack_unit.original_y = 0;
+    attack_unit.current_x = 4;
+    attack_unit.current_y = 0;
+    attack_unit.target_x = 0;
+    attack_unit.target_y = 0;
+    attack_unit.when_hit_y = 0;
+    attack_unit.damage = 0;
+    attack_unit.image = assets.blank_image;
+    attack_unit.building_type.clear();
+    attack_unit.duration = 0;
+}
+
+void load_from_site(const tile_player2& site) {
+    const bool is_double = site.building_type == "m_upgraded";
+    attack_unit.original_x = site.x;
+    attack_unit.original_y = site.y;
+    attack_unit.current_x = site.x;
+    attack_unit.current_y = site.y;
+    attack_unit.building_type = is_double ? "m_upgraded" : "m";
+    attack_unit.damage = attack_unit_damage.at(attack_unit.building_type);
+    attack_unit.image = is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
+}
+
+tile_player2* first_of(board2& map, const std::string& code) {
+    for (tile_player2& tile : map) {
+        if (tile.building_type == code) {
+            return &tile;
+        }
+    }
+    return nullptr;
+}
+
+tile_player2* first_free_ground(board2& map) {
+    for (tile_player2& tile : map) {
+        if (tile.building_type == "green" || tile.building_type == "brown") {
+            return &tile;
+        }
+    }
+    return nullptr;
+}
+
+// The last tile of player 1's board that passes the test, or nullptr.
+template <class Test>
+const tile_player1* last_where(const board1& map, Test test) {
+    const tile_player1* found = nullptr;
+    for (const tile_player1& tile : map) {
+        if (test(tile)) {
+            found = &tile;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void find_missile(board2& map, int funds) {
+    load_blank_launch();
+    if (tile_player2* site = first_of(map, "m_upgraded")) {
+        load_from_site(*site);
+        return;
+    }
+    if (tile_player2* site = first_of(map, "m")) {
+        load_from_site(*site);
+        return;
+    }
+    if (funds <= missile_site_threshold) {
+        return;
+    }
+    if (tile_player2* ground = first_free_ground(map)) {
+        ground->building_type = "m";
+        ground->image = assets.green_m;
+        ground->hit_points = building_hit_points_dict.at("m");
+        load_from_site(*ground);
+        player_2.funds -= building_cost.at("m");
+    }
+}
+
+void attack() {
+    const board1& map = player_1.map;
+    const tile_player1* target = last_where(map, [](const tile_player1& t) { return t.upgraded; });
+    if (target == nullptr) {
+        target = last_where(map, [](const tile_player1& t) { return t.building_type == "m"; });
+    }
+    if (target == nullptr) {
+        target = last_where(map, [](const tile_player1& t) { return t.building_type == "a"; });
+    }
+    if (target != nullptr) {
+        attack_unit.target_x = target->x;
+        attack_unit.target_y = target->y;
+    }
+    game_settings.turn = game_turn::player_2;
+    if (attack_unit.building_type == "m") {
+        attack_unit.image = assets.missile_blue_mirrored;
+    } else if (attack_unit.building_type == "m_upgraded") {
+        attack_unit.image = assets.missile_blue_double_mirrored;
+    }
+}
+
+void computer_build(board2& map, int funds) {
+    if (funds <= upgrade_threshold) {
+        return;
+    }
+    for (tile_player2& tile : map) {
+        const std::string& code = tile.building_type;
+        if (is_upgraded_type(code) || !is_building(code) || code == "r") {
+            continue;
+        }
+        tile.building_type = code + "_upgraded";
+        tile.hit_points = building_hit_points_dict.at(tile.building_type);
+        tile.image = tile.building_type == "a_upgraded" ? assets.green_a_upgraded : assets.green_m_upgraded;
+        player_2.funds -= building_cost.at("upgrade");
+        return;
+    }
+}
 
 }  // namespace korvanth

@@ -1,0 +1,217 @@
+// The computer's choice of launcher, target and upgrades.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/tiles.h"
+#include "combat/missile.h"
+#include "opponent/computer.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+
+namespace korvanth::testing {
+namespace {
+
+// Computer board x, y of a list index.
+double x_of(int index) { return player2_left + 50 * (index % 6); }
+double y_of(int index) { return player2_top + 50 * (index / 6); }
+
+struct launcher_case {
+    const char* name;
+    const char* board;
+    int funds;
+    double launch_x, launch_y;  // original and current, except for the blank launch
+    int damage;
+    const char* building_type;
+    const korvanth::image* asset_catalogue::*flight_image;
+    int funds_after;
+    int built_index;  // tile turned into a missile site, or -1
+};
+
+class ComputerLauncher : public game_fixture {};
+
+TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
+    // clang-format off
+    const launcher_case cases[] = {
+        {"double site beats an earlier single site",
+         "~~~~~~ ~.m..~ ~....~ ~....~ ~..M.~ ~~~~~~", 100,
+         x_of(27), y_of(27), 40, "m_upgraded", &asset_catalogue::missile_blue_double_mirrored, 100, -1},
+        {"first of two single sites",
+         "~~~~~~ ~.a..~ ~.m..~ ~...m~ ~....~ ~~~~~~", 100,
+         x_of(14), y_of(14), 20, "m", &asset_catalogue::missile_blue_mirrored, 100, -1},
+        {"28 is not enough to build",
+         "~~~~~~ ~a...~ ~....~ ~....~ ~....~ ~~~~~~", 28,
+         0, 0, 0, "", &asset_catalogue::blank_image, 28, -1},
+        {"29 builds on the first land",
+         "~~~~~~ ~a...~ ~....~ ~....~ ~....~ ~~~~~~", 29,
+         x_of(8), y_of(8), 20, "m", &asset_catalogue::missile_blue_mirrored, 9, 8},
+        {"a ruin that comes first is built on",
+         "~~~~~~ ~a#..~ ~....~ ~....~ ~....~ ~~~~~~", 100,
+         x_of(8), y_of(8), 20, "m", &asset_catalogue::missile_blue_mirrored, 80, 8},
+        {"land that comes first is built on",
+         "~~~~~~ ~a.#.~ ~....~ ~....~ ~....~ ~~~~~~", 100,
+         x_of(8), y_of(8), 20, "m", &asset_catalogue::missile_blue_mirrored, 80, 8},
+        {"no ground to build on",
+         "~~~~~~ ~aaaa~ ~rrrr~ ~aaaa~ ~AAAA~ ~~~~~~", 100,
+         0, 0, 0, "", &asset_catalogue::blank_image, 100, -1},
+    };
+    // clang-format on
+    for (const launcher_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_computer_board(c.board);
+        player_2.funds = c.funds;
+        // Leftovers of an earlier flight, all to be overwritten.
+        attack_unit.target_x = 200;
+        attack_unit.target_y = 150;
+        attack_unit.when_hit_y = 77;
+        attack_unit.duration = 49;
+        attack_unit.damage = 99;
+
+        find_missile(player_2.map, player_2.funds);
+
+        const bool blank = c.building_type == std::string();
+        EXPECT_EQ(attack_unit.original_x, c.launch_x);
+        EXPECT_EQ(attack_unit.original_y, c.launch_y);
+        EXPECT_EQ(attack_unit.current_x, blank ? 4 : c.launch_x);
+        EXPECT_EQ(attack_unit.current_y, c.launch_y);
+        EXPECT_EQ(attack_unit.target_x, 0);
+        EXPECT_EQ(attack_unit.target_y, 0);
+        EXPECT_EQ(attack_unit.when_hit_y, 0);
+        EXPECT_EQ(attack_unit.duration, 0);
+        EXPECT_EQ(attack_unit.damage, c.damage);
+        EXPECT_EQ(attack_unit.building_type, c.building_type);
+        EXPECT_EQ(attack_unit.image, assets.*c.flight_image);
+        EXPECT_EQ(player_2.funds, c.funds_after);
+        if (c.built_index >= 0) {
+            const tile_player2& site = player_2.map[c.built_index];
+            EXPECT_EQ(site.building_type, "m");
+            EXPECT_EQ(site.image, assets.green_m);
+            EXPECT_EQ(site.hit_points, 20);
+        }
+    }
+}
+
+TEST_F(ComputerLauncher, ChargesTheComputerNotTheValuePassed) {
+    set_computer_board("~~~~~~ ~....~ ~....~ ~....~ ~....~ ~~~~~~");
+    player_2.funds = 10;
+    find_missile(player_2.map, 40);  // the threshold reads the argument
+    EXPECT_EQ(player_2.map[7].building_type, "m");
+    EXPECT_EQ(player_2.funds, -10);
+}
+
+struct target_case {
+    const char* name;
+    std::function<void()> prepare_player_board;
+    double target_x, target_y;
+};
+
+class ComputerTarget : public game_fixture {};
+
+TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
+    const target_case cases[] = {
+        {"fresh standard layout: the one upgraded tile", [] {}, 250, 250},
+        {"that tile wrecked, no single site: the last AA site",
+         [] { find_tile(player_1.map, 250, 250)->hit(20); }, 150, 250},
+        {"the upgraded flag counts whatever the code",
+         [this] {
+             set_player_board("~~~~~~ ~a...~ ~..m.~ ~....~ ~.a..~ ~~~~~~");
+             find_tile(player_1.map, 100, 100)->upgraded = true;  // land with the flag
+         },
+         100, 100},
+        {"last single site beats a later AA site",
+         [this] { set_player_board("~~~~~~ ~m..a~ ~..m.~ ~....~ ~.a..~ ~~~~~~"); }, 200, 150},
+        {"radars and unflagged upgraded types are never targets",
+         [this] {
+             set_player_board("~~~~~~ ~r..A~ ~.M..~ ~....~ ~..r.~ ~~~~~~");
+             for (tile_player1& tile : player_1.map) {
+                 tile.upgraded = false;
+             }
+         },
+         0, 0},
+    };
+    for (const target_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare_player_board();
+        game_settings.turn = game_turn::player_1;
+        attack_unit.target_x = 0;
+        attack_unit.target_y = 0;
+
+        attack();
+
+        EXPECT_EQ(attack_unit.target_x, c.target_x);
+        EXPECT_EQ(attack_unit.target_y, c.target_y);
+        EXPECT_EQ(game_settings.turn, game_turn::player_2);
+    }
+}
+
+TEST_F(ComputerTarget, SetsTheMirroredFlightImageByKind) {
+    struct {
+        const char* building_type;
+        const image* before;
+        const image* after;
+    } const cases[] = {
+        {"m", assets.blank_image, assets.missile_blue_mirrored},
+        {"m_upgraded", assets.blank_image, assets.missile_blue_double_mirrored},
+        {"", assets.big_explosion, assets.big_explosion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.building_type);
+        attack_unit.building_type = c.building_type;
+        attack_unit.image = c.before;
+        attack();
+        EXPECT_EQ(attack_unit.image, c.after);
+    }
+}
+
+class ComputerBuild : public game_fixture {};
+
+TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
+    struct {
+        const char* name;
+        const char* board;
+        int funds;
+        std::vector<int> funds_after_each_call;
+        const char* inner_after;  // the 16 inner tiles after the calls, row by row
+    } const cases[] = {
+        {"66 is not enough", "~~~~~~ ~ra..~ ~m...~ ~....~ ~....~ ~~~~~~", 66, {66},
+         "ra.. m... .... ...."},
+        {"67 skips the radar and buys one", "~~~~~~ ~ra..~ ~m...~ ~....~ ~....~ ~~~~~~", 67,
+         {17, 17}, "rA.. m... .... ...."},
+        {"200 buys one a frame", "~~~~~~ ~a.a.~ ~.A..~ ~..a.~ ~....~ ~~~~~~", 200,
+         {150, 100, 50, 50}, "A.A. .A.. ..A. ...."},
+        {"missile sites, past ruins and double sites", "~~~~~~ ~#Mm.~ ~....~ ~....~ ~....~ ~~~~~~",
+         200, {150, 150}, "#MM. .... .... ...."},
+    };
+    const std::string letters = "~.#aArmM";
+    const std::string codes[] = {"blue", "green", "brown", "a", "a_upgraded", "r", "m", "m_upgraded"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_computer_board(c.board);
+        player_2.funds = c.funds;
+        std::vector<int> funds_seen;
+        for (std::size_t i = 0; i < c.funds_after_each_call.size(); ++i) {
+            computer_build(player_2.map, player_2.funds);
+            funds_seen.push_back(player_2.funds);
+        }
+        EXPECT_EQ(funds_seen, c.funds_after_each_call);
+        std::string inner;
+        for (char ch : std::string(c.inner_after)) {
+            if (ch != ' ') {
+                inner.push_back(ch);
+            }
+        }
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const tile_player2& tile = player_2.map[(row + 1) * 6 + col + 1];
+                const std::string& want = codes[letters.find(inner[row * 4 + col])];
+                EXPECT_EQ(tile.building_type, want) << "at " << tile.x << "," << tile.y;
+                EXPECT_EQ(tile.image, image_of(want)) << "at " << tile.x << "," << tile.y;
+                EXPECT_EQ(tile.hit_points, is_building(want) ? 20 : 0);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvanth::testing

@@ -1,0 +1,81 @@
+// Enemy messages: when they play, what they play, and what they pause.
+#include <string>
+
+#include "board/tiles.h"
+#include "combat/tools.h"
+#include "opponent/enemy_messages.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+
+namespace korvanth::testing {
+namespace {
+
+class EnemyMessage : public game_fixture {
+protected:
+    std::vector<std::string> files_played() const {
+        std::vector<std::string> paths;
+        for (const media_call& call : fake.of_kind(media_call::kind::play_file)) {
+            paths.push_back(call.words);
+        }
+        return paths;
+    }
+};
+
+TEST_F(EnemyMessage, SwitchedOffAtStartNothingPlaysOrPauses) {
+    enemy_message("enemy-message-no-quarter.wav");
+    EXPECT_TRUE(files_played().empty());
+    EXPECT_FALSE(game_settings.paused);
+    EXPECT_FALSE(game_settings.is_enemy_message);
+}
+
+TEST_F(EnemyMessage, TheToggleSwitchesThemOnAndTheFileIsPlayedByPath) {
+    do_tool(player_1.map, tool_value{std::string("toggle-messages")}, player_2.map);
+    ASSERT_FALSE(game_settings.disable_messages);
+
+    enemy_message("enemy-message-how-fun-is-hardball.wav");
+
+    EXPECT_EQ(files_played(), std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
+    EXPECT_TRUE(game_settings.paused);
+    EXPECT_TRUE(game_settings.is_enemy_message);
+}
+
+TEST_F(EnemyMessage, PlaysAgainWhileOneIsStillRunning) {
+    game_settings.disable_messages = false;
+    game_settings.is_enemy_message = true;
+    game_settings.paused = false;  // the pause key lifted the first message's pause
+    enemy_message("enemy-message-best-aas.wav");
+    EXPECT_EQ(files_played(), std::vector<std::string>{"./assets/audio/enemy-message-best-aas.wav"});
+    EXPECT_TRUE(game_settings.paused);
+    EXPECT_TRUE(game_settings.is_enemy_message);
+}
+
+TEST_F(EnemyMessage, SilentWhenPlayerOneHasNoBuildingLeft) {
+    game_settings.disable_messages = false;
+    set_player_board("~~~~~~ ~.#..~ ~....~ ~..#.~ ~....~ ~~~~~~");
+    enemy_message("enemy-message-how-fun-is-hardball.wav");
+    EXPECT_TRUE(files_played().empty());
+    EXPECT_FALSE(game_settings.paused);
+    EXPECT_FALSE(game_settings.is_enemy_message);
+
+    // One radar is enough to be taunted.
+    find_tile(player_1.map, 100, 100)->building_type = "r";
+    enemy_message("enemy-message-how-fun-is-hardball.wav");
+    EXPECT_EQ(files_played().size(), 1u);
+}
+
+TEST_F(EnemyMessage, AMissingRecordingThrowsWithItsName) {
+    game_settings.disable_messages = false;
+    const std::string path = "./assets/audio/enemy-message-pass-your-aas.wav";
+    fake.missing.push_back(path);
+    try {
+        enemy_message("enemy-message-pass-your-aas.wav");
+        FAIL() << "a missing recording must stop the game";
+    } catch (const media_error& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(game_settings.paused);
+    EXPECT_FALSE(game_settings.is_enemy_message);
+}
+
+}  // namespace
+}  // namespace korvanth::testing
