@@ -138,15 +138,19 @@ void check_frame(checker& check, const snapshot& before, const snapshot& after, 
     }
 }
 
-// Every key the game knows, weighted so battles last: menu keys and resigning are rarer.
+// Every key the game knows, weighted so that battles last long enough to be won and lost:
+// resigning is rare, and a menu mostly starts the next battle.
 key random_key(std::mt19937& engine) {
     static const key common[] = {key::left, key::right, key::up, key::down, key::r,
                                  key::period, key::comma, key::z, key::z, key::z,
                                  key::escape, key::one, key::b, key::p, key::other};
-    std::uniform_int_distribution<int> roll(0, 999);
+    std::uniform_int_distribution<int> roll(0, 99999);
     const int r = roll(engine);
-    if (r < 3) return key::q;
-    if (r < 40) return key::enter;
+    if (selected_screen() != screen::battle && r < 90000) {
+        return menu_index == 0 ? key::enter : key::up;
+    }
+    if (r < 5) return key::q;
+    if (r < 2000) return key::enter;
     return common[r % std::size(common)];
 }
 

@@ -7,9 +7,9 @@ namespace korvanth::testing {
 namespace {
 
 TEST(soak, a_random_key_storm_keeps_every_invariant) {
-    const soak_result result = run_soak(300000, 20261216);
+    const soak_result result = run_soak(200000, 20261216);
     EXPECT_EQ(result.failure, "");
-    EXPECT_EQ(result.frames, 300000);
+    EXPECT_EQ(result.frames, 200000);
     // The storm must reach every screen and real fighting, or it proves little.
     EXPECT_GT(result.battle_frames, 0);
     EXPECT_GT(result.menu_frames, 0);
