@@ -1,1 +1,410 @@
-// PLACEHOLDER: the SDL backend is being written.
+// The SDL2 media layer: window, renderer, images, fonts, sounds and the keyboard.
+#include "platform/sdl_media.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace korvanth {
+
+namespace {
+
+// Enough channels that launches, interceptors, blasts and a message overlap.
+constexpr int mixer_channels = 32;
+constexpr int mixer_chunk_size = 1024;
+
+// Pixels of a loaded file or a rendered text. A surface waits here until the renderer exists
+// (the blank image is loaded before the window opens), then becomes a texture.
+struct picture {
+    std::string name;
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+
+    ~picture() {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+    }
+};
+
+struct sdl_image : image {
+    const picture* pixels = nullptr;  // null for an empty text: nothing to draw
+    bool mirrored = false;
+};
+
+struct sdl_font : font {
+    TTF_Font* face = nullptr;
+};
+
+struct sdl_sound : sound {
+    Mix_Chunk* chunk = nullptr;
+};
+
+// A sample of play_file on the channel that plays it.
+struct playing_file {
+    Mix_Chunk* chunk = nullptr;
+    int channel = -1;
+};
+
+key key_of(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LEFT: return key::left;
+        case SDLK_RIGHT: return key::right;
+        case SDLK_UP: return key::up;
+        case SDLK_DOWN: return key::down;
+        case SDLK_r: return key::r;
+        case SDLK_q: return key::q;
+        case SDLK_PERIOD: return key::period;
+        case SDLK_COMMA: return key::comma;
+        case SDLK_z: return key::z;
+        case SDLK_ESCAPE: return key::escape;
+        case SDLK_RETURN: return key::enter;
+        case SDLK_1: return key::one;
+        case SDLK_b: return key::b;
+        case SDLK_p: return key::p;
+        default: return key::other;  // keypad Enter and keypad 1 among them
+    }
+}
+
+[[noreturn]] void fail(const std::string& what, const char* library_error) {
+    throw media_error(what + ": " + library_error);
+}
+
+}  // namespace
+
+struct sdl_media::state {
+    bool sdl_started = false;
+    bool image_started = false;
+    bool text_started = false;
+    bool audio_open = false;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    std::vector<std::unique_ptr<picture>> pictures;
+    std::vector<std::unique_ptr<sdl_image>> images;
+    std::vector<std::unique_ptr<picture>> text_pictures;  // this frame's texts
+    std::vector<std::unique_ptr<sdl_image>> text_images;
+    std::vector<std::unique_ptr<sdl_font>> fonts;
+    std::vector<std::unique_ptr<sdl_sound>> sounds;
+    std::vector<playing_file> files;
+
+    // Emulated auto-repeat of the last key pressed and still held.
+    int repeat_delay_ms = 0;
+    int repeat_interval_ms = 0;
+    std::optional<SDL_Keycode> held;
+    Uint64 next_repeat_at = 0;
+
+    void make_texture(picture& p) {
+        p.texture = SDL_CreateTextureFromSurface(renderer, p.surface);
+        if (p.texture == nullptr) {
+            fail(p.name, SDL_GetError());
+        }
+        SDL_FreeSurface(p.surface);
+        p.surface = nullptr;
+    }
+
+    void free_texts() {
+        text_images.clear();
+        text_pictures.clear();
+    }
+
+    // Frees every play_file sample whose channel has finished with it.
+    void reap_files() {
+        std::erase_if(files, [](const playing_file& f) {
+            const bool done = Mix_Playing(f.channel) == 0 || Mix_GetChunk(f.channel) != f.chunk;
+            if (done) {
+                Mix_FreeChunk(f.chunk);
+            }
+            return done;
+        });
+    }
+
+    void repeat_held_key(std::vector<input_event>& events) {
+        if (repeat_delay_ms <= 0 || !held) {
+            return;
+        }
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= next_repeat_at) {
+            events.push_back({.type = input_event::kind::key_press, .key = key_of(*held)});
+            // One press per due time; a stalled frame does not release a burst.
+            next_repeat_at = now + static_cast<Uint64>(std::max(repeat_interval_ms, 1));
+        }
+    }
+};
+
+sdl_media::sdl_media() : state_(std::make_unique<state>()) {
+    try {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
+            fail("SDL_Init", SDL_GetError());
+        }
+        state_->sdl_started = true;
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            fail("IMG_Init", IMG_GetError());
+        }
+        state_->image_started = true;
+        if (TTF_Init() != 0) {
+            fail("TTF_Init", TTF_GetError());
+        }
+        state_->text_started = true;
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+                          mixer_chunk_size) != 0) {
+            fail("Mix_OpenAudio", Mix_GetError());
+        }
+        state_->audio_open = true;
+        Mix_AllocateChannels(mixer_channels);
+    } catch (...) {
+        shut_down();
+        throw;
+    }
+}
+
+sdl_media::~sdl_media() { shut_down(); }
+
+const image* sdl_media::load_image(const std::string& path) {
+    auto pixels = std::make_unique<picture>();
+    pixels->name = path;
+    pixels->surface = IMG_Load(path.c_str());
+    if (pixels->surface == nullptr) {
+        fail(path, IMG_GetError());
+    }
+    auto handle = std::make_unique<sdl_image>();
+    handle->width = pixels->surface->w;
+    handle->height = pixels->surface->h;
+    handle->pixels = pixels.get();
+    if (state_->renderer != nullptr) {
+        state_->make_texture(*pixels);
+    }
+    state_->pictures.push_back(std::move(pixels));
+    state_->images.push_back(std::move(handle));
+    return state_->images.back().get();
+}
+
+const image* sdl_media::mirror_image(const image* source) {
+    const auto& original = dynamic_cast<const sdl_image&>(*source);
+    auto handle = std::make_unique<sdl_image>();
+    handle->width = original.width;
+    handle->height = original.height;
+    handle->pixels = original.pixels;
+    handle->mirrored = !original.mirrored;
+    state_->images.push_back(std::move(handle));
+    return state_->images.back().get();
+}
+
+const sound* sdl_media::load_sound(const std::string& path) {
+    auto effect = std::make_unique<sdl_sound>();
+    effect->chunk = Mix_LoadWAV(path.c_str());
+    if (effect->chunk == nullptr) {
+        fail(path, Mix_GetError());
+    }
+    state_->sounds.push_back(std::move(effect));
+    return state_->sounds.back().get();
+}
+
+const font* sdl_media::open_font(const std::string& path, int point_size) {
+    auto face = std::make_unique<sdl_font>();
+    face->point_size = point_size;
+    face->face = TTF_OpenFont(path.c_str(), point_size);
+    if (face->face == nullptr) {
+        fail(path, TTF_GetError());
+    }
+    state_->fonts.push_back(std::move(face));
+    return state_->fonts.back().get();
+}
+
+void sdl_media::open_window(int width, int height, const std::string& caption) {
+    state_->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (state_->window == nullptr) {
+        fail("SDL_CreateWindow", SDL_GetError());
+    }
+    state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_ACCELERATED);
+    if (state_->renderer == nullptr) {
+        state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (state_->renderer == nullptr) {
+        fail("SDL_CreateRenderer", SDL_GetError());
+    }
+    for (auto& pixels : state_->pictures) {
+        if (pixels->surface != nullptr) {
+            state_->make_texture(*pixels);
+        }
+    }
+}
+
+void sdl_media::set_key_repeat(int delay_ms, int interval_ms) {
+    state_->repeat_delay_ms = delay_ms;
+    state_->repeat_interval_ms = interval_ms;
+    state_->next_repeat_at = SDL_GetTicks64() + static_cast<Uint64>(std::max(delay_ms, 0));
+}
+
+std::vector<input_event> sdl_media::take_events() {
+    std::vector<input_event> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                events.push_back({.type = input_event::kind::quit});
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat != 0) {
+                    break;  // the game's own repeat setting decides, not the system's
+                }
+                events.push_back(
+                    {.type = input_event::kind::key_press, .key = key_of(event.key.keysym.sym)});
+                state_->held = event.key.keysym.sym;
+                state_->next_repeat_at =
+                    SDL_GetTicks64() + static_cast<Uint64>(std::max(state_->repeat_delay_ms, 0));
+                break;
+            case SDL_KEYUP:
+                if (state_->held == event.key.keysym.sym) {
+                    state_->held.reset();
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    state_->held.reset();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    state_->repeat_held_key(events);
+    return events;
+}
+
+void sdl_media::fill(colour c) {
+    if (state_->renderer == nullptr) {
+        return;
+    }
+    SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(state_->renderer);
+}
+
+void sdl_media::draw(const image* picture_handle, double x, double y) {
+    if (picture_handle == nullptr || state_->renderer == nullptr) {
+        return;
+    }
+    const auto& handle = dynamic_cast<const sdl_image&>(*picture_handle);
+    if (handle.pixels == nullptr || handle.pixels->texture == nullptr) {
+        return;
+    }
+    // Conversion to int cuts toward zero, as the game's positions require.
+    const SDL_Rect where{static_cast<int>(x), static_cast<int>(y), handle.width, handle.height};
+    SDL_RenderCopyEx(state_->renderer, handle.pixels->texture, nullptr, &where, 0.0, nullptr,
+                     handle.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+const image* sdl_media::render_text(const font* face, std::string_view words, colour c) {
+    const auto& typeface = dynamic_cast<const sdl_font&>(*face);
+    auto handle = std::make_unique<sdl_image>();
+    if (words.empty()) {
+        handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
+    } else {
+        auto pixels = std::make_unique<picture>();
+        pixels->name = std::string(words);
+        pixels->surface = TTF_RenderUTF8_Blended(typeface.face, pixels->name.c_str(),
+                                                 SDL_Color{c.r, c.g, c.b, 255});
+        if (pixels->surface == nullptr) {
+            fail("TTF_RenderUTF8_Blended", TTF_GetError());
+        }
+        handle->width = pixels->surface->w;
+        handle->height = pixels->surface->h;
+        if (state_->renderer != nullptr) {
+            state_->make_texture(*pixels);
+        }
+        handle->pixels = pixels.get();
+        state_->text_pictures.push_back(std::move(pixels));
+    }
+    state_->text_images.push_back(std::move(handle));
+    return state_->text_images.back().get();
+}
+
+void sdl_media::present() {
+    if (state_->renderer != nullptr) {
+        SDL_RenderPresent(state_->renderer);
+    }
+    state_->free_texts();
+    if (state_->audio_open) {
+        state_->reap_files();
+    }
+}
+
+void sdl_media::play(const sound* effect) {
+    const auto& sample = dynamic_cast<const sdl_sound&>(*effect);
+    Mix_PlayChannel(-1, sample.chunk, 0);  // with every channel busy the sound is dropped
+}
+
+void sdl_media::play_file(const std::string& path) {
+    state_->reap_files();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        fail(path, Mix_GetError());
+    }
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        Mix_FreeChunk(chunk);  // no free channel: dropped like an effect
+        return;
+    }
+    state_->files.push_back({chunk, channel});
+}
+
+void sdl_media::wait_ms(int milliseconds) { SDL_Delay(static_cast<Uint32>(std::max(milliseconds, 0))); }
+
+int sdl_media::live_samples() const { return static_cast<int>(state_->files.size()); }
+
+void sdl_media::shut_down() {
+    state& s = *state_;
+    if (s.audio_open) {
+        Mix_HaltChannel(-1);
+        for (const playing_file& f : s.files) {
+            Mix_FreeChunk(f.chunk);
+        }
+        for (const auto& effect : s.sounds) {
+            Mix_FreeChunk(effect->chunk);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        s.audio_open = false;
+    }
+    s.files.clear();
+    s.sounds.clear();
+    for (const auto& face : s.fonts) {
+        TTF_CloseFont(face->face);
+    }
+    s.fonts.clear();
+    if (s.text_started) {
+        TTF_Quit();
+        s.text_started = false;
+    }
+    // Textures go before their renderer.
+    s.free_texts();
+    s.images.clear();
+    s.pictures.clear();
+    if (s.renderer != nullptr) {
+        SDL_DestroyRenderer(s.renderer);
+        s.renderer = nullptr;
+    }
+    if (s.window != nullptr) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.image_started) {
+        IMG_Quit();
+        s.image_started = false;
+    }
+    if (s.sdl_started) {
+        SDL_Quit();
+        s.sdl_started = false;
+    }
+}
+
+}  // namespace korvanth

@@ -1,13 +1,50 @@
-// PLACEHOLDER: the frame loop is being written.
+// The frame loop: the flags choose one of four screens; it runs, then the frame is shown.
 #include "shell/frame_loop.h"
 
 #include "platform/process.h"
+#include "shell/battle_frame.h"
+#include "shell/match_state.h"
+#include "shell/menus.h"
 
 namespace korvanth {
 
-screen selected_screen() { return screen::title; }
-void take_screen_events(const std::function<void(key)>&) {}
-void run_frame() {}
+screen selected_screen() {
+    const settings_record& s = game_settings;
+    if (s.in_menu && !s.game_over && !s.level_beaten) {
+        return screen::title;
+    }
+    if (!s.game_over && !s.level_beaten) {
+        return screen::battle;
+    }
+    if (s.game_over && !s.level_beaten) {
+        return screen::game_over;
+    }
+    return screen::level_beaten;
+}
+
+void take_screen_events(const std::function<void(key)>& on_key) {
+    for (const input_event& event : media_layer().take_events()) {
+        if (event.type == input_event::kind::quit) {
+            quit_game();  // the events behind it are never handled
+        }
+        if (event.type == input_event::kind::key_press) {
+            // Holding a key gives one press from the first press on.
+            media_layer().set_key_repeat(0, 0);
+            on_key(event.key);
+        }
+    }
+}
+
+void run_frame() {
+    switch (selected_screen()) {
+        case screen::title: title_screen(); break;
+        case screen::battle: battle_frame(); break;
+        case screen::game_over: game_over_screen(); break;
+        case screen::level_beaten: level_beaten_screen(); break;
+    }
+    media_layer().present();
+}
+
 void quit_game() {
     media_layer().shut_down();
     exit_process(0);

@@ -1,0 +1,43 @@
+// The real media layer: an SDL2 window and renderer, SDL2_image, SDL2_ttf and SDL2_mixer.
+#pragma once
+
+#include <memory>
+
+#include "platform/media.h"
+
+namespace korvanth {
+
+class sdl_media : public media {
+public:
+    // Starts video, events, audio and text rendering. Throws media_error naming the step.
+    sdl_media();
+    ~sdl_media() override;
+    sdl_media(const sdl_media&) = delete;
+    sdl_media& operator=(const sdl_media&) = delete;
+
+    const image* load_image(const std::string& path) override;
+    const image* mirror_image(const image* source) override;
+    const sound* load_sound(const std::string& path) override;
+    const font* open_font(const std::string& path, int point_size) override;
+    void open_window(int width, int height, const std::string& caption) override;
+    void set_key_repeat(int delay_ms, int interval_ms) override;
+    std::vector<input_event> take_events() override;
+    void fill(colour c) override;
+    void draw(const image* picture, double x, double y) override;
+    const image* render_text(const font* face, std::string_view words, colour c) override;
+    void present() override;
+    void play(const sound* effect) override;
+    void play_file(const std::string& path) override;
+    void wait_ms(int milliseconds) override;
+    // Frees everything and stops SDL; safe to call more than once.
+    void shut_down() override;
+
+    // Samples loaded by play_file and not yet freed (they go once their channel has finished).
+    int live_samples() const;
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+}  // namespace korvanth
