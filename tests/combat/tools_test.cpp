@@ -1,0 +1,275 @@
+// Player 1's tools at the cursor: building, destroying, upgrading, clearing, attacking.
+#include <functional>
+#include <string>
+
+#include "combat/missile.h"
+#include "combat/tools.h"
+#include "shell/battle_frame.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+
+namespace korvanth::testing {
+namespace {
+
+using asset = const korvanth::image* asset_catalogue::*;
+
+enum tool_index { build_a, build_r, build_m, destroy, upgrade, clear, attack, messages };
+
+// Row 1: land, ruin, AA site, radar; row 2: missile site, double site, upgraded AA, land.
+constexpr const char* tool_board = "~~~~~~ ~.#ar~ ~mMA.~ ~....~ ~....~ ~~~~~~";
+constexpr int water_x = 50, water_y = 50;
+constexpr int land_x = 100, land_y = 100;
+constexpr int ruin_x = 150, ruin_y = 100;
+constexpr int aa_x = 200, aa_y = 100;
+constexpr int radar_x = 250, radar_y = 100;
+constexpr int site_x = 100, site_y = 150;
+constexpr int double_x = 150, double_y = 150;
+constexpr int upgraded_aa_x = 200, upgraded_aa_y = 150;
+
+class Tools : public game_fixture {
+protected:
+    Tools() {
+        set_player_board(tool_board);
+        player_1.funds = 100;
+        warning_image_class.image = assets.cannot_clear_water;  // every z blanks it first
+    }
+
+    void apply(int tool, int x, int y) {
+        highlighter.x = x;
+        highlighter.y = y;
+        do_tool(player_1.map, tool_at(tool).value, player_2.map);
+    }
+    tile_player1& tile(int x, int y) { return *find_tile(player_1.map, x, y); }
+};
+
+struct build_mode_case {
+    const char* name;
+    int tool;
+    int x, y;
+    std::function<void(tile_player1&)> before;  // adjusts the tile first, if set
+    const char* type;
+    asset tile_image;
+    int hit_points;
+    bool upgraded, launcher;
+    int funds_after;
+    asset warning;
+};
+
+TEST_F(Tools, BuildModeActsByToolAndTileKind) {
+    const auto no_flag = [](tile_player1& t) { t.upgraded = false; };
+    const auto flagged = [](tile_player1& t) { t.upgraded = true; };
+    // clang-format off
+    const build_mode_case cases[] = {
+        {"AA site on land", build_a, land_x, land_y, {}, "a", &asset_catalogue::green_a, 20, false, false, 80, &asset_catalogue::blank_image},
+        {"radar on land", build_r, land_x, land_y, {}, "r", &asset_catalogue::green_r, 20, false, false, 50, &asset_catalogue::blank_image},
+        {"missile site on land", build_m, land_x, land_y, {}, "m", &asset_catalogue::green_m, 20, false, true, 80, &asset_catalogue::blank_image},
+        {"build keeps the upgraded flag", build_a, land_x, land_y, flagged, "a", &asset_catalogue::green_a, 20, true, false, 80, &asset_catalogue::blank_image},
+        {"build on water", build_a, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_build_on_water},
+        {"build on a ruin", build_r, ruin_x, ruin_y, {}, "brown", &asset_catalogue::brown, 0, false, false, 100, &asset_catalogue::cannot_build_on_brown},
+        {"build on a building", build_m, aa_x, aa_y, {}, "a", &asset_catalogue::green_a, 20, false, false, 100, &asset_catalogue::cannot_build_on_building},
+        {"destroy a ruin", destroy, ruin_x, ruin_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
+        {"destroy a double site", destroy, double_x, double_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
+        {"destroy land", destroy, land_x, land_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::cannot_destroy_land},
+        {"destroy water", destroy, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_destroy_water},
+        {"upgrade an AA site", upgrade, aa_x, aa_y, {}, "a_upgraded", &asset_catalogue::green_a_upgraded, 20, true, false, 50, &asset_catalogue::blank_image},
+        {"upgrade a missile site, still a launcher", upgrade, site_x, site_y, {}, "m_upgraded", &asset_catalogue::green_m_upgraded, 20, true, true, 50, &asset_catalogue::blank_image},
+        {"upgrade a ruin: charged, image kept", upgrade, ruin_x, ruin_y, {}, "brown", &asset_catalogue::brown, 0, true, false, 50, &asset_catalogue::blank_image},
+        {"upgrade an unflagged upgraded AA: charged, image kept", upgrade, upgraded_aa_x, upgraded_aa_y, no_flag, "a_upgraded", &asset_catalogue::green_a_upgraded, 20, true, false, 50, &asset_catalogue::blank_image},
+        {"upgrade a radar", upgrade, radar_x, radar_y, {}, "r", &asset_catalogue::green_r, 20, false, false, 100, &asset_catalogue::cannot_upgrade_building},
+        {"upgrade a flagged radar: the radar refusal first", upgrade, radar_x, radar_y, flagged, "r", &asset_catalogue::green_r, 20, true, false, 100, &asset_catalogue::cannot_upgrade_building},
+        {"upgrade an upgraded AA", upgrade, upgraded_aa_x, upgraded_aa_y, {}, "a_upgraded", &asset_catalogue::green_a_upgraded, 20, true, false, 100, &asset_catalogue::cannot_upgrade_already_upgraded_building},
+        {"upgrade flagged land: the flag refusal first", upgrade, land_x, land_y, flagged, "green", &asset_catalogue::green, 0, true, false, 100, &asset_catalogue::cannot_upgrade_already_upgraded_building},
+        {"upgrade land", upgrade, land_x, land_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::cannot_upgrade_land},
+        {"upgrade water", upgrade, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_upgrade_water},
+        {"clear a ruin", clear, ruin_x, ruin_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
+        {"clear land", clear, land_x, land_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::do_not_need_to_clear_land},
+        {"clear water", clear, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_clear_water},
+        {"clear a building", clear, aa_x, aa_y, {}, "a", &asset_catalogue::green_a, 20, false, false, 100, &asset_catalogue::do_not_use_clear_to_clear_building},
+    };
+    // clang-format on
+    for (const build_mode_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_player_board(tool_board);
+        player_1.funds = 100;
+        game_settings.mode = game_mode::build;
+        highlighter.image = assets.attack_highlighter;
+        if (c.before) {
+            c.before(tile(c.x, c.y));
+        }
+        apply(c.tool, c.x, c.y);
+        const tile_player1& t = tile(c.x, c.y);
+        EXPECT_EQ(t.building_type, c.type);
+        EXPECT_EQ(t.image, assets.*c.tile_image);
+        EXPECT_EQ(t.hit_points, c.hit_points);
+        EXPECT_EQ(t.upgraded, c.upgraded);
+        EXPECT_EQ(t.attack_unit, c.launcher);
+        EXPECT_EQ(player_1.funds, c.funds_after);
+        EXPECT_EQ(warning_image_class.image, assets.*c.warning);
+        EXPECT_EQ(highlighter.image, assets.build_highlighter);
+        EXPECT_EQ(game_settings.mode, game_mode::build);
+    }
+}
+
+TEST_F(Tools, FundsAreNeverCheckedBeforeACharge) {
+    player_1.funds = 30;
+    apply(build_r, land_x, land_y);
+    EXPECT_EQ(tile(land_x, land_y).building_type, "r");
+    EXPECT_EQ(player_1.funds, -20);
+}
+
+TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
+    apply(destroy, double_x, double_y);
+    apply(build_a, double_x, double_y);
+    apply(upgrade, double_x, double_y);
+    EXPECT_EQ(tile(double_x, double_y).building_type, "a_upgraded");
+
+    apply(destroy, site_x, site_y);
+    game_settings.mode = game_mode::attack;
+    apply(build_a, site_x, site_y);
+    EXPECT_EQ(warning_image_class.image, assets.unit_does_not_attack);
+    EXPECT_EQ(game_settings.mode, game_mode::attack);
+}
+
+TEST_F(Tools, AttackToolEntersAttackModeOnAnyTileButNotOffTheBoard) {
+    apply(attack, 400, 100);
+    EXPECT_EQ(game_settings.mode, game_mode::build);
+    apply(attack, water_x, water_y);
+    EXPECT_EQ(game_settings.mode, game_mode::attack);
+    EXPECT_EQ(highlighter.image, assets.build_highlighter);  // the frame changes the cursor, not the tool
+}
+
+struct launcher_case {
+    const char* name;
+    int tool;
+    int x, y;
+    game_mode mode_after;
+    int damage;
+    const char* type;
+    int cursor_x, cursor_y;
+    asset warning;
+};
+
+TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
+    // clang-format off
+    const launcher_case cases[] = {
+        {"missile site with the upgrade tool", upgrade, site_x, site_y, game_mode::attacking, 20, "m", 550, 450, &asset_catalogue::blank_image},
+        {"double site with a build tool", build_r, double_x, double_y, game_mode::attacking, 40, "m_upgraded", 550, 450, &asset_catalogue::blank_image},
+        {"an AA site does not attack", attack, aa_x, aa_y, game_mode::attack, 7, "x", aa_x, aa_y, &asset_catalogue::unit_does_not_attack},
+        {"off the board nothing happens", attack, 350, 350, game_mode::attack, 7, "x", 350, 350, &asset_catalogue::blank_image},
+    };
+    // clang-format on
+    for (const launcher_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_player_board(tool_board);
+        player_1.funds = 100;
+        game_settings.mode = game_mode::attack;
+        attack_unit.damage = 7;
+        attack_unit.building_type = "x";
+        attack_unit.original_x = attack_unit.original_y = 0;
+        apply(c.tool, c.x, c.y);
+        EXPECT_EQ(game_settings.mode, c.mode_after);
+        EXPECT_EQ(attack_unit.damage, c.damage);
+        EXPECT_EQ(attack_unit.building_type, c.type);
+        if (c.mode_after == game_mode::attacking) {
+            EXPECT_EQ(attack_unit.original_x, c.x);
+            EXPECT_EQ(attack_unit.original_y, c.y);
+        }
+        EXPECT_EQ(highlighter.x, c.cursor_x);
+        EXPECT_EQ(highlighter.y, c.cursor_y);
+        EXPECT_EQ(warning_image_class.image, assets.*c.warning);
+        EXPECT_EQ(player_1.funds, 100);
+        EXPECT_EQ(attack_unit.target_x, 0);
+    }
+}
+
+struct target_case {
+    const char* name;
+    const char* launcher_type;
+    int tool;
+    int x, y;
+    bool targeted;
+    asset flight_image;
+    int funds_after;
+};
+
+TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
+    // clang-format off
+    const target_case cases[] = {
+        {"single missile on an inner tile", "m", attack, 600, 500, true, &asset_catalogue::missile_blue, 96},
+        {"double missile", "m_upgraded", build_a, 550, 450, true, &asset_catalogue::missile_blue_double, 92},
+        {"water of the computer's board is a target", "m", upgrade, 500, 400, true, &asset_catalogue::missile_blue, 96},
+        {"the toggle chooses the target too", "m", messages, 750, 650, true, &asset_catalogue::missile_blue, 96},
+        {"off the board: nothing launched", "m", attack, 800, 450, false, &asset_catalogue::blank_image, 100},
+        {"on player 1's own board: nothing launched", "m", attack, land_x, land_y, false, &asset_catalogue::blank_image, 100},
+        {"a type with no launch cost keeps its image", "", attack, 600, 500, true, &asset_catalogue::blank_image, 100},
+    };
+    // clang-format on
+    for (const target_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_1.funds = 100;
+        reset_attack_unit();
+        attack_unit.building_type = c.launcher_type;
+        attack_unit.original_x = double_x;
+        attack_unit.original_y = double_y;
+        game_settings.mode = game_mode::attacking;
+        game_settings.disable_messages = true;
+        warning_image_class.image = assets.cannot_clear_water;
+        apply(c.tool, c.x, c.y);
+        EXPECT_EQ(attack_unit.target_x, c.targeted ? c.x : 0);
+        EXPECT_EQ(attack_unit.target_y, c.targeted ? c.y : 0);
+        EXPECT_EQ(attack_unit.image, assets.*c.flight_image);
+        EXPECT_EQ(attack_unit.current_x, c.targeted ? double_x : 50);
+        EXPECT_EQ(attack_unit.current_y, c.targeted ? double_y : 0);
+        EXPECT_EQ(player_1.funds, c.funds_after);
+        EXPECT_EQ(highlighter.x, 100);
+        EXPECT_EQ(highlighter.y, 150);
+        EXPECT_EQ(game_settings.mode, game_mode::attacking);
+        EXPECT_TRUE(game_settings.disable_messages);
+        EXPECT_EQ(warning_image_class.image, assets.blank_image);
+    }
+}
+
+TEST_F(Tools, ToggleMessagesFlipsInEveryModeButAttackingWhereverTheCursorIs) {
+    for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attack_launch}) {
+        game_settings.mode = mode;
+        game_settings.disable_messages = true;
+        apply(messages, 400, 400);
+        EXPECT_FALSE(game_settings.disable_messages);
+        apply(messages, site_x, site_y);  // on a launcher in "attack": still only the toggle
+        EXPECT_TRUE(game_settings.disable_messages);
+        EXPECT_EQ(game_settings.mode, mode);
+    }
+}
+
+TEST_F(Tools, WhilePausedOnlyTheWarningIsBlanked) {
+    game_settings.paused = true;
+    for (int tool = 0; tool < tool_count; ++tool) {
+        warning_image_class.image = assets.cannot_clear_water;
+        apply(tool, land_x, land_y);
+        EXPECT_EQ(warning_image_class.image, assets.blank_image);
+    }
+    game_settings.mode = game_mode::attacking;
+    apply(attack, 600, 500);
+    EXPECT_EQ(tile(land_x, land_y).building_type, "green");
+    EXPECT_EQ(player_1.funds, 100);
+    EXPECT_TRUE(game_settings.disable_messages);
+    EXPECT_EQ(attack_unit.target_x, 0);
+    EXPECT_EQ(highlighter.x, 600);
+}
+
+TEST_F(Tools, DuringAFlightTheBoardToolsDoNothing) {
+    game_settings.mode = game_mode::attack_launch;
+    for (int tool = 0; tool < messages; ++tool) {
+        apply(tool, site_x, site_y);
+        apply(tool, land_x, land_y);
+    }
+    EXPECT_EQ(tile(land_x, land_y).building_type, "green");
+    EXPECT_EQ(tile(site_x, site_y).building_type, "m");
+    EXPECT_EQ(player_1.funds, 100);
+    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(highlighter.x, land_x);
+}
+
+}  // namespace
+}  // namespace korvanth::testing
