@@ -1,0 +1,385 @@
+// The battle frame: what it draws and where, the cost line, the five counters, the end of a match.
+#include "shell/battle_frame.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "board/layouts.h"
+#include "combat/missile.h"
+#include "shell/battle_keys.h"
+#include "shell/catalogue.h"
+#include "shell/match_state.h"
+#include "shell/menus.h"
+#include "support/game_fixture.h"
+#include "support/screen_log.h"
+
+namespace korvanth::testing {
+namespace {
+
+const std::map<char, std::string> tile_files = {
+    {'~', "blue-square"},     {'.', "green-square"},           {'#', "brown-square"},
+    {'a', "green-square-a"}, {'A', "green-square-a-upgraded"}, {'r', "green-square-r"},
+    {'m', "green-square-m"}, {'M', "green-square-m-upgraded"},
+};
+
+// The draws a board picture must produce, in board order.
+std::vector<std::string> tile_draws(const std::string& rows, int left, int top) {
+    std::vector<std::string> draws;
+    int i = 0;
+    for (char cell : rows) {
+        if (tile_files.count(cell) == 0) {
+            continue;
+        }
+        draws.push_back(tile_files.at(cell) + "@" + std::to_string(left + 50 * (i % 6)) + "," +
+                        std::to_string(top + 50 * (i / 6)));
+        ++i;
+    }
+    return draws;
+}
+
+bool logged(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+const std::string player_picture =
+    "~~~~~~"
+    "~Ar..~"
+    "~Mr.a~"
+    "~....~"
+    "~.#mA~"
+    "~~~~~~";
+const std::string computer_picture =
+    "~~~~~~"
+    "~a.m.~"
+    "~.r..~"
+    "~..#.~"
+    "~M..A~"
+    "~~~~~~";
+// A player board whose only buildings are radars: the computer finds nothing to aim at.
+const std::string radars_only =
+    "~~~~~~"
+    "~r...~"
+    "~....~"
+    "~....~"
+    "~...r~"
+    "~~~~~~";
+const std::string no_buildings =
+    "~~~~~~"
+    "~..#.~"
+    "~....~"
+    "~....~"
+    "~....~"
+    "~~~~~~";
+
+class BattleFrame : public game_fixture {
+protected:
+    BattleFrame() { fresh_battle(); }
+
+    // Every record at its first value, on the battle screen with the two test boards.
+    void fresh_battle() {
+        for (int i = 0; i < 16; ++i) random.then(0);
+        set_first_values();
+        game_settings.in_menu = false;
+        set_player_board(player_picture);
+        set_computer_board(computer_picture);
+        fake.clear();
+    }
+
+    // Runs frames the way the loop does, keeping the log to the last frame.
+    void run_frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            fake.clear();
+            battle_frame();
+            fake.present();
+        }
+    }
+};
+
+TEST_F(BattleFrame, DrawsTheScreenInItsOrder) {
+    highlighter.x = 150;
+    highlighter.y = 200;
+    tool_image_list_index = 4;  // upgrade
+    warning_image_class.image = assets.cannot_build_on_water;
+    game_settings.paused = true;  // the combat step, which draws the missile, stands still
+    game_settings.time = 7;
+
+    battle_frame();
+
+    std::vector<std::string> expected = {
+        "fill 10,20,149",
+        "'Player 1:' 30 255,255,255 @150,1",
+        "'Player 2:' 30 255,255,255 @600,350",
+    };
+    for (const auto& draw : tile_draws(player_picture, 50, 50)) expected.push_back(draw);
+    for (const auto& draw : tile_draws(computer_picture, 500, 400)) expected.push_back(draw);
+    for (const char* line : {
+             "square-highlighter@150,200",
+             "build-image@650,50",
+             "build-upgrade@690,85",
+             "'Cost: $50' 25 255,255,255 @660,160",
+             "wait 33",
+             "funds-box@50,580",
+             "'$150' 50 0,0,0 @70,607",
+             "'Messages Disabled' 25 255,255,255 @265,580",
+             "'Time: 7' 25 255,255,255 @265,667",
+             "cannot-build-on-water@50,550",
+             "'PAUSED' 80 255,255,255 @270,280",
+         }) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(screen_log(fake), expected);
+}
+
+struct text_case {
+    const char* name;
+    std::function<void()> setup;
+    std::string shown;
+    std::string not_shown;
+};
+
+TEST_F(BattleFrame, TextsFollowTheState) {
+    const std::vector<text_case> cases = {
+        {"negative funds in red", [] { player_1.funds = -4; }, "'$-4' 50 255,0,0 @70,607", "'$-4' 50 0,0,0 @70,607"},
+        {"no funds in black", [] { player_1.funds = 0; }, "'$0' 50 0,0,0 @70,607", "'$0' 50 255,0,0 @70,607"},
+        {"messages on", [] { game_settings.disable_messages = false; },
+         "'Messages Enabled' 25 255,255,255 @265,580", "'Messages Disabled' 25 255,255,255 @265,580"},
+        {"enemy message banner",
+         [] { game_settings.paused = game_settings.is_enemy_message = true; },
+         "'ENEMY MESSAGE' 80 255,255,255 @100,280", "'PAUSED' 80 255,255,255 @270,280"},
+        {"no banner while running", [] {}, "'Time: 0' 25 255,255,255 @265,667",
+         "'PAUSED' 80 255,255,255 @270,280"},
+        {"the cursor leaves the boards", [] { highlighter.x = -900; }, "square-highlighter@-900,150", ""},
+        {"the attack cursor", [] { game_settings.mode = game_mode::attack; },
+         "attack-highlighter@100,150", "square-highlighter@100,150"},
+    };
+    for (const text_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_battle();
+        c.setup();
+        fake.clear();
+        battle_frame();
+        const auto log = screen_log(fake);
+        EXPECT_TRUE(logged(log, c.shown));
+        EXPECT_FALSE(logged(log, c.not_shown));
+    }
+}
+
+struct cost_case {
+    const char* name;
+    game_mode mode;
+    game_turn turn;
+    int tool;
+    int x, y;                  // the cursor
+    std::optional<int> shown_before;
+    std::string expected;      // the value after "Cost: $"
+};
+
+TEST_F(BattleFrame, CostLineByModeTurnAndCursor) {
+    // On player_picture: (100, 150) a double site, (200, 250) a site, (150, 100) a radar.
+    const std::vector<cost_case> cases = {
+        {"build: the tool's price", game_mode::build, game_turn::player_1, 0, 100, 150, 8, "20"},
+        {"build: a tool without price", game_mode::build, game_turn::player_1, 3, 100, 150, 8, "N/A"},
+        {"build on the computer's turn", game_mode::build, game_turn::player_2, 1, 100, 150, std::nullopt, "50"},
+        {"attack on a missile site", game_mode::attack, game_turn::player_1, 6, 200, 250, std::nullopt, "4"},
+        {"attack on a double site", game_mode::attack, game_turn::player_1, 6, 100, 150, std::nullopt, "8"},
+        {"attack on a radar", game_mode::attack, game_turn::player_1, 6, 150, 100, 8, "N/A"},
+        {"attack on water", game_mode::attack, game_turn::player_1, 6, 50, 50, 8, "N/A"},
+        {"attack off player 1's board", game_mode::attack, game_turn::player_1, 6, -900, 150, 8, "8"},
+        {"choosing a target keeps the launch price", game_mode::attacking, game_turn::player_1, 6, 550, 450, 4, "4"},
+        {"computer's turn keeps the value", game_mode::attack, game_turn::player_2, 6, 100, 150, 4, "4"},
+        {"computer's flight keeps N/A", game_mode::attack_launch, game_turn::player_2, 6, 200, 250, std::nullopt, "N/A"},
+    };
+    for (const cost_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_battle();
+        game_settings.paused = true;  // only the cost line is looked at
+        game_settings.mode = c.mode;
+        game_settings.turn = c.turn;
+        tool_image_list_index = c.tool;
+        highlighter.x = c.x;
+        highlighter.y = c.y;
+        current_cost = c.shown_before;
+        battle_frame();
+        EXPECT_TRUE(logged(screen_log(fake), "'Cost: $" + c.expected + "' 25 255,255,255 @660,160"));
+    }
+}
+
+// Each counter, from 0, takes effect in exactly the frame it reaches its limit.
+struct counter_case {
+    const char* name;
+    int* counter;
+    int limit;
+    std::function<void()> setup;
+    std::function<bool()> took_effect;
+};
+
+TEST_F(BattleFrame, CountersTakeEffectExactlyAtTheirLimits) {
+    const std::vector<counter_case> cases = {
+        {"warning", &warning_image_timer, 100,
+         [] { warning_image_class.image = assets.unit_does_not_attack; },
+         [] { return warning_image_class.image == assets.blank_image; }},
+        {"income", &funds_timer, 1620, [] {},
+         // player 1's board earns 2+2+1+1+1-1+1+2 = 9; the computer's 1+1+1-1+2+2 = 6
+         [] { return player_1.funds == 159 && player_2.funds == 56; }},
+        {"enemy message", &enemy_message_timer, 1620,
+         [] { game_settings.paused = game_settings.is_enemy_message = true; },
+         [] { return !game_settings.paused && !game_settings.is_enemy_message; }},
+        {"game time", &game_timer, 270, [] { game_settings.time = 4; },
+         [] { return game_settings.time == 5; }},
+        {"attack", &attack_timer, 5400, [] {},
+         [] { return game_settings.turn == game_turn::player_2; }},
+    };
+    for (const counter_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_battle();
+        c.setup();
+        run_frames(c.limit - 1);
+        EXPECT_EQ(*c.counter, c.limit - 1);
+        EXPECT_FALSE(c.took_effect());
+        run_frames(1);
+        EXPECT_EQ(*c.counter, 0);
+        EXPECT_TRUE(c.took_effect());
+    }
+}
+
+TEST_F(BattleFrame, WarningWaitsAThirtiethOfASecondEachFrameItShows) {
+    warning_image_class.image = assets.cannot_destroy_land;
+    warning_image_timer = 60;  // left over from an earlier warning: not set back
+    int waits = 0;
+    for (int frame = 0; frame < 45; ++frame) {
+        fake.clear();
+        battle_frame();
+        for (const auto& call : fake.of_kind(media_call::kind::wait)) {
+            EXPECT_EQ(call.x, 33);
+            ++waits;
+        }
+    }
+    EXPECT_EQ(waits, 40);
+    EXPECT_EQ(warning_image_class.image, assets.blank_image);
+}
+
+struct condition_case {
+    const char* name;
+    std::function<void()> setup;
+    int warning, income, message, time, attack;  // how far each counter moved in one frame
+};
+
+TEST_F(BattleFrame, CountersCountOnlyUnderTheirConditions) {
+    const std::vector<condition_case> cases = {
+        {"building on player 1's turn", [] {}, 0, 1, 0, 1, 1},
+        {"paused", [] { game_settings.paused = true; }, 0, 0, 0, 0, 0},
+        {"paused with a warning and a message",
+         [] {
+             game_settings.paused = game_settings.is_enemy_message = true;
+             warning_image_class.image = assets.cannot_clear_water;
+         },
+         1, 0, 1, 0, 0},
+        {"choosing a launcher", [] { game_settings.mode = game_mode::attack; }, 0, 0, 0, 0, 0},
+        {"a missile in flight", [] { game_settings.mode = game_mode::attack_launch; }, 0, 0, 0, 0, 0},
+        // The computer has no target on a board of radars, so its turn stays in build mode.
+        {"building on the computer's turn", [this] {
+             set_player_board(radars_only);
+             game_settings.turn = game_turn::player_2;
+         }, 0, 1, 0, 1, 0},
+    };
+    for (const condition_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_battle();
+        warning_image_timer = funds_timer = enemy_message_timer = game_timer = attack_timer = 5;
+        c.setup();
+        battle_frame();
+        EXPECT_EQ(warning_image_timer, 5 + c.warning);
+        EXPECT_EQ(funds_timer, 5 + c.income);
+        EXPECT_EQ(enemy_message_timer, 5 + c.message);
+        EXPECT_EQ(game_timer, 5 + c.time);
+        EXPECT_EQ(attack_timer, 5 + c.attack);
+    }
+}
+
+TEST_F(BattleFrame, CountersCarryOverPausesScreensAndRounds) {
+    attack_timer = 5000;
+    game_settings.paused = true;
+    run_frames(50);
+    game_settings.paused = false;
+    handle_battle_key(key::enter);  // the computer's turn does not set the clock back either
+    handle_battle_key(key::one);
+    random.fall_back_to(0);
+    restart_game();                 // resignation and a new battle
+    select_menu(0, {"Declare War!", "Resign!"});
+    game_settings.level_beaten = true;
+    select_menu(0, {"Move Troops Forward!", "Back to Menu!"});
+    set_player_board(player_picture);
+    set_computer_board(computer_picture);
+    EXPECT_EQ(attack_timer, 5000);
+    run_frames(399);
+    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    run_frames(1);
+    EXPECT_EQ(game_settings.turn, game_turn::player_2);
+    EXPECT_EQ(attack_timer, 0);
+}
+
+TEST_F(BattleFrame, LossTestRunsBeforeTheScreenIsDrawn) {
+    set_player_board(no_buildings);
+    player_1.funds = 120;
+    player_1.score = 3;
+    player_2.funds = 30;  // the computer keeps 5 buildings
+    game_settings.time = 9;
+
+    battle_frame();
+
+    EXPECT_TRUE(game_settings.game_over);
+    EXPECT_FALSE(game_settings.level_beaten);
+    EXPECT_EQ(player_1.score, 3 + 240);
+    EXPECT_EQ(player_2.score, 60 + 10);
+    EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
+}
+
+TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
+    set_computer_board(no_buildings);
+    player_1.funds = 100;  // player 1 keeps 7 buildings
+    player_2.funds = -5;
+    game_settings.time = 9;
+    game_settings.round = 3;  // the new board still comes from the easy table
+    random.then({1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1});
+
+    battle_frame();
+
+    EXPECT_TRUE(game_settings.level_beaten);
+    EXPECT_FALSE(game_settings.game_over);
+    EXPECT_EQ(player_1.score, 200 + 14);
+    EXPECT_EQ(player_2.score, -10);
+    EXPECT_EQ(game_settings.time, 0);
+    EXPECT_EQ(game_settings.round, 4);
+    const auto log = screen_log(fake);
+    EXPECT_TRUE(logged(log, "'Time: 9' 25 255,255,255 @265,667"));
+    EXPECT_TRUE(logged(log, "green-square@550,450"));  // the beaten board is what the frame showed
+    EXPECT_EQ(random.remaining(), 0u);
+    for (const auto& draw : random.draws()) {
+        EXPECT_EQ(draw.high, 12);  // 13 entries: the easy table
+    }
+    EXPECT_EQ(player_2.map[7].building_type, "a");
+    EXPECT_EQ(player_2.map[8].building_type, "m");
+}
+
+TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
+    for (game_mode mode : {game_mode::attack, game_mode::attacking, game_mode::attack_launch}) {
+        fresh_battle();
+        set_player_board(no_buildings);
+        set_computer_board(no_buildings);
+        game_settings.mode = mode;
+        game_settings.paused = true;  // a flight must not end here
+        battle_frame();
+        EXPECT_FALSE(game_settings.game_over);
+        EXPECT_FALSE(game_settings.level_beaten);
+    }
+    game_settings.mode = game_mode::build;
+    random.fall_back_to(0);
+    battle_frame();
+    EXPECT_TRUE(game_settings.game_over);
+    EXPECT_TRUE(game_settings.level_beaten);
+}
+
+}  // namespace
+}  // namespace korvanth::testing
