@@ -15,8 +15,10 @@ void frame_pacer::wait_for_next_frame() {
     if (now < next_due_) {
         std::this_thread::sleep_until(next_due_);
         next_due_ += period_;
+    } else if (now - next_due_ < period_) {
+        next_due_ += period_;  // a little late (sleep jitter): keep the schedule, no drift
     } else {
-        next_due_ = now + period_;  // late: start a fresh schedule, no catching up
+        next_due_ = now + period_;  // a whole frame late: start afresh, never rush to catch up
     }
 }
 

@@ -6,7 +6,8 @@
 namespace korvanth {
 
 // Sleeps until the next frame is due on a steady clock. A late frame does not make the
-// following ones rush: the schedule restarts from now when a frame overran its slot.
+// following ones rush: lateness under one frame is absorbed by the schedule, and a frame
+// that overran its slot by more restarts the schedule from now.
 class frame_pacer {
 public:
     explicit frame_pacer(int frames_per_second);
