@@ -55,21 +55,36 @@ struct playing_file {
 
 key key_of(SDL_Keycode code) {
     switch (code) {
-        case SDLK_LEFT: return key::left;
-        case SDLK_RIGHT: return key::right;
-        case SDLK_UP: return key::up;
-        case SDLK_DOWN: return key::down;
-        case SDLK_r: return key::r;
-        case SDLK_q: return key::q;
-        case SDLK_PERIOD: return key::period;
-        case SDLK_COMMA: return key::comma;
-        case SDLK_z: return key::z;
-        case SDLK_ESCAPE: return key::escape;
-        case SDLK_RETURN: return key::enter;
-        case SDLK_1: return key::one;
-        case SDLK_b: return key::b;
-        case SDLK_p: return key::p;
-        default: return key::other;  // keypad Enter and keypad 1 among them
+        case SDLK_LEFT:
+            return key::left;
+        case SDLK_RIGHT:
+            return key::right;
+        case SDLK_UP:
+            return key::up;
+        case SDLK_DOWN:
+            return key::down;
+        case SDLK_r:
+            return key::r;
+        case SDLK_q:
+            return key::q;
+        case SDLK_PERIOD:
+            return key::period;
+        case SDLK_COMMA:
+            return key::comma;
+        case SDLK_z:
+            return key::z;
+        case SDLK_ESCAPE:
+            return key::escape;
+        case SDLK_RETURN:
+            return key::enter;
+        case SDLK_1:
+            return key::one;
+        case SDLK_b:
+            return key::b;
+        case SDLK_p:
+            return key::p;
+        default:
+            return key::other;  // keypad Enter and keypad 1 among them
     }
 }
 
@@ -166,7 +181,9 @@ sdl_media::sdl_media() : state_(std::make_unique<state>()) {
     }
 }
 
-sdl_media::~sdl_media() { shut_down(); }
+sdl_media::~sdl_media() {
+    shut_down();
+}
 
 const image* sdl_media::load_image(const std::string& path) {
     auto pixels = std::make_unique<picture>();
@@ -357,9 +374,13 @@ void sdl_media::play_file(const std::string& path) {
     state_->files.push_back({chunk, channel});
 }
 
-void sdl_media::wait_ms(int milliseconds) { SDL_Delay(static_cast<Uint32>(std::max(milliseconds, 0))); }
+void sdl_media::wait_ms(int milliseconds) {
+    SDL_Delay(static_cast<Uint32>(std::max(milliseconds, 0)));
+}
 
-int sdl_media::live_samples() const { return static_cast<int>(state_->files.size()); }
+int sdl_media::live_samples() const {
+    return static_cast<int>(state_->files.size());
+}
 
 void sdl_media::shut_down() {
     state& s = *state_;

@@ -8,7 +8,7 @@
 namespace korvanth {
 
 class sdl_media : public media {
-public:
+  public:
     // Starts video, events, audio and text rendering. Throws media_error naming the step.
     sdl_media();
     ~sdl_media() override;
@@ -35,7 +35,7 @@ public:
     // Samples loaded by play_file and not yet freed (they go once their channel has finished).
     int live_samples() const;
 
-private:
+  private:
     struct state;
     std::unique_ptr<state> state_;
 };

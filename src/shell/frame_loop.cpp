@@ -37,10 +37,18 @@ void take_screen_events(const std::function<void(key)>& on_key) {
 
 void run_frame() {
     switch (selected_screen()) {
-        case screen::title: title_screen(); break;
-        case screen::battle: battle_frame(); break;
-        case screen::game_over: game_over_screen(); break;
-        case screen::level_beaten: level_beaten_screen(); break;
+        case screen::title:
+            title_screen();
+            break;
+        case screen::battle:
+            battle_frame();
+            break;
+        case screen::game_over:
+            game_over_screen();
+            break;
+        case screen::level_beaten:
+            level_beaten_screen();
+            break;
     }
     media_layer().present();
 }

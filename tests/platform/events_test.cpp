@@ -1,0 +1,104 @@
+// Keyboard and window events through the real SDL backend: the key table, what never becomes
+// a key press, and the auto-repeat the backend emulates for held keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl_media.h"
+
+namespace korvanth {
+namespace {
+
+class events_test : public ::testing::Test {
+  protected:
+    void push_key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat;
+        event.key.keysym.sym = code;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    std::vector<key> presses() {
+        std::vector<key> keys;
+        for (const input_event& e : sdl.take_events()) {
+            EXPECT_EQ(e.type, input_event::kind::key_press);
+            keys.push_back(e.key);
+        }
+        return keys;
+    }
+    sdl_media sdl;
+};
+
+TEST_F(events_test, key_codes_become_the_games_keys) {
+    const std::pair<SDL_Keycode, key> table[] = {
+        {SDLK_LEFT, key::left},     {SDLK_RIGHT, key::right},  {SDLK_UP, key::up},
+        {SDLK_DOWN, key::down},     {SDLK_r, key::r},          {SDLK_q, key::q},
+        {SDLK_PERIOD, key::period}, {SDLK_COMMA, key::comma},  {SDLK_z, key::z},
+        {SDLK_ESCAPE, key::escape}, {SDLK_RETURN, key::enter}, {SDLK_1, key::one},
+        {SDLK_b, key::b},           {SDLK_p, key::p},          {SDLK_KP_ENTER, key::other},
+        {SDLK_KP_1, key::other},    {SDLK_a, key::other},      {SDLK_SPACE, key::other},
+    };
+    std::vector<key> expected;
+    for (const auto& [code, k] : table) {
+        push_key(SDL_KEYDOWN, code);
+        expected.push_back(k);
+    }
+    EXPECT_EQ(presses(), expected);
+}
+
+TEST_F(events_test, releases_and_system_repeats_are_not_presses_and_quit_keeps_its_place) {
+    push_key(SDL_KEYDOWN, SDLK_DOWN);
+    push_key(SDL_KEYDOWN, SDLK_DOWN, 1);  // the system's own repeat
+    push_key(SDL_KEYUP, SDLK_DOWN);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    push_key(SDL_KEYDOWN, SDLK_RETURN);
+
+    const std::vector<input_event> events = sdl.take_events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, input_event::kind::key_press);
+    EXPECT_EQ(events[0].key, key::down);
+    EXPECT_EQ(events[1].type, input_event::kind::quit);
+    EXPECT_EQ(events[2].type, input_event::kind::key_press);
+    EXPECT_EQ(events[2].key, key::enter);
+    EXPECT_TRUE(sdl.take_events().empty());
+}
+
+// Timings are generous: only "some repeats" against "none" is asserted.
+TEST_F(events_test, a_held_key_repeats_only_while_repeat_is_on) {
+    sdl.set_key_repeat(20, 20);
+    push_key(SDL_KEYDOWN, SDLK_UP);
+    EXPECT_EQ(presses(), std::vector<key>{key::up});
+    sdl.wait_ms(120);
+    const std::vector<key> repeated = presses();
+    ASSERT_FALSE(repeated.empty()) << "a held key gave no repeat";
+    for (key k : repeated) {
+        EXPECT_EQ(k, key::up);
+    }
+
+    sdl.set_key_repeat(0, 0);  // what the first key press of the game does
+    sdl.wait_ms(120);
+    EXPECT_TRUE(presses().empty());
+}
+
+TEST_F(events_test, a_released_key_stops_repeating) {
+    sdl.set_key_repeat(20, 20);
+    push_key(SDL_KEYDOWN, SDLK_z);
+    EXPECT_EQ(presses(), std::vector<key>{key::z});
+    push_key(SDL_KEYUP, SDLK_z);
+    EXPECT_TRUE(presses().empty());
+    sdl.wait_ms(120);
+    EXPECT_TRUE(presses().empty());
+}
+
+TEST_F(events_test, the_first_repeat_waits_for_the_delay) {
+    sdl.set_key_repeat(2000, 2000);
+    push_key(SDL_KEYDOWN, SDLK_LEFT);
+    EXPECT_EQ(presses(), std::vector<key>{key::left});
+    sdl.wait_ms(100);
+    EXPECT_TRUE(presses().empty());
+}
+
+}  // namespace
+}  // namespace korvanth
