@@ -78,6 +78,8 @@ TEST_F(Missile, StepsTowardsTheTargetOrKicksBackWithEachSidesTieBreaks) {
         {"computer, target right and below", game_turn::player_2, 100, 100, 150, 150, 10, 7, 11, 101, 100 + (1.0 / 11) * 5, 12, 50},
         {"player 1 kicks back up and left", game_turn::player_1, 300, 200, 600, 500, 51, 3, 77, 300 - (1.0 / 3) * 8, 200 - (1.0 / 77) * 7.5, 46, 100},
         {"computer kicks back down and right", game_turn::player_2, 300, 200, 100, 100, 52, 1, 100, 308, 200 + (1.0 / 100) * 7.5, 47, 100},
+        {"from the corner: the step is (1 / k) x 7, not 7 / k", game_turn::player_1, 0, 0, 600, 500, 10, 3, 3, (1.0 / 3) * 7, (1.0 / 3) * 5, 12, 50},
+        {"kick-back from the corner: (1 / k) x 7.5", game_turn::player_2, 0, 0, -100, -100, 51, 3, 9, (1.0 / 3) * 8, (1.0 / 9) * 7.5, 46, 100},
         {"50 is no kick-back yet", game_turn::player_1, 300, 200, 600, 500, 50, 1, 1, 307, 205, 52, 50},
     };
     // clang-format on
