@@ -1,0 +1,143 @@
+# End-to-end test library: the real game binary in a real X window (Xvfb).
+#
+# A test is a bash script tests/e2e/*_test.sh. `tests/e2e/run` starts Xvfb, then runs each
+# test script with DISPLAY set; a script fails by exiting non-zero (use `fail`).
+# Start a test with:   source "$(dirname "$0")/lib.sh"
+#
+# Environment given by tests/e2e/run:
+#   KORVANTH_BIN    the game binary          KORVANTH_ROOT  the repository root (holds assets/)
+#   E2E_SPY         the preload library that notes window creation and the first present
+#
+# Functions:
+#   start_game [DIR]        start the game with DIR (default: repository root) as working
+#                           directory; sets GAME_PID; stdout/stderr go to $GAME_OUT/$GAME_ERR
+#   wait_for_window [SECS]  wait until the window "KORVANTH" is viewable; sets WINDOW (X id)
+#   window_size             print "WIDTHxHEIGHT" of $WINDOW
+#   send_key KEY...         focus the window and type keys (xdotool names: Return, Down, z...)
+#   close_window            send the window manager's close request (WM_DELETE_WINDOW)
+#   screenshot FILE         save the game window as a PNG
+#   pixel_at X Y [FILE]     print "R G B" of a window pixel (takes a screenshot unless FILE)
+#   wait_for_exit STATUS [SECS]  wait for the game to end; fail unless it ended with STATUS
+#   spy_count WHAT          how often the spy noted WHAT ("window" or "present")
+#   assets_without FILE...  print a temp dir holding a copy of assets/ minus the given files
+#                           (paths relative to assets/)
+#   fail MESSAGE            print MESSAGE, stop the game, and end the test with failure
+#
+# Example:
+#   start_game; wait_for_window; send_key Return; sleep 0.5
+#   [[ "$(pixel_at 10 10)" == "0 0 0" ]] || fail "..."; close_window; wait_for_exit 0
+
+set -uo pipefail
+
+E2E_TMP="$(mktemp -d /tmp/korvanth-e2e.XXXXXX)"
+GAME_OUT="$E2E_TMP/stdout"
+GAME_ERR="$E2E_TMP/stderr"
+SPY_LOG="$E2E_TMP/spy.log"
+GAME_PID=""
+WINDOW=""
+
+_cleanup() {
+    if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+    fi
+    rm -rf "$E2E_TMP"
+}
+trap _cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s "$GAME_ERR" ]]; then
+        echo "--- the game's stderr:" >&2
+        cat "$GAME_ERR" >&2
+    fi
+    exit 1
+}
+
+start_game() {
+    local dir="${1:-$KORVANTH_ROOT}"
+    : >"$SPY_LOG"
+    (cd "$dir" && SDL_AUDIODRIVER=dummy KORVANTH_SPY_LOG="$SPY_LOG" LD_PRELOAD="$E2E_SPY" \
+        exec "$KORVANTH_BIN" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
+    GAME_PID=$!
+}
+
+wait_for_window() {
+    local secs="${1:-10}" tries id
+    for ((tries = 0; tries < secs * 10; tries++)); do
+        id="$(xdotool search --onlyvisible --name '^KORVANTH$' 2>/dev/null | head -n 1)"
+        if [[ -n "$id" ]]; then
+            WINDOW="$id"
+            return 0
+        fi
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
+        sleep 0.1
+    done
+    fail "no window named KORVANTH within ${secs}s"
+}
+
+window_size() {
+    xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+send_key() {
+    xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
+    xdotool key --delay 50 "$@"
+}
+
+close_window() {
+    /usr/bin/python3 - "$WINDOW" <<'PY'
+import sys
+from Xlib import X, display, protocol
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1], 0))
+protocols = d.intern_atom("WM_PROTOCOLS")
+delete = d.intern_atom("WM_DELETE_WINDOW")
+w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols,
+                                          data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+             event_mask=X.NoEventMask)
+d.flush()
+PY
+}
+
+screenshot() {
+    import -window "$WINDOW" "$1" || fail "cannot take a screenshot"
+}
+
+pixel_at() {
+    local x="$1" y="$2" file="${3:-}"
+    if [[ -z "$file" ]]; then
+        file="$E2E_TMP/pixel.png"
+        screenshot "$file"
+    fi
+    convert "$file" -format \
+        "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
+}
+
+wait_for_exit() {
+    local expected="$1" secs="${2:-10}" tries status
+    for ((tries = 0; tries < secs * 10; tries++)); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game still runs after ${secs}s"
+    wait "$GAME_PID"
+    status=$?
+    GAME_PID=""
+    [[ "$status" == "$expected" ]] || fail "the game ended with status $status, expected $expected"
+}
+
+spy_count() {
+    grep -cx "$1" "$SPY_LOG"
+}
+
+assets_without() {
+    local dir="$E2E_TMP/root.$RANDOM"
+    mkdir -p "$dir"
+    cp -r "$KORVANTH_ROOT/assets" "$dir/assets"
+    local file
+    for file in "$@"; do
+        rm "$dir/assets/$file" || fail "no asset $file to remove"
+    done
+    echo "$dir"
+}
