@@ -36,7 +36,8 @@ void load_from_site(const tile_player2& site) {
     attack_unit.current_y = site.y;
     attack_unit.building_type = is_double ? "m_upgraded" : "m";
     attack_unit.damage = attack_unit_damage.at(attack_unit.building_type);
-    attack_unit.image = is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
+    attack_unit.image =
+        is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
 }
 
 tile_player2* first_of(board2& map, const std::string& code) {
@@ -125,7 +126,8 @@ void computer_build(board2& map, int funds) {
         }
         tile.building_type = code + "_upgraded";
         tile.hit_points = building_hit_points_dict.at(tile.building_type);
-        tile.image = tile.building_type == "a_upgraded" ? assets.green_a_upgraded : assets.green_m_upgraded;
+        tile.image =
+            tile.building_type == "a_upgraded" ? assets.green_a_upgraded : assets.green_m_upgraded;
         player_2.funds -= building_cost.at("upgrade");
         return;
     }

@@ -14,8 +14,12 @@ namespace korvanth::testing {
 namespace {
 
 // Computer board x, y of a list index.
-double x_of(int index) { return player2_left + 50 * (index % 6); }
-double y_of(int index) { return player2_top + 50 * (index / 6); }
+double x_of(int index) {
+    return player2_left + 50 * (index % 6);
+}
+double y_of(int index) {
+    return player2_top + 50 * (index / 6);
+}
 
 struct launcher_case {
     const char* name;
@@ -174,17 +178,30 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
         std::vector<int> funds_after_each_call;
         const char* inner_after;  // the 16 inner tiles after the calls, row by row
     } const cases[] = {
-        {"66 is not enough", "~~~~~~ ~ra..~ ~m...~ ~....~ ~....~ ~~~~~~", 66, {66},
+        {"66 is not enough",
+         "~~~~~~ ~ra..~ ~m...~ ~....~ ~....~ ~~~~~~",
+         66,
+         {66},
          "ra.. m... .... ...."},
-        {"67 skips the radar and buys one", "~~~~~~ ~ra..~ ~m...~ ~....~ ~....~ ~~~~~~", 67,
-         {17, 17}, "rA.. m... .... ...."},
-        {"200 buys one a frame", "~~~~~~ ~a.a.~ ~.A..~ ~..a.~ ~....~ ~~~~~~", 200,
-         {150, 100, 50, 50}, "A.A. .A.. ..A. ...."},
-        {"missile sites, past ruins and double sites", "~~~~~~ ~#Mm.~ ~....~ ~....~ ~....~ ~~~~~~",
-         200, {150, 150}, "#MM. .... .... ...."},
+        {"67 skips the radar and buys one",
+         "~~~~~~ ~ra..~ ~m...~ ~....~ ~....~ ~~~~~~",
+         67,
+         {17, 17},
+         "rA.. m... .... ...."},
+        {"200 buys one a frame",
+         "~~~~~~ ~a.a.~ ~.A..~ ~..a.~ ~....~ ~~~~~~",
+         200,
+         {150, 100, 50, 50},
+         "A.A. .A.. ..A. ...."},
+        {"missile sites, past ruins and double sites",
+         "~~~~~~ ~#Mm.~ ~....~ ~....~ ~....~ ~~~~~~",
+         200,
+         {150, 150},
+         "#MM. .... .... ...."},
     };
     const std::string letters = "~.#aArmM";
-    const std::string codes[] = {"blue", "green", "brown", "a", "a_upgraded", "r", "m", "m_upgraded"};
+    const std::string codes[] = {"blue",       "green", "brown", "a",
+                                 "a_upgraded", "r",     "m",     "m_upgraded"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         set_computer_board(c.board);

@@ -20,9 +20,10 @@ struct frame_log {
     std::vector<media_call> calls;
 
     int plays_of(const sound* effect) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [effect](const media_call& c) {
-            return c.what == media_call::kind::play && c.effect == effect;
-        }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [effect](const media_call& c) {
+                return c.what == media_call::kind::play && c.effect == effect;
+            }));
     }
     bool draws(const image* picture) const {
         return std::any_of(calls.begin(), calls.end(), [picture](const media_call& c) {
@@ -46,7 +47,7 @@ struct frame_log {
 };
 
 class ComputerTurn : public game_fixture {
-protected:
+  protected:
     ComputerTurn() {
         game_settings.in_menu = false;  // on the battle screen
         random.fall_back_to(1);         // draws the steering below does not cover
@@ -67,7 +68,8 @@ protected:
         std::vector<frame_log> logs;
         do {
             logs.push_back(frame());
-        } while (game_settings.mode == game_mode::attack_launch && static_cast<int>(logs.size()) < most);
+        } while (game_settings.mode == game_mode::attack_launch &&
+                 static_cast<int>(logs.size()) < most);
         EXPECT_EQ(game_settings.mode, game_mode::build) << "the flight did not end";
         return logs;
     }
@@ -86,7 +88,8 @@ protected:
             random.then({50, 100});
             return;
         }
-        random.then({closest_k(7, m.target_x - m.current_x), closest_k(5, m.target_y - m.current_y)});
+        random.then(
+            {closest_k(7, m.target_x - m.current_x), closest_k(5, m.target_y - m.current_y)});
     }
 
     static int closest_k(double factor, double distance) {
@@ -123,12 +126,19 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     EXPECT_TRUE(first.draws(assets.missile_blue_mirrored));
 
     std::vector<frame_log> flight = fly_to_the_end();
-    EXPECT_EQ(flight.back().files_played(), std::vector<std::string>{}) << "messages start switched off";
+    EXPECT_EQ(flight.back().files_played(), std::vector<std::string>{})
+        << "messages start switched off";
 
     // Player 1's AA sites fired, but the missile got through and wrecked the target.
-    EXPECT_GE(count_if(flight, [](const frame_log& f) { return f.plays_of(assets.launch_sound1) > 0; }), 1);
-    EXPECT_GE(count_if(flight, [](const frame_log& f) { return f.draws(assets.missile_white_mirrored); }), 1);
-    EXPECT_GE(count_if(flight, [](const frame_log& f) { return f.plays_of(assets.explosion_sound1) > 0; }), 1);
+    EXPECT_GE(
+        count_if(flight, [](const frame_log& f) { return f.plays_of(assets.launch_sound1) > 0; }),
+        1);
+    EXPECT_GE(
+        count_if(flight, [](const frame_log& f) { return f.draws(assets.missile_white_mirrored); }),
+        1);
+    EXPECT_GE(count_if(flight,
+                       [](const frame_log& f) { return f.plays_of(assets.explosion_sound1) > 0; }),
+              1);
     EXPECT_EQ(find_tile(player_1.map, 250, 250)->building_type, "brown");
     EXPECT_EQ(find_tile(player_1.map, 150, 250)->building_type, "a") << "outside the block";
     EXPECT_EQ(player_2.score, 1) << "the one building in the block, scored once";
@@ -153,9 +163,15 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
 
     std::vector<frame_log> flight = fly_to_the_end();
     flight.insert(flight.begin(), first);
-    EXPECT_EQ(count_if(flight, [](const frame_log& f) { return f.plays_of(assets.launch_sound1) > 0; }), 0);
-    EXPECT_EQ(count_if(flight, [](const frame_log& f) { return f.plays_of(assets.explosion_sound0) > 0; }), 0);
-    EXPECT_GE(count_if(flight, [](const frame_log& f) { return f.plays_of(assets.explosion_sound1) > 0; }), 1);
+    EXPECT_EQ(
+        count_if(flight, [](const frame_log& f) { return f.plays_of(assets.launch_sound1) > 0; }),
+        0);
+    EXPECT_EQ(count_if(flight,
+                       [](const frame_log& f) { return f.plays_of(assets.explosion_sound0) > 0; }),
+              0);
+    EXPECT_GE(count_if(flight,
+                       [](const frame_log& f) { return f.plays_of(assets.explosion_sound1) > 0; }),
+              1);
 
     // Damage 0: the land round (250, 250) turns to ruin, the buildings stand, and still score.
     EXPECT_EQ(find_tile(player_1.map, 250, 250)->building_type, "a_upgraded");

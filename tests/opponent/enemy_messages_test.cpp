@@ -11,7 +11,7 @@ namespace korvanth::testing {
 namespace {
 
 class EnemyMessage : public game_fixture {
-protected:
+  protected:
     std::vector<std::string> files_played() const {
         std::vector<std::string> paths;
         for (const media_call& call : fake.of_kind(media_call::kind::play_file)) {
@@ -34,7 +34,8 @@ TEST_F(EnemyMessage, TheToggleSwitchesThemOnAndTheFileIsPlayedByPath) {
 
     enemy_message("enemy-message-how-fun-is-hardball.wav");
 
-    EXPECT_EQ(files_played(), std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
+    EXPECT_EQ(files_played(),
+              std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
     EXPECT_TRUE(game_settings.paused);
     EXPECT_TRUE(game_settings.is_enemy_message);
 }
@@ -44,7 +45,8 @@ TEST_F(EnemyMessage, PlaysAgainWhileOneIsStillRunning) {
     game_settings.is_enemy_message = true;
     game_settings.paused = false;  // the pause key lifted the first message's pause
     enemy_message("enemy-message-best-aas.wav");
-    EXPECT_EQ(files_played(), std::vector<std::string>{"./assets/audio/enemy-message-best-aas.wav"});
+    EXPECT_EQ(files_played(),
+              std::vector<std::string>{"./assets/audio/enemy-message-best-aas.wav"});
     EXPECT_TRUE(game_settings.paused);
     EXPECT_TRUE(game_settings.is_enemy_message);
 }

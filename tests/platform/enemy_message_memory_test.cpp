@@ -18,7 +18,7 @@ const std::string recording = "./assets/audio/enemy-message-no-quarter.wav";
 constexpr int long_game = 300;
 
 class EnemyMessageMemory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         media = std::make_unique<sdl_media>();
         media->open_window(850, 750, "KORVANTH");
