@@ -1,0 +1,360 @@
+// The menu screens: what they draw, the menu index, and the flow between battles and rounds.
+#include "shell/menus.h"
+
+#include <functional>
+
+#include "board/layouts.h"
+#include "shell/battle_frame.h"
+#include "shell/battle_keys.h"
+#include "shell/catalogue.h"
+#include "shell/frame_loop.h"
+#include "shell/match_state.h"
+#include "support/game_fixture.h"
+#include "support/screen_log.h"
+
+namespace korvanth::testing {
+namespace {
+
+const std::string computer_picture = "~~~~~~ ~a.m.~ ~.r..~ ~..#.~ ~M..A~ ~~~~~~";
+const std::string empty_picture = "~~~~~~ ~....~ ~....~ ~..#.~ ~....~ ~~~~~~";
+
+std::vector<std::string> codes_of(const board1& map) {
+    std::vector<std::string> codes;
+    for (const auto& tile : map) codes.push_back(tile.building_type);
+    return codes;
+}
+std::vector<std::string> codes_of(const board2& map) {
+    std::vector<std::string> codes;
+    for (const auto& tile : map) codes.push_back(tile.building_type);
+    return codes;
+}
+
+// Player 1's layout for a round, as make_player_1_map builds it.
+std::vector<std::string> layout_of_round(int round) {
+    const int kept = game_settings.round;
+    const board1 kept_map = player_1.map;
+    game_settings.round = round;
+    make_player_1_map();
+    auto codes = codes_of(player_1.map);
+    game_settings.round = kept;
+    player_1.map = kept_map;
+    return codes;
+}
+
+class Menus : public game_fixture {
+protected:
+    Menus() { fresh_game(); }
+
+    void fresh_game() {
+        for (int i = 0; i < 16; ++i) random.then(0);
+        set_first_values();
+        set_computer_board(computer_picture);
+        random.fall_back_to(0);  // new computer's boards after a restart or a beaten round
+        fake.clear();
+    }
+
+    // One frame of the screen the flags select, with these key presses.
+    void frame(const std::vector<key>& presses) {
+        fake.clear();
+        for (key k : presses) fake.press(k);
+        run_frame();
+    }
+
+    // The items rendered in white in the last frame.
+    std::vector<std::string> highlighted() const {
+        std::vector<std::string> white;
+        for (const auto& text : fake.of_kind(media_call::kind::render_text)) {
+            if (text.c == colour{255, 255, 255} && text.face == assets.paused_font) {
+                white.push_back(text.words);
+            }
+        }
+        return white;
+    }
+};
+
+struct screen_case {
+    const char* name;
+    std::function<void()> setup;
+    std::vector<std::string> expected;
+};
+
+TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
+    const std::vector<screen_case> cases = {
+        {"title", [] { menu_index = 0; },
+         {"fill 0,0,255", "'Declare War!' 80 255,255,255 @365,300", "'Resign!' 80 128,128,128 @390,400",
+          "title@45,50", "'v0.8' 20 255,255,255 @10,710",
+          "'Made by the KORVANTH team' 20 255,255,255 @525,710"}},
+        {"game over",
+         [] {
+             game_settings.game_over = true;
+             menu_index = 1;
+         },
+         {"fill 0,0,255", "'Get More Troops!' 80 128,128,128 @345,450",
+          "'Back to Menu!' 80 255,255,255 @360,550", "'GAME OVER!' 120 255,0,0 @375,50",
+          "'Your Score: 12    Computer's Score: -3' 25 0,255,0 @235,225"}},
+        {"level beaten",
+         [] {
+             game_settings.level_beaten = true;
+             menu_index = 0;
+         },
+         {"fill 0,0,255", "'Move Troops Forward!' 80 255,255,255 @325,450",
+          "'Back to Menu!' 80 128,128,128 @360,550", "'LEVEL' 120 255,0,0 @400,25",
+          "'BEATEN!' 120 255,0,0 @390,150",
+          "'Your Score: 12    Computer's Score: -3' 25 0,255,0 @235,325"}},
+    };
+    for (const screen_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_game();
+        player_1.score = 12;
+        player_2.score = -3;
+        c.setup();
+        frame({});
+        EXPECT_EQ(screen_log(fake), c.expected);
+        // Every text is rendered before the window is filled: first the items in grey, then the
+        // selected one in white.
+        bool filled = false;
+        std::vector<std::string> rendered;
+        for (const media_call& call : fake.calls) {
+            filled = filled || call.what == media_call::kind::fill;
+            if (call.what == media_call::kind::render_text) {
+                EXPECT_FALSE(filled) << call.words;
+                rendered.push_back(call.words);
+            }
+        }
+        ASSERT_GE(rendered.size(), 3u);
+        EXPECT_EQ(rendered[2], rendered[static_cast<std::size_t>(menu_index)]);
+    }
+}
+
+struct index_case {
+    int start;
+    std::vector<key> presses;
+    int after;
+};
+
+TEST_F(Menus, ArrowsMoveTheIndexAndTheRangeRuleRunsAfterTheKeys) {
+    const std::vector<index_case> cases = {
+        {0, {key::down}, 1},
+        {1, {key::down}, 0},
+        {0, {key::up}, 1},
+        {1, {key::up}, 0},
+        {0, {key::down, key::down}, 0},
+        {0, {key::up, key::up}, 1},
+        {1, {key::down, key::enter}, 0},  // Return finds index 2 and selects nothing
+        {0, {key::up, key::enter}, 1},    // Return finds index -1
+        {1, {key::left, key::z}, 1},
+    };
+    for (const index_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.start << ", " << c.presses.size() << " keys");
+        fresh_game();
+        menu_index = c.start;
+        frame(c.presses);
+        EXPECT_EQ(menu_index, c.after);
+        EXPECT_EQ(highlighted(), std::vector<std::string>{c.after == 0 ? "Declare War!" : "Resign!"});
+        EXPECT_EQ(selected_screen(), screen::title);
+    }
+}
+
+// One row of the match flow: the frames played from a screen and where the game is then.
+struct flow_case {
+    const char* name;
+    std::function<void()> setup;
+    std::vector<std::vector<key>> frames;
+    screen next;
+    std::function<void()> check;
+};
+
+TEST_F(Menus, MatchFlow) {
+    std::vector<std::string> expected_layout;
+    std::vector<std::string> computer_before;
+    const std::vector<flow_case> cases = {
+        {"Declare War!",
+         [&] {
+             game_settings.round = 1;
+             game_settings.turn = game_turn::player_2;
+             game_settings.mode = game_mode::attack_launch;
+             expected_layout = layout_of_round(1);
+         },
+         {{key::enter}}, screen::battle,
+         [&] {
+             EXPECT_EQ(game_settings.turn, game_turn::player_1);
+             EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+             EXPECT_EQ(codes_of(player_1.map), expected_layout);
+         }},
+        {"lost battle", [this] { set_player_board(empty_picture); game_settings.in_menu = false; },
+         {{}}, screen::game_over, [] { EXPECT_EQ(game_settings.time, 0); }},
+        {"won battle",
+         [this] {
+             set_computer_board(empty_picture);
+             game_settings.in_menu = false;
+             game_settings.round = 2;
+         },
+         {{}}, screen::level_beaten, [] { EXPECT_EQ(game_settings.round, 3); }},
+        {"resignation",
+         [&, this] {
+             game_settings.in_menu = false;
+             game_settings.round = 3;
+             game_settings.time = 40;
+             game_settings.paused = true;
+             player_1.funds = 7;
+             player_2.funds = 90;
+             player_1.score = player_2.score = 30;
+             tool_image_list_index = 5;
+             menu_index = 1;
+             expected_layout = layout_of_round(0);
+             random.fall_back_to(1);  // AA sites: the fresh computer's board is not beaten at once
+         },
+         {{key::q}}, screen::title,
+         [&] {
+             EXPECT_EQ(player_1.funds, 150);
+             EXPECT_EQ(player_2.funds, 50);
+             EXPECT_EQ(player_1.score, 0);
+             EXPECT_EQ(player_2.score, 0);
+             EXPECT_EQ(game_settings.time, 0);
+             EXPECT_EQ(game_settings.round, 0);
+             EXPECT_EQ(codes_of(player_1.map), expected_layout);
+             EXPECT_EQ(codes_of(player_2.map)[8], "a");  // a new computer's board
+             EXPECT_TRUE(game_settings.paused);          // the next battle starts paused
+             EXPECT_EQ(tool_image_list_index, 5);
+             EXPECT_EQ(menu_index, 1);
+         }},
+        {"Get More Troops!",
+         [&] {
+             game_settings.game_over = true;
+             game_settings.in_menu = false;
+             game_settings.round = 2;
+             player_1.funds = -20;
+             player_1.score = 5;
+             player_2.score = 7;
+             expected_layout = layout_of_round(2);
+             computer_before = codes_of(player_2.map);
+         },
+         {{key::enter}}, screen::battle,
+         [&] {
+             EXPECT_FALSE(game_settings.game_over);
+             EXPECT_EQ(player_1.funds, -20);
+             EXPECT_EQ(player_1.score, 5);
+             EXPECT_EQ(player_2.score, 7);
+             EXPECT_EQ(game_settings.round, 2);
+             EXPECT_EQ(codes_of(player_1.map), expected_layout);
+             EXPECT_EQ(codes_of(player_2.map), computer_before);
+         }},
+        {"Back to Menu! after a lost battle, then Resign! is highlighted",
+         [] { game_settings.game_over = true; },
+         {{key::down, key::enter}, {}}, screen::title,
+         [this] {
+             EXPECT_FALSE(game_settings.game_over);
+             EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
+         }},
+        {"Move Troops Forward!",
+         [] {
+             game_settings.level_beaten = true;
+             player_1.score = 101;
+             player_2.score = 9;
+             player_2.funds = 33;
+         },
+         {{key::enter}}, screen::battle,
+         [] {
+             EXPECT_FALSE(game_settings.level_beaten);
+             EXPECT_EQ(player_1.funds, 200);
+             EXPECT_EQ(player_1.score, 0);
+             EXPECT_EQ(player_2.score, 0);
+             EXPECT_EQ(player_2.funds, 33);
+         }},
+        {"Back to Menu! after a won battle, then Declare War! starts the next round",
+         [&] {
+             game_settings.level_beaten = true;
+             game_settings.round = 1;
+             player_1.funds = 61;
+             player_1.score = 80;
+             expected_layout = layout_of_round(1);
+         },
+         {{key::down, key::enter}, {key::up, key::enter}}, screen::battle,
+         [&] {
+             EXPECT_EQ(player_1.funds, 61);
+             EXPECT_EQ(player_1.score, 80);
+             EXPECT_EQ(codes_of(player_1.map), expected_layout);
+         }},
+        {"both flags: the level-beaten screen; Back to Menu! twice",
+         [] { game_settings.game_over = game_settings.level_beaten = true; },
+         {{key::down, key::enter}}, screen::level_beaten,
+         [this] {
+             EXPECT_TRUE(game_settings.in_menu);
+             EXPECT_FALSE(game_settings.game_over);
+             frame({key::enter});
+             EXPECT_EQ(selected_screen(), screen::title);
+         }},
+        {"both flags: Move Troops Forward! clears both",
+         [] {
+             game_settings.game_over = game_settings.level_beaten = true;
+             player_1.score = -3;
+         },
+         {{key::enter}}, screen::battle,
+         [] {
+             EXPECT_FALSE(game_settings.game_over);
+             EXPECT_FALSE(game_settings.level_beaten);
+             EXPECT_EQ(player_1.funds, 148);
+         }},
+    };
+    for (const flow_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_game();
+        c.setup();
+        for (const auto& presses : c.frames) frame(presses);
+        EXPECT_EQ(selected_screen(), c.next);
+        c.check();
+    }
+}
+
+TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
+    struct ending {
+        const char* name;
+        std::function<void()> setup;
+        bool quit_request;
+    };
+    for (const ending& c : std::vector<ending>{
+             {"Resign!", [] { menu_index = 1; }, false},
+             {"close on the title", [] {}, true},
+             {"close in battle", [] { game_settings.in_menu = false; }, true},
+             {"close when the game is over", [] { game_settings.game_over = true; }, true},
+             {"close when the level is beaten", [] { game_settings.level_beaten = true; }, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        fresh_game();
+        c.setup();
+        if (c.quit_request) {
+            fake.request_quit();
+        } else {
+            fake.press(key::enter);
+        }
+        try {
+            run_frame();
+            ADD_FAILURE() << "the program went on";
+        } catch (const process_exit& exit) {
+            EXPECT_EQ(exit.status, 0);
+        }
+        EXPECT_EQ(fake.of_kind(media_call::kind::shut_down).size(), 1u);
+    }
+}
+
+TEST_F(Menus, FundsForTheNextRoundRoundHalvesToEven) {
+    const std::vector<std::pair<int, int>> cases = {
+        {101, 200}, {103, 202}, {-3, 148}, {100, 200}, {0, 150}, {1, 150},
+        {3, 152},   {-1, 150},  {-301, 0}, {-303, -2}, {-400, -50},
+    };
+    for (const auto& [score, funds] : cases) {
+        EXPECT_EQ(funds_for_next_round(score), funds) << "score " << score;
+    }
+}
+
+TEST_F(Menus, AReturnOutsideTheItemsSelectsNothing) {
+    game_settings.game_over = true;
+    select_menu(2, {"Get More Troops!", "Back to Menu!"});
+    select_menu(-1, {"Get More Troops!", "Back to Menu!"});
+    EXPECT_TRUE(game_settings.game_over);
+    EXPECT_TRUE(game_settings.in_menu);
+    EXPECT_EQ(selected_screen(), screen::game_over);
+}
+
+}  // namespace
+}  // namespace korvanth::testing
