@@ -1,6 +1,7 @@
 // The soak: random keys into the real frame loop over the recording fake.
 #include "soak/soak.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -139,19 +140,78 @@ void check_frame(checker& check, const snapshot& before, const snapshot& after, 
 }
 
 // Every key the game knows, weighted so that battles last long enough to be won and lost:
-// resigning is rare, and a menu mostly starts the next battle.
-key random_key(std::mt19937& engine) {
-    static const key common[] = {key::left, key::right, key::up, key::down, key::r,
-                                 key::period, key::comma, key::z, key::z, key::z,
-                                 key::escape, key::one, key::b, key::p, key::other};
-    std::uniform_int_distribution<int> roll(0, 99999);
-    const int r = roll(engine);
-    if (selected_screen() != screen::battle && r < 90000) {
+// the keys that cut a flight short (turn, pause, b, Escape, resigning) are rarer, and a menu
+// mostly starts the next battle.
+key random_key(std::mt19937& engine, bool calm) {
+    struct weighted {
+        key k;
+        int weight;
+    };
+    static const weighted keys[] = {
+        {key::left, 150}, {key::right, 150}, {key::up, 150}, {key::down, 150},
+        {key::z, 200},    {key::period, 60}, {key::comma, 60}, {key::r, 20},
+        {key::other, 20}, {key::enter, 8},   {key::one, 8},    {key::b, 8},
+        {key::p, 8},      {key::escape, 8},  {key::q, 1},
+    };
+    static const int total = [] {
+        int sum = 0;
+        for (const weighted& w : keys) sum += w.weight;
+        return sum;
+    }();
+    if (selected_screen() != screen::battle &&
+        std::uniform_int_distribution<int>(0, 9)(engine) != 0) {
         return menu_index == 0 ? key::enter : key::up;
     }
-    if (r < 5) return key::q;
-    if (r < 2000) return key::enter;
-    return common[r % std::size(common)];
+    if (calm) {  // no key that cuts a flight short
+        static const key gentle[] = {key::left, key::right, key::up, key::down, key::z,
+                                     key::period, key::comma, key::enter, key::other};
+        return gentle[std::uniform_int_distribution<int>(0, std::size(gentle) - 1)(engine)];
+    }
+    int roll = std::uniform_int_distribution<int>(0, total - 1)(engine);
+    for (const weighted& w : keys) {
+        if (roll < w.weight) {
+            return w.k;
+        }
+        roll -= w.weight;
+    }
+    return key::other;
+}
+
+// A fresh run of the program. Two runs in three start inside a battle near its end, with one
+// building left on one board, so that the storm also reaches the end screens.
+void start_run(std::mt19937& engine) {
+    set_first_values();
+    const int start = std::uniform_int_distribution<int>(0, 2)(engine);
+    if (start != 0) {
+        game_settings.in_menu = false;  // as if "Declare War!" had been chosen
+        tool_image_list_index = 6;      // the attack tool, ready for the last blow
+    }
+    switch (start) {
+        case 1:  // player 1 keeps only the AA site at (150, 250), the computer's next target
+            for (tile_player1& tile : player_1.map) {
+                if (is_building(tile.building_type) && !(tile.x == 150 && tile.y == 250)) {
+                    tile.hit(100);
+                }
+            }
+            break;
+        case 2:  // the computer keeps one radar; player 1 has a launcher loaded and aims at it
+            for (tile_player2& tile : player_2.map) {
+                if (tile.building_type != "blue") {
+                    tile.hit(100);
+                }
+            }
+            player_2.map[7] = {assets.green_r, "r", 550, 450, 20};
+            game_settings.mode = game_mode::attacking;
+            attack_unit.building_type = "m_upgraded";
+            attack_unit.damage = attack_unit_damage.at("m_upgraded");
+            attack_unit.original_x = 100;
+            attack_unit.original_y = 150;
+            highlighter.x = 550;
+            highlighter.y = 450;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -166,15 +226,25 @@ soak_result run_soak(long frames, std::uint32_t seed) {
     });
     set_exit_handler([](int status) { throw quit_signal{status}; });
     load_catalogue(fake);
-    set_first_values();
+    start_run(engine);
     result.runs = 1;
 
-    std::uniform_int_distribution<int> key_count(0, 2);
-    std::uniform_int_distribution<int> quit_roll(0, 199999);
+    // Storms of about a key every three frames alternate with calm spells of a key every few
+    // hundred frames, in which flights can run their course.
+    std::uniform_int_distribution<int> key_count(0, 5);
+    std::uniform_int_distribution<int> calm_key(0, 399);
+    bool calm = false;
+    std::uniform_int_distribution<int> quit_roll(0, 9999);
     for (; result.frames < frames && result.failure.empty(); ++result.frames) {
-        const int keys = key_count(engine);
+        if (result.frames % 6000 == 0) {
+            calm = std::uniform_int_distribution<int>(0, 1)(engine) == 1;
+            if (calm && game_settings.paused) {
+                fake.press(key::p);  // a calm spell starts unpaused
+            }
+        }
+        const int keys = calm ? (calm_key(engine) == 0 ? 1 : 0) : std::max(0, key_count(engine) - 3);
         for (int i = 0; i < keys; ++i) {
-            fake.press(random_key(engine));
+            fake.press(random_key(engine, calm));
         }
         if (quit_roll(engine) == 0) {
             fake.request_quit();
@@ -189,7 +259,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
                 break;
             }
             fake.take_events();  // the events behind a quit are never handled
-            set_first_values();  // a fresh run of the program
+            start_run(engine);
             ++result.runs;
             fake.clear();
             continue;

@@ -7,7 +7,7 @@ namespace korvanth::testing {
 namespace {
 
 TEST(soak, a_random_key_storm_keeps_every_invariant) {
-    const soak_result result = run_soak(200000, 20261216);
+    const soak_result result = run_soak(200000, 1);
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.frames, 200000);
     // The storm must reach every screen and real fighting, or it proves little.
@@ -15,6 +15,8 @@ TEST(soak, a_random_key_storm_keeps_every_invariant) {
     EXPECT_GT(result.menu_frames, 0);
     EXPECT_GT(result.flights, 0);
     EXPECT_GT(result.games_lost, 0);
+    EXPECT_GT(result.levels_beaten, 0);
+    EXPECT_GT(result.runs, 1);
 }
 
 }  // namespace
