@@ -24,6 +24,7 @@ std::vector<defense_unit> defense_units;
 int radar_units = 0;
 
 tool_entry tool_at(int index) {
+    // clang-format off
     switch (index) {
         case 0: return {assets.build_a, assets.green_a, 20};
         case 1: return {assets.build_r, assets.green_r, 50};
@@ -34,6 +35,7 @@ tool_entry tool_at(int index) {
         case 6: return {assets.build_attack, std::string("attack"), std::nullopt};
         default: return {assets.build_messages, std::string("toggle-messages"), std::nullopt};
     }
+    // clang-format on
 }
 
 void reset_battle_frame_state() {
@@ -64,12 +66,15 @@ bool count_up(int& counter, int limit) {
 }
 
 // Income, game time and the computer's attack clock run only while building, unpaused.
-bool building_and_running() { return !in_attack_mode() && !game_settings.paused; }
+bool building_and_running() {
+    return !in_attack_mode() && !game_settings.paused;
+}
 
-// 1
-void take_keys() { take_screen_events(handle_battle_key); }
+void take_keys() {
+    take_screen_events(handle_battle_key);
+}
 
-// 2: player 1's board is empty.
+// Lost: player 1's board holds no building.
 void loss_test() {
     if (game_settings.mode == game_mode::build && check_if_won(player_1.map)) {
         get_full_score();
@@ -78,7 +83,6 @@ void loss_test() {
     }
 }
 
-// 3
 void cursor_image_by_mode() {
     if (game_settings.mode == game_mode::build) {
         highlighter.image = assets.build_highlighter;
@@ -87,7 +91,7 @@ void cursor_image_by_mode() {
     }
 }
 
-// 4: the keys wrap the index at every change; this only guards the panel against a stray value.
+// The keys wrap the index at every change; this only guards the panel against a stray value.
 void keep_tool_index_in_range() {
     if (tool_image_list_index < 0) {
         tool_image_list_index = tool_count - 1;
@@ -96,10 +100,10 @@ void keep_tool_index_in_range() {
     }
 }
 
-// 5
-void fill_background() { media_layer().fill(battle_blue); }
+void fill_background() {
+    media_layer().fill(battle_blue);
+}
 
-// 6
 void draw_player_names() {
     draw_text(assets.font, "Player 1:", white, 150, 1);
     draw_text(assets.font, "Player 2:", white, 600, 350);
@@ -112,22 +116,21 @@ void draw_board(const std::vector<Tile>& map) {
     }
 }
 
-// 7
 void draw_boards() {
     draw_board(player_1.map);
     draw_board(player_2.map);
 }
 
-// 8
-void draw_cursor() { media_layer().draw(highlighter.image, highlighter.x, highlighter.y); }
+void draw_cursor() {
+    media_layer().draw(highlighter.image, highlighter.x, highlighter.y);
+}
 
-// 9
 void draw_build_panel() {
     media_layer().draw(assets.build_image, 650, 50);
     media_layer().draw(tool_at(tool_image_list_index).icon, 690, 85);
 }
 
-// 10: the tool's price while building; the launch price of the tile under the cursor while
+// The tool's price while building; the launch price of the tile under the cursor while
 // player 1 attacks; otherwise the line keeps what it showed.
 void update_and_draw_cost() {
     if (game_settings.mode == game_mode::build) {
@@ -148,7 +151,7 @@ void move_interceptors() {
     }
 }
 
-// 11: the missile and the interceptors of the defending board. The turn at the start picks
+// The missile and the interceptors of the defending board. The turn at the start picks
 // the branch; a flight keeps its defence list from frame to frame.
 void combat_step() {
     if (game_settings.paused) {
@@ -173,7 +176,7 @@ void combat_step() {
     move_interceptors();
 }
 
-// 12: a warning slows the game to about 30 frames a second while it shows.
+// A warning slows the game to about 30 frames a second while it shows.
 void warning_countdown() {
     if (warning_image_class.image == assets.blank_image) {
         return;
@@ -184,7 +187,6 @@ void warning_countdown() {
     }
 }
 
-// 13
 void income() {
     if (building_and_running() && count_up(funds_timer, funds_limit)) {
         player_1.funds += make_funds(player_1.map);
@@ -192,7 +194,7 @@ void income() {
     }
 }
 
-// 14: the message's pause ends with its countdown, paused or not.
+// The message's pause ends with its countdown, paused or not.
 void enemy_message_countdown() {
     if (game_settings.is_enemy_message && count_up(enemy_message_timer, enemy_message_limit)) {
         game_settings.is_enemy_message = false;
@@ -200,21 +202,18 @@ void enemy_message_countdown() {
     }
 }
 
-// 15
 void draw_funds() {
     media_layer().draw(assets.funds_box, 50, 580);
     draw_text(assets.funds_font, "$" + std::to_string(player_1.funds),
               player_1.funds < 0 ? red : black, 70, 607);
 }
 
-// 16
 void draw_messages_state() {
     draw_text(assets.cost_font,
-              game_settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white,
-              265, 580);
+              game_settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white, 265,
+              580);
 }
 
-// 17
 void game_time() {
     if (building_and_running() && count_up(game_timer, game_time_limit)) {
         ++game_settings.time;
@@ -222,10 +221,11 @@ void game_time() {
     draw_text(assets.cost_font, "Time: " + std::to_string(game_settings.time), white, 265, 667);
 }
 
-// 18
-void draw_warning() { media_layer().draw(warning_image_class.image, 50, 550); }
+void draw_warning() {
+    media_layer().draw(warning_image_class.image, 50, 550);
+}
 
-// 19: player 1 may hold the turn only so long before the computer strikes.
+// Player 1 may hold the turn only so long before the computer strikes.
 void attack_countdown() {
     if (game_settings.turn != game_turn::player_2 && building_and_running() &&
         count_up(attack_timer, attack_limit)) {
@@ -233,7 +233,6 @@ void attack_countdown() {
     }
 }
 
-// 20
 void draw_pause_banner() {
     if (!game_settings.paused) {
         return;
@@ -245,10 +244,11 @@ void draw_pause_banner() {
     }
 }
 
-// 21
-void computer_upgrade() { computer_build(player_2.map, player_2.funds); }
+void computer_upgrade() {
+    computer_build(player_2.map, player_2.funds);
+}
 
-// 22: the computer's board is empty. Its new board is drawn with the round just beaten.
+// Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
 void win_test() {
     if (game_settings.mode == game_mode::build && check_if_won(player_2.map)) {
         get_full_score();

@@ -48,6 +48,7 @@ void back_to_building() {
 }  // namespace
 
 void handle_battle_key(key pressed) {
+    // clang-format off
     switch (pressed) {
         case key::left: highlighter.x -= tile_size; break;
         case key::right: highlighter.x += tile_size; break;
@@ -65,6 +66,7 @@ void handle_battle_key(key pressed) {
         case key::p: game_settings.paused = !game_settings.paused; break;
         case key::other: break;
     }
+    // clang-format on
 }
 
 }  // namespace korvanth

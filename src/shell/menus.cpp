@@ -35,7 +35,9 @@ struct placed {
     double x, y;
 };
 
-double centred(const image* picture) { return half_window - picture->width / 2.0; }
+double centred(const image* picture) {
+    return half_window - picture->width / 2.0;
+}
 
 placed render_centred(const font* face, const std::string& words, colour c, double y) {
     const image* picture = media_layer().render_text(face, words, c);
@@ -148,9 +150,15 @@ void leave_by_last_item() {
 
 }  // namespace
 
-void title_screen() { menu_frame(title_items, 300, title_parts); }
-void game_over_screen() { menu_frame(game_over_items, 450, game_over_parts); }
-void level_beaten_screen() { menu_frame(level_beaten_items, 450, level_beaten_parts); }
+void title_screen() {
+    menu_frame(title_items, 300, title_parts);
+}
+void game_over_screen() {
+    menu_frame(game_over_items, 450, game_over_parts);
+}
+void level_beaten_screen() {
+    menu_frame(level_beaten_items, 450, level_beaten_parts);
+}
 
 void select_menu(int index, const std::vector<std::string>& menu_items) {
     if (index == 0) {

@@ -19,9 +19,14 @@ namespace korvanth::testing {
 namespace {
 
 const std::map<char, std::string> tile_files = {
-    {'~', "blue-square"},     {'.', "green-square"},           {'#', "brown-square"},
-    {'a', "green-square-a"}, {'A', "green-square-a-upgraded"}, {'r', "green-square-r"},
-    {'m', "green-square-m"}, {'M', "green-square-m-upgraded"},
+    {'~', "blue-square"},
+    {'.', "green-square"},
+    {'#', "brown-square"},
+    {'a', "green-square-a"},
+    {'A', "green-square-a-upgraded"},
+    {'r', "green-square-r"},
+    {'m', "green-square-m"},
+    {'M', "green-square-m-upgraded"},
 };
 
 // The draws a board picture must produce, in board order.
@@ -74,7 +79,7 @@ const std::string no_buildings =
     "~~~~~~";
 
 class BattleFrame : public game_fixture {
-protected:
+  protected:
     BattleFrame() { fresh_battle(); }
 
     // Every record at its first value, on the battle screen with the two test boards.
@@ -141,16 +146,20 @@ struct text_case {
 
 TEST_F(BattleFrame, TextsFollowTheState) {
     const std::vector<text_case> cases = {
-        {"negative funds in red", [] { player_1.funds = -4; }, "'$-4' 50 255,0,0 @70,607", "'$-4' 50 0,0,0 @70,607"},
-        {"no funds in black", [] { player_1.funds = 0; }, "'$0' 50 0,0,0 @70,607", "'$0' 50 255,0,0 @70,607"},
+        {"negative funds in red", [] { player_1.funds = -4; }, "'$-4' 50 255,0,0 @70,607",
+         "'$-4' 50 0,0,0 @70,607"},
+        {"no funds in black", [] { player_1.funds = 0; }, "'$0' 50 0,0,0 @70,607",
+         "'$0' 50 255,0,0 @70,607"},
         {"messages on", [] { game_settings.disable_messages = false; },
-         "'Messages Enabled' 25 255,255,255 @265,580", "'Messages Disabled' 25 255,255,255 @265,580"},
+         "'Messages Enabled' 25 255,255,255 @265,580",
+         "'Messages Disabled' 25 255,255,255 @265,580"},
         {"enemy message banner",
          [] { game_settings.paused = game_settings.is_enemy_message = true; },
          "'ENEMY MESSAGE' 80 255,255,255 @100,280", "'PAUSED' 80 255,255,255 @270,280"},
         {"no banner while running", [] {}, "'Time: 0' 25 255,255,255 @265,667",
          "'PAUSED' 80 255,255,255 @270,280"},
-        {"the cursor leaves the boards", [] { highlighter.x = -900; }, "square-highlighter@-900,150", ""},
+        {"the cursor leaves the boards", [] { highlighter.x = -900; },
+         "square-highlighter@-900,150", ""},
         {"the attack cursor", [] { game_settings.mode = game_mode::attack; },
          "attack-highlighter@100,150", "square-highlighter@100,150"},
     };
@@ -171,25 +180,33 @@ struct cost_case {
     game_mode mode;
     game_turn turn;
     int tool;
-    int x, y;                  // the cursor
+    int x, y;  // the cursor
     std::optional<int> shown_before;
-    std::string expected;      // the value after "Cost: $"
+    std::string expected;  // the value after "Cost: $"
 };
 
 TEST_F(BattleFrame, CostLineByModeTurnAndCursor) {
     // On player_picture: (100, 150) a double site, (200, 250) a site, (150, 100) a radar.
     const std::vector<cost_case> cases = {
         {"build: the tool's price", game_mode::build, game_turn::player_1, 0, 100, 150, 8, "20"},
-        {"build: a tool without price", game_mode::build, game_turn::player_1, 3, 100, 150, 8, "N/A"},
-        {"build on the computer's turn", game_mode::build, game_turn::player_2, 1, 100, 150, std::nullopt, "50"},
-        {"attack on a missile site", game_mode::attack, game_turn::player_1, 6, 200, 250, std::nullopt, "4"},
-        {"attack on a double site", game_mode::attack, game_turn::player_1, 6, 100, 150, std::nullopt, "8"},
+        {"build: a tool without price", game_mode::build, game_turn::player_1, 3, 100, 150, 8,
+         "N/A"},
+        {"build on the computer's turn", game_mode::build, game_turn::player_2, 1, 100, 150,
+         std::nullopt, "50"},
+        {"attack on a missile site", game_mode::attack, game_turn::player_1, 6, 200, 250,
+         std::nullopt, "4"},
+        {"attack on a double site", game_mode::attack, game_turn::player_1, 6, 100, 150,
+         std::nullopt, "8"},
         {"attack on a radar", game_mode::attack, game_turn::player_1, 6, 150, 100, 8, "N/A"},
         {"attack on water", game_mode::attack, game_turn::player_1, 6, 50, 50, 8, "N/A"},
-        {"attack off player 1's board", game_mode::attack, game_turn::player_1, 6, -900, 150, 8, "8"},
-        {"choosing a target keeps the launch price", game_mode::attacking, game_turn::player_1, 6, 550, 450, 4, "4"},
-        {"computer's turn keeps the value", game_mode::attack, game_turn::player_2, 6, 100, 150, 4, "4"},
-        {"computer's flight keeps N/A", game_mode::attack_launch, game_turn::player_2, 6, 200, 250, std::nullopt, "N/A"},
+        {"attack off player 1's board", game_mode::attack, game_turn::player_1, 6, -900, 150, 8,
+         "8"},
+        {"choosing a target keeps the launch price", game_mode::attacking, game_turn::player_1, 6,
+         550, 450, 4, "4"},
+        {"computer's turn keeps the value", game_mode::attack, game_turn::player_2, 6, 100, 150, 4,
+         "4"},
+        {"computer's flight keeps N/A", game_mode::attack_launch, game_turn::player_2, 6, 200, 250,
+         std::nullopt, "N/A"},
     };
     for (const cost_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +219,8 @@ TEST_F(BattleFrame, CostLineByModeTurnAndCursor) {
         highlighter.y = c.y;
         current_cost = c.shown_before;
         battle_frame();
-        EXPECT_TRUE(logged(screen_log(fake), "'Cost: $" + c.expected + "' 25 255,255,255 @660,160"));
+        EXPECT_TRUE(
+            logged(screen_log(fake), "'Cost: $" + c.expected + "' 25 255,255,255 @660,160"));
     }
 }
 
@@ -277,12 +295,15 @@ TEST_F(BattleFrame, CountersCountOnlyUnderTheirConditions) {
          },
          1, 0, 1, 0, 0},
         {"choosing a launcher", [] { game_settings.mode = game_mode::attack; }, 0, 0, 0, 0, 0},
-        {"a missile in flight", [] { game_settings.mode = game_mode::attack_launch; }, 0, 0, 0, 0, 0},
+        {"a missile in flight", [] { game_settings.mode = game_mode::attack_launch; }, 0, 0, 0, 0,
+         0},
         // The computer has no target on a board of radars, so its turn stays in build mode.
-        {"building on the computer's turn", [this] {
+        {"building on the computer's turn",
+         [this] {
              set_player_board(radars_only);
              game_settings.turn = game_turn::player_2;
-         }, 0, 1, 0, 1, 0},
+         },
+         0, 1, 0, 1, 0},
     };
     for (const condition_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +327,7 @@ TEST_F(BattleFrame, CountersCarryOverPausesScreensAndRounds) {
     handle_battle_key(key::enter);  // the computer's turn does not set the clock back either
     handle_battle_key(key::one);
     random.fall_back_to(0);
-    restart_game();                 // resignation and a new battle
+    restart_game();  // resignation and a new battle
     select_menu(0, {"Declare War!", "Resign!"});
     game_settings.level_beaten = true;
     select_menu(0, {"Move Troops Forward!", "Back to Menu!"});

@@ -41,10 +41,20 @@ std::ostream& operator<<(std::ostream& out, const key_state& s) {
 }
 
 key_state current_state() {
-    return {highlighter.x, highlighter.y, tool_image_list_index, game_settings.mode,
-            game_settings.turn, game_settings.paused, game_settings.disable_messages,
-            game_settings.in_menu, highlighter.image, warning_image_class.image,
-            attack_unit.current_x, attack_unit.current_y, player_1.funds, game_settings.round};
+    return {highlighter.x,
+            highlighter.y,
+            tool_image_list_index,
+            game_settings.mode,
+            game_settings.turn,
+            game_settings.paused,
+            game_settings.disable_messages,
+            game_settings.in_menu,
+            highlighter.image,
+            warning_image_class.image,
+            attack_unit.current_x,
+            attack_unit.current_y,
+            player_1.funds,
+            game_settings.round};
 }
 
 struct key_case {
@@ -54,10 +64,12 @@ struct key_case {
     std::function<void(key_state&)> effect;
 };
 
-bool choosing(game_mode mode) { return mode == game_mode::attack || mode == game_mode::attacking; }
+bool choosing(game_mode mode) {
+    return mode == game_mode::attack || mode == game_mode::attacking;
+}
 
 class BattleKeys : public game_fixture {
-protected:
+  protected:
     BattleKeys() {
         game_settings.in_menu = false;
         set_computer_board("~~~~~~ ~a.m.~ ~.r..~ ~....~ ~....~ ~~~~~~");  // not yet beaten
@@ -117,9 +129,9 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
                                game_mode::attack_launch}) {
             for (game_turn turn : {game_turn::player_1, game_turn::player_2}) {
                 for (bool paused : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << c.name << " in mode " << static_cast<int>(mode)
-                                                      << " turn " << static_cast<int>(turn)
-                                                      << (paused ? " paused" : ""));
+                    SCOPED_TRACE(::testing::Message()
+                                 << c.name << " in mode " << static_cast<int>(mode) << " turn "
+                                 << static_cast<int>(turn) << (paused ? " paused" : ""));
                     highlighter = {.image = assets.attack_highlighter, .x = 300, .y = 200};
                     warning_image_class.image = assets.cannot_build_on_water;
                     tool_image_list_index = c.tool;
@@ -182,9 +194,10 @@ TEST_F(BattleKeys, ThePanelShowsTheWrappedToolInTheSameFrame) {
         std::string icon;
         std::string cost;
     };
-    for (const wrap_case& c : {wrap_case{7, key::period, "build-a@690,85", "'Cost: $20' 25 255,255,255 @660,160"},
-                               wrap_case{0, key::comma, "build-toggle-messages@690,85",
-                                         "'Cost: $N/A' 25 255,255,255 @660,160"}}) {
+    for (const wrap_case& c :
+         {wrap_case{7, key::period, "build-a@690,85", "'Cost: $20' 25 255,255,255 @660,160"},
+          wrap_case{0, key::comma, "build-toggle-messages@690,85",
+                    "'Cost: $N/A' 25 255,255,255 @660,160"}}) {
         tool_image_list_index = c.from;
         fake.clear();
         fake.press(c.pressed);

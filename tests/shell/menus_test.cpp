@@ -42,7 +42,7 @@ std::vector<std::string> layout_of_round(int round) {
 }
 
 class Menus : public game_fixture {
-protected:
+  protected:
     Menus() { fresh_game(); }
 
     void fresh_game() {
@@ -80,9 +80,10 @@ struct screen_case {
 
 TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
     const std::vector<screen_case> cases = {
-        {"title", [] { menu_index = 0; },
-         {"fill 0,0,255", "'Declare War!' 80 255,255,255 @365,300", "'Resign!' 80 128,128,128 @390,400",
-          "title@45,50", "'v0.8' 20 255,255,255 @10,710",
+        {"title",
+         [] { menu_index = 0; },
+         {"fill 0,0,255", "'Declare War!' 80 255,255,255 @365,300",
+          "'Resign!' 80 128,128,128 @390,400", "title@45,50", "'v0.8' 20 255,255,255 @10,710",
           "'Made by the KORVANTH team' 20 255,255,255 @525,710"}},
         {"game over",
          [] {
@@ -145,12 +146,14 @@ TEST_F(Menus, ArrowsMoveTheIndexAndTheRangeRuleRunsAfterTheKeys) {
         {1, {key::left, key::z}, 1},
     };
     for (const index_case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "from " << c.start << ", " << c.presses.size() << " keys");
+        SCOPED_TRACE(::testing::Message()
+                     << "from " << c.start << ", " << c.presses.size() << " keys");
         fresh_game();
         menu_index = c.start;
         frame(c.presses);
         EXPECT_EQ(menu_index, c.after);
-        EXPECT_EQ(highlighted(), std::vector<std::string>{c.after == 0 ? "Declare War!" : "Resign!"});
+        EXPECT_EQ(highlighted(),
+                  std::vector<std::string>{c.after == 0 ? "Declare War!" : "Resign!"});
         EXPECT_EQ(selected_screen(), screen::title);
     }
 }
@@ -175,21 +178,30 @@ TEST_F(Menus, MatchFlow) {
              game_settings.mode = game_mode::attack_launch;
              expected_layout = layout_of_round(1);
          },
-         {{key::enter}}, screen::battle,
+         {{key::enter}},
+         screen::battle,
          [&] {
              EXPECT_EQ(game_settings.turn, game_turn::player_1);
              EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
              EXPECT_EQ(codes_of(player_1.map), expected_layout);
          }},
-        {"lost battle", [this] { set_player_board(empty_picture); game_settings.in_menu = false; },
-         {{}}, screen::game_over, [] { EXPECT_EQ(game_settings.time, 0); }},
+        {"lost battle",
+         [this] {
+             set_player_board(empty_picture);
+             game_settings.in_menu = false;
+         },
+         {{}},
+         screen::game_over,
+         [] { EXPECT_EQ(game_settings.time, 0); }},
         {"won battle",
          [this] {
              set_computer_board(empty_picture);
              game_settings.in_menu = false;
              game_settings.round = 2;
          },
-         {{}}, screen::level_beaten, [] { EXPECT_EQ(game_settings.round, 3); }},
+         {{}},
+         screen::level_beaten,
+         [] { EXPECT_EQ(game_settings.round, 3); }},
         {"resignation",
          [&, this] {
              game_settings.in_menu = false;
@@ -204,7 +216,8 @@ TEST_F(Menus, MatchFlow) {
              expected_layout = layout_of_round(0);
              random.fall_back_to(1);  // AA sites: the fresh computer's board is not beaten at once
          },
-         {{key::q}}, screen::title,
+         {{key::q}},
+         screen::title,
          [&] {
              EXPECT_EQ(player_1.funds, 150);
              EXPECT_EQ(player_2.funds, 50);
@@ -229,7 +242,8 @@ TEST_F(Menus, MatchFlow) {
              expected_layout = layout_of_round(2);
              computer_before = codes_of(player_2.map);
          },
-         {{key::enter}}, screen::battle,
+         {{key::enter}},
+         screen::battle,
          [&] {
              EXPECT_FALSE(game_settings.game_over);
              EXPECT_EQ(player_1.funds, -20);
@@ -241,7 +255,8 @@ TEST_F(Menus, MatchFlow) {
          }},
         {"Back to Menu! after a lost battle, then Resign! is highlighted",
          [] { game_settings.game_over = true; },
-         {{key::down, key::enter}, {}}, screen::title,
+         {{key::down, key::enter}, {}},
+         screen::title,
          [this] {
              EXPECT_FALSE(game_settings.game_over);
              EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
@@ -253,7 +268,8 @@ TEST_F(Menus, MatchFlow) {
              player_2.score = 9;
              player_2.funds = 33;
          },
-         {{key::enter}}, screen::battle,
+         {{key::enter}},
+         screen::battle,
          [] {
              EXPECT_FALSE(game_settings.level_beaten);
              EXPECT_EQ(player_1.funds, 200);
@@ -269,7 +285,8 @@ TEST_F(Menus, MatchFlow) {
              player_1.score = 80;
              expected_layout = layout_of_round(1);
          },
-         {{key::down, key::enter}, {key::up, key::enter}}, screen::battle,
+         {{key::down, key::enter}, {key::up, key::enter}},
+         screen::battle,
          [&] {
              EXPECT_EQ(player_1.funds, 61);
              EXPECT_EQ(player_1.score, 80);
@@ -277,7 +294,8 @@ TEST_F(Menus, MatchFlow) {
          }},
         {"both flags: the level-beaten screen; Back to Menu! twice",
          [] { game_settings.game_over = game_settings.level_beaten = true; },
-         {{key::down, key::enter}}, screen::level_beaten,
+         {{key::down, key::enter}},
+         screen::level_beaten,
          [this] {
              EXPECT_TRUE(game_settings.in_menu);
              EXPECT_FALSE(game_settings.game_over);
@@ -289,7 +307,8 @@ TEST_F(Menus, MatchFlow) {
              game_settings.game_over = game_settings.level_beaten = true;
              player_1.score = -3;
          },
-         {{key::enter}}, screen::battle,
+         {{key::enter}},
+         screen::battle,
          [] {
              EXPECT_FALSE(game_settings.game_over);
              EXPECT_FALSE(game_settings.level_beaten);
@@ -339,7 +358,7 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
 
 TEST_F(Menus, FundsForTheNextRoundRoundHalvesToEven) {
     const std::vector<std::pair<int, int>> cases = {
-        {101, 200}, {103, 202}, {-3, 148}, {100, 200}, {0, 150}, {1, 150},
+        {101, 200}, {103, 202}, {-3, 148}, {100, 200}, {0, 150},    {1, 150},
         {3, 152},   {-1, 150},  {-301, 0}, {-303, -2}, {-400, -50},
     };
     for (const auto& [score, funds] : cases) {
