@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace korvanth {
 
@@ -46,6 +47,31 @@ struct sdl_font : font {
 struct sdl_sound : sound {
     Mix_Chunk* chunk = nullptr;
 };
+
+// A rendered text line, kept while frames keep drawing it: every frame still draws every
+// text, but the same words in the same font and colour are rasterised once.
+struct text_key {
+    const font* face;
+    std::string words;
+    Uint32 rgb;
+    bool operator==(const text_key&) const = default;
+};
+
+struct text_key_hash {
+    std::size_t operator()(const text_key& k) const {
+        return std::hash<std::string>{}(k.words) ^ (std::hash<const void*>{}(k.face) << 1) ^
+               (static_cast<std::size_t>(k.rgb) << 2);
+    }
+};
+
+struct cached_text {
+    std::unique_ptr<picture> pixels;  // none for an empty line
+    std::unique_ptr<sdl_image> handle;
+    Uint64 last_frame = 0;
+};
+
+// A text not drawn for this many frames is dropped, so a long game does not grow.
+constexpr Uint64 text_cache_frames = 270;
 
 // A sample of play_file on the channel that plays it.
 struct playing_file {
@@ -92,6 +118,19 @@ key key_of(SDL_Keycode code) {
     throw media_error(what + ": " + library_error);
 }
 
+// Opening the file first keeps SDL's own reason ("Couldn't open ...") when it is missing.
+Mix_Chunk* load_wav(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        fail(path, SDL_GetError());
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (chunk == nullptr) {
+        fail(path, Mix_GetError());
+    }
+    return chunk;
+}
+
 }  // namespace
 
 struct sdl_media::state {
@@ -105,8 +144,8 @@ struct sdl_media::state {
 
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
-    std::vector<std::unique_ptr<picture>> text_pictures;  // this frame's texts
-    std::vector<std::unique_ptr<sdl_image>> text_images;
+    std::unordered_map<text_key, cached_text, text_key_hash> texts;
+    Uint64 frame = 0;
     std::vector<std::unique_ptr<sdl_font>> fonts;
     std::vector<std::unique_ptr<sdl_sound>> sounds;
     std::vector<playing_file> files;
@@ -126,9 +165,12 @@ struct sdl_media::state {
         p.surface = nullptr;
     }
 
-    void free_texts() {
-        text_images.clear();
-        text_pictures.clear();
+    // Drops the texts that recent frames did not draw.
+    void forget_old_texts() {
+        ++frame;
+        std::erase_if(texts, [this](const auto& entry) {
+            return entry.second.last_frame + text_cache_frames < frame;
+        });
     }
 
     // Frees every play_file sample whose channel has finished with it.
@@ -217,10 +259,7 @@ const image* sdl_media::mirror_image(const image* source) {
 
 const sound* sdl_media::load_sound(const std::string& path) {
     auto effect = std::make_unique<sdl_sound>();
-    effect->chunk = Mix_LoadWAV(path.c_str());
-    if (effect->chunk == nullptr) {
-        fail(path, Mix_GetError());
-    }
+    effect->chunk = load_wav(path);
     state_->sounds.push_back(std::move(effect));
     return state_->sounds.back().get();
 }
@@ -321,35 +360,42 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
 }
 
 const image* sdl_media::render_text(const font* face, std::string_view words, colour c) {
+    text_key key{face, std::string(words), (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b};
+    if (auto found = state_->texts.find(key); found != state_->texts.end()) {
+        found->second.last_frame = state_->frame;
+        return found->second.handle.get();
+    }
     const auto& typeface = dynamic_cast<const sdl_font&>(*face);
-    auto handle = std::make_unique<sdl_image>();
+    cached_text text;
+    text.last_frame = state_->frame;
+    text.handle = std::make_unique<sdl_image>();
     if (words.empty()) {
-        handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
+        text.handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
     } else {
-        auto pixels = std::make_unique<picture>();
-        pixels->name = std::string(words);
-        pixels->surface = TTF_RenderUTF8_Blended(typeface.face, pixels->name.c_str(),
-                                                 SDL_Color{c.r, c.g, c.b, 255});
-        if (pixels->surface == nullptr) {
+        text.pixels = std::make_unique<picture>();
+        text.pixels->name = key.words;
+        text.pixels->surface = TTF_RenderUTF8_Blended(typeface.face, key.words.c_str(),
+                                                      SDL_Color{c.r, c.g, c.b, 255});
+        if (text.pixels->surface == nullptr) {
             fail("TTF_RenderUTF8_Blended", TTF_GetError());
         }
-        handle->width = pixels->surface->w;
-        handle->height = pixels->surface->h;
+        text.handle->width = text.pixels->surface->w;
+        text.handle->height = text.pixels->surface->h;
         if (state_->renderer != nullptr) {
-            state_->make_texture(*pixels);
+            state_->make_texture(*text.pixels);
         }
-        handle->pixels = pixels.get();
-        state_->text_pictures.push_back(std::move(pixels));
+        text.handle->pixels = text.pixels.get();
     }
-    state_->text_images.push_back(std::move(handle));
-    return state_->text_images.back().get();
+    const image* handle = text.handle.get();
+    state_->texts.emplace(std::move(key), std::move(text));
+    return handle;
 }
 
 void sdl_media::present() {
     if (state_->renderer != nullptr) {
         SDL_RenderPresent(state_->renderer);
     }
-    state_->free_texts();
+    state_->forget_old_texts();
     if (state_->audio_open) {
         state_->reap_files();
     }
@@ -362,10 +408,7 @@ void sdl_media::play(const sound* effect) {
 
 void sdl_media::play_file(const std::string& path) {
     state_->reap_files();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) {
-        fail(path, Mix_GetError());
-    }
+    Mix_Chunk* chunk = load_wav(path);
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         Mix_FreeChunk(chunk);  // no free channel: dropped like an effect
@@ -407,7 +450,7 @@ void sdl_media::shut_down() {
         s.text_started = false;
     }
     // Textures go before their renderer.
-    s.free_texts();
+    s.texts.clear();
     s.images.clear();
     s.pictures.clear();
     if (s.renderer != nullptr) {
