@@ -33,12 +33,23 @@ const image* image_of(const std::string& building_type) {
     return nullptr;
 }
 
+namespace {
+// Both boards wreck alike: at 0 hit points or below the tile is a ruin. True when wrecked.
+template <class Tile>
+bool take_hit(Tile& tile, int damage) {
+    tile.hit_points -= damage;
+    if (tile.hit_points > 0) {
+        return false;
+    }
+    tile.image = assets.brown;
+    tile.building_type = "brown";
+    return true;
+}
+}  // namespace
+
 void tile_player1::hit(int damage) {
-    hit_points -= damage;
-    if (hit_points <= 0) {
-        image = assets.brown;
-        building_type = "brown";
-        upgrade = nullptr;
+    if (take_hit(*this, damage)) {
+        upgrade = nullptr;  // a ruin has no upgrade, launches nothing and counts as plain
         upgraded = false;
         attack_unit = false;
     }
@@ -50,7 +61,7 @@ const image* tile_player1::upgrade_building() {
     } else if (building_type == "m") {
         upgrade = assets.green_m_upgraded;
     } else {
-        return upgrade;  // no upgrade path: nothing changes
+        return nullptr;  // no upgrade path: nothing changes and there is no new image
     }
     building_type += "_upgraded";
     hit_points = building_hit_points_dict.at(building_type);
@@ -59,11 +70,7 @@ const image* tile_player1::upgrade_building() {
 }
 
 void tile_player2::hit(int damage) {
-    hit_points -= damage;
-    if (hit_points <= 0) {
-        image = assets.brown;
-        building_type = "brown";
-    }
+    take_hit(*this, damage);
 }
 
 }  // namespace korvanth

@@ -55,19 +55,16 @@ void destroy(tile_player1& tile) {
 }
 
 void upgrade(tile_player1& tile) {
-    if (!is_land(tile) && !is_water(tile) && !tile.upgraded && tile.image != assets.green_r) {
-        // A ruin or an upgraded type with its flag clear has nowhere to go: it keeps its image.
-        if (const image* upgraded = tile.upgrade_building()) {
-            tile.image = upgraded;
-        }
-        tile.upgraded = true;
-        player_1.funds -= building_cost.at("upgrade");
-        return;
-    }
     if (tile.image == assets.green_r) return warn(assets.cannot_upgrade_building);
     if (tile.upgraded) return warn(assets.cannot_upgrade_already_upgraded_building);
     if (is_land(tile)) return warn(assets.cannot_upgrade_land);
-    warn(assets.cannot_upgrade_water);
+    if (is_water(tile)) return warn(assets.cannot_upgrade_water);
+    // A ruin or an upgraded type with its flag clear has nowhere to go: it keeps its image.
+    if (const image* upgraded = tile.upgrade_building()) {
+        tile.image = upgraded;
+    }
+    tile.upgraded = true;
+    player_1.funds -= building_cost.at("upgrade");
 }
 
 void clear(tile_player1& tile) {

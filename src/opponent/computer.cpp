@@ -15,17 +15,11 @@ constexpr int upgrade_threshold = 66;
 
 // The blank launch: no launcher, starting off its launch point so no launch sound plays.
 void load_blank_launch() {
-    attack_unit.original_x = 0;
-    attack_unit.original_y = 0;
-    attack_unit.current_x = 4;
-    attack_unit.current_y = 0;
-    attack_unit.target_x = 0;
-    attack_unit.target_y = 0;
-    attack_unit.when_hit_y = 0;
-    attack_unit.damage = 0;
-    attack_unit.image = assets.blank_image;
-    attack_unit.building_type.clear();
-    attack_unit.duration = 0;
+    attack_unit = missile_record{.building_type = "",
+                                 .damage = 0,
+                                 .image = assets.blank_image,
+                                 .current_x = 4,
+                                 .current_y = 0};
 }
 
 void load_from_site(const tile_player2& site) {
@@ -49,6 +43,7 @@ tile_player2* first_of(board2& map, const std::string& code) {
     return nullptr;
 }
 
+// Land and ruins rank alike: the first of either is built on.
 tile_player2* first_free_ground(board2& map) {
     for (tile_player2& tile : map) {
         if (tile.building_type == "green" || tile.building_type == "brown") {

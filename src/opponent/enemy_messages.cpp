@@ -1,25 +1,15 @@
 // Recorded taunts after every flight, pausing the battle while they run.
 #include "opponent/enemy_messages.h"
 
-#include <algorithm>
-
+#include "board/tallies.h"
 #include "shell/catalogue.h"
 #include "shell/match_state.h"
 
 namespace korvanth {
 
-namespace {
-
-// A board of water, land and ruins alone: player 1 is beaten, nobody is left to taunt.
-bool player_1_defeated() {
-    return std::none_of(player_1.map.begin(), player_1.map.end(),
-                        [](const tile_player1& tile) { return is_building(tile.building_type); });
-}
-
-}  // namespace
-
 void enemy_message(const std::string& message_file) {
-    if (game_settings.disable_messages || player_1_defeated()) {
+    // A player 1 with no building left is beaten: nobody is left to taunt.
+    if (game_settings.disable_messages || check_if_won(player_1.map)) {
         return;
     }
     // A missing recording throws here and ends the game with the file's name.

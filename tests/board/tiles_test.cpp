@@ -55,7 +55,9 @@ TEST_F(tiles, hits_wreck_at_zero_or_below_and_clear_the_flags) {
         tile_player2 enemy{image_of(c.code), c.code, 600, 500, c.hit_points};
         enemy.hit(c.damage);
         EXPECT_EQ(enemy.hit_points, c.hit_points_after);
-        EXPECT_EQ(enemy.image == assets.brown, c.wrecked);
+        EXPECT_EQ(enemy.building_type, c.wrecked ? "brown" : c.code);
+        EXPECT_EQ(enemy.image, c.wrecked ? assets.brown : image_of(c.code));
+        EXPECT_EQ(enemy.x, 600);
     }
 }
 
@@ -72,11 +74,13 @@ TEST_F(tiles, upgrade_sets_code_hit_points_and_flag_and_returns_the_image_withou
     EXPECT_EQ(site.building_type, "m_upgraded");
     EXPECT_TRUE(site.attack_unit);
 
-    // No upgrade path: nothing changes and there is no new image.
-    for (const char* code : {"brown", "a_upgraded", "r"}) {
+    // No upgrade path: nothing changes and there is no new image, not even an older upgrade's.
+    for (const char* code : {"brown", "a_upgraded", "r", "green"}) {
         tile_player1 tile = player_tile(code, 20);
+        tile.upgrade = assets.green_a_upgraded;
         EXPECT_EQ(tile.upgrade_building(), nullptr) << code;
         EXPECT_EQ(tile.building_type, code);
+        EXPECT_EQ(tile.hit_points, 20);
         EXPECT_FALSE(tile.upgraded);
     }
 }
