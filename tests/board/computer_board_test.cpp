@@ -73,8 +73,12 @@ TEST_F(computer_board, the_hard_table_starts_above_round_three) {
 }
 
 TEST_F(computer_board, regenerating_redraws_the_inner_squares_with_the_current_round) {
-    for (tile_player2& tile : player_2.map) {
-        tile.hit(40);  // the water ring takes nothing from blasts, but this board is beaten
+    for (int i = 0; i < 36; ++i) {
+        if (inner(i)) {
+            player_2.map[i].hit(20);  // beaten: ruins inside
+        } else {
+            player_2.map[i].hit_points = 7;  // marks the ring, to see it kept rather than made anew
+        }
     }
     game_settings.round = 4;
     for (int i = 0; i < 16; ++i) {
@@ -82,26 +86,40 @@ TEST_F(computer_board, regenerating_redraws_the_inner_squares_with_the_current_r
     }
     regenerate_player_2_map();
     EXPECT_EQ(random.remaining(), 0u);
+    ASSERT_EQ(player_2.map.size(), 36u);
     for (int i = 0; i < 36; ++i) {
-        EXPECT_EQ(player_2.map[i].building_type, inner(i) ? "m_upgraded" : "brown") << i;
+        const tile_player2& tile = player_2.map[i];
+        EXPECT_EQ(tile.building_type, inner(i) ? "m_upgraded" : "blue") << i;
+        EXPECT_EQ(tile.hit_points, inner(i) ? 20 : 7) << i;
+        EXPECT_EQ(tile.x, 500 + 50 * (i % 6));
+        EXPECT_EQ(tile.y, 400 + 50 * (i / 6));
     }
 }
 
 TEST_F(computer_board, a_fresh_board_is_water_ring_and_land_or_buildings_only) {
-    random.fall_back_to(0);
-    for (int round : {0, 5}) {
-        game_settings.round = round;
-        for (int seed = 0; seed < 16; ++seed) {
-            random.then(std::min(seed, 12));
+    struct table_case {
+        int round;
+        int entries;
+    };
+    for (const table_case c : {table_case{0, 13}, table_case{5, 16}}) {
+        SCOPED_TRACE("round " + std::to_string(c.round));
+        game_settings.round = c.round;
+        for (int i = 0; i < 16; ++i) {
+            random.then(i % c.entries);  // every entry of the table at least once
         }
         make_player_2_map();
+        EXPECT_EQ(random.remaining(), 0u);
         for (int i = 0; i < 36; ++i) {
-            const std::string& code = player_2.map[i].building_type;
-            if (inner(i)) {
-                EXPECT_NE(code, "blue");
-                EXPECT_NE(code, "brown");
+            const tile_player2& tile = player_2.map[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(tile.image, image_of(tile.building_type));
+            if (!inner(i)) {
+                EXPECT_EQ(tile.building_type, "blue");
+            } else if (tile.building_type == "green") {
+                EXPECT_EQ(tile.hit_points, 0);
             } else {
-                EXPECT_EQ(code, "blue");
+                EXPECT_TRUE(is_building(tile.building_type));
+                EXPECT_EQ(tile.hit_points, 20);
             }
         }
     }

@@ -348,6 +348,26 @@ TEST_F(Missile, KeyBDuringAFlightSendsTheMissileOnFromTheCorner) {
     EXPECT_EQ(attack_unit.target_x, 600);
 }
 
+TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlast) {
+    set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
+    game_settings.disable_messages = false;
+    flying(game_turn::player_1, 600, 500, 600, 500, 20);
+    game_settings.mode = game_mode::attack_launch;
+    attack_unit.image = assets.big_explosion;
+    attack_unit.when_hit_y = 500;
+    handle_battle_key(key::b);
+    random.then(0);  // the turn draw at the end: player 1 keeps the turn
+    fake.clear();
+    step();  // from (0, 0) the explosion is far above its start: it has risen its height
+    EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 0) << "no arrival outside a flight";
+    EXPECT_EQ(find_tile(player_2.map, 600, 500)->building_type, "a");
+    EXPECT_EQ(attack_unit.image, assets.blank_image);
+    EXPECT_EQ(game_settings.mode, game_mode::build);
+    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    EXPECT_EQ(message_files(), std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
+    EXPECT_EQ(random.remaining(), 0u);
+}
+
 TEST_F(Missile, ATurnChangedByKeyFliesByTheNewRulesAndBlastsTheOtherBoardInVain) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
     flying(game_turn::player_1, 600, 500, 600, 500, 10);

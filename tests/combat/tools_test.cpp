@@ -132,11 +132,13 @@ TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
 }
 
 TEST_F(Tools, AttackToolEntersAttackModeOnAnyTileButNotOffTheBoard) {
+    highlighter.image = assets.blank_image;  // the frame sets the cursor's image, not this tool
     apply(attack, 400, 100);
     EXPECT_EQ(game_settings.mode, game_mode::build);
     apply(attack, water_x, water_y);
     EXPECT_EQ(game_settings.mode, game_mode::attack);
-    EXPECT_EQ(highlighter.image, assets.build_highlighter);  // the frame changes the cursor, not the tool
+    EXPECT_EQ(highlighter.image, assets.blank_image);
+    EXPECT_EQ(player_1.funds, 100);
 }
 
 struct launcher_case {
@@ -164,9 +166,11 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         set_player_board(tool_board);
         player_1.funds = 100;
         game_settings.mode = game_mode::attack;
+        reset_attack_unit();
         attack_unit.damage = 7;
         attack_unit.building_type = "x";
         attack_unit.original_x = attack_unit.original_y = 0;
+        attack_unit.duration = 47;  // what the last flight left
         apply(c.tool, c.x, c.y);
         EXPECT_EQ(game_settings.mode, c.mode_after);
         EXPECT_EQ(attack_unit.damage, c.damage);
@@ -179,7 +183,12 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         EXPECT_EQ(highlighter.y, c.cursor_y);
         EXPECT_EQ(warning_image_class.image, assets.*c.warning);
         EXPECT_EQ(player_1.funds, 100);
+        // The launcher loads type, damage and launch point only: nothing flies yet.
         EXPECT_EQ(attack_unit.target_x, 0);
+        EXPECT_EQ(attack_unit.image, assets.blank_image);
+        EXPECT_EQ(attack_unit.current_x, 50);
+        EXPECT_EQ(attack_unit.current_y, 0);
+        EXPECT_EQ(attack_unit.duration, 47);
     }
 }
 
@@ -210,8 +219,10 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         player_1.funds = 100;
         reset_attack_unit();
         attack_unit.building_type = c.launcher_type;
+        attack_unit.damage = 40;
         attack_unit.original_x = double_x;
         attack_unit.original_y = double_y;
+        attack_unit.duration = 49;  // player 1's flight goes on with the last flight's counter
         game_settings.mode = game_mode::attacking;
         game_settings.disable_messages = true;
         warning_image_class.image = assets.cannot_clear_water;
@@ -227,6 +238,11 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         EXPECT_EQ(game_settings.mode, game_mode::attacking);
         EXPECT_TRUE(game_settings.disable_messages);
         EXPECT_EQ(warning_image_class.image, assets.blank_image);
+        EXPECT_EQ(attack_unit.duration, 49);
+        EXPECT_EQ(attack_unit.damage, 40);
+        EXPECT_EQ(attack_unit.building_type, c.launcher_type);
+        EXPECT_EQ(attack_unit.original_x, double_x);
+        EXPECT_EQ(attack_unit.when_hit_y, 0);
     }
 }
 

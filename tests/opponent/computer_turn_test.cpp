@@ -106,6 +106,12 @@ class ComputerTurn : public game_fixture {
     int frames_run = 0;
 };
 
+// Messages on with the toggle tool: comma from the AA tool selects it, z switches.
+void switch_messages_on(recording_media& fake) {
+    fake.press(key::comma);
+    fake.press(key::z);
+}
+
 const char* const one_missile_site = "~~~~~~ ~m...~ ~....~ ~....~ ~....~ ~~~~~~";
 // A building, so the board is not beaten, but no missile site.
 const char* const radar_only = "~~~~~~ ~r...~ ~....~ ~....~ ~....~ ~~~~~~";
@@ -149,6 +155,29 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     EXPECT_EQ(game_settings.mode, game_mode::build);
     EXPECT_EQ(attack_unit.target_x, 0);
     EXPECT_FALSE(after.draws(assets.missile_blue_mirrored));
+}
+
+TEST_F(ComputerTurn, KeyBDropsTheComputersFlightWithoutItsEndAndItLaunchesAnew) {
+    set_computer_board(one_missile_site);
+    switch_messages_on(fake);
+    fake.press(key::enter);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    ASSERT_EQ(game_settings.mode, game_mode::attack_launch);
+    ASSERT_EQ(attack_unit.duration, 10);
+
+    fake.press(key::b);
+    const frame_log log = frame();
+    EXPECT_EQ(log.plays_of(assets.launch_sound0), 1) << "back on its launch point";
+    EXPECT_TRUE(log.files_played().empty()) << "no end, so no message";
+    EXPECT_FALSE(game_settings.paused);
+    EXPECT_EQ(game_settings.turn, game_turn::player_2);
+    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(attack_unit.duration, 2) << "a fresh flight counts from 0";
+    EXPECT_LT(attack_unit.current_x, 550);
+    EXPECT_GT(attack_unit.current_y, 400);
+    EXPECT_EQ(attack_unit.target_x, 250);
 }
 
 TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
@@ -206,12 +235,6 @@ TEST_F(ComputerTurn, ALauncherWithoutATargetRepeatsItsLaunchUntilKeyOne) {
     frame();
     EXPECT_EQ(game_settings.turn, game_turn::player_1);
     EXPECT_EQ(attack_timer, 101);
-}
-
-// Messages on with the toggle tool: comma from the AA tool selects it, z switches.
-void switch_messages_on(recording_media& fake) {
-    fake.press(key::comma);
-    fake.press(key::z);
 }
 
 TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
