@@ -1,6 +1,7 @@
-// Start-up: the window, every asset, then the first values of the match.
+// Start-up: the window, every asset and the first values of the match, in their fixed order.
 #include "shell/start_up.h"
 
+#include "shell/battle_keys.h"
 #include "shell/catalogue.h"
 #include "shell/match_state.h"
 
@@ -12,19 +13,19 @@ constexpr int first_repeat_interval_ms = 2000;
 }  // namespace
 
 void start_up(media& m) {
-    // Every load comes first, in its fixed order; a missing file stops here, before the
-    // boards are drawn and before any frame.
     load_blank_image(m);
     m.open_window(window_width, window_height, "KORVANTH");
     load_fonts(m);
     load_tile_images(m);
+    // The boards are laid as soon as their tiles exist, before the rest of the pictures.
+    make_first_boards();
     load_panel_images(m);
+    tool_image_list_index = 0;
     load_other_images(m);
     m.set_key_repeat(first_repeat_delay_ms, first_repeat_interval_ms);
+    set_first_match_records();
     load_sounds(m);
-    // Match state, both boards (the computer's drawn at random), cursor, warning slot,
-    // missile record, defence list, counters and indices.
-    set_first_values();
+    set_first_counters_and_funds();
 }
 
 }  // namespace korvanth

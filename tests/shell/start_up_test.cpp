@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "board/layouts.h"
 #include "combat/missile.h"
 #include "platform/random.h"
 #include "shell/battle_frame.h"
+#include "shell/battle_keys.h"
 #include "shell/catalogue.h"
+#include "shell/frame_loop.h"
 #include "shell/match_state.h"
 #include "shell/menus.h"
 #include "support/game_fixture.h"
@@ -107,8 +111,9 @@ class start_up_test : public game_fixture {
     // Leaves traces of a played game so that start-up has to give every record its first value.
     void play_a_little() {
         game_settings.in_menu = false;
-        game_settings.round = 3;
+        game_settings.round = 1;  // the second layout, were the round not set back first
         game_settings.mode = game_mode::attacking;
+        tool_image_list_index = 6;
         player_1.funds = 7;
         player_2.funds = 9;
         player_1.score = 40;
@@ -121,25 +126,30 @@ class start_up_test : public game_fixture {
     }
 };
 
-TEST_F(start_up_test, loads_everything_in_order_then_draws_the_computers_board) {
+// The computer's board is drawn at round 0 right after the tile images, before the panel.
+TEST_F(start_up_test, loads_in_order_and_draws_the_computers_board_after_the_tiles) {
     play_a_little();
-    // Count the media calls made before each draw: every draw must follow the last load.
     std::vector<std::size_t> calls_before_draw;
     set_random_source([&](int low, int high) {
         calls_before_draw.push_back(fake.calls.size());
         EXPECT_EQ(low, 0);
-        EXPECT_GE(high, 0);
+        EXPECT_EQ(high, 12) << "round 0: the easy table";
         return 0;
     });
 
     start_up(fake);
+    set_random_source(nullptr);
 
-    EXPECT_EQ(start_up_log(fake), expected_start_up_log());
+    const std::vector<std::string> log = start_up_log(fake);
+    EXPECT_EQ(log, expected_start_up_log());
+    const auto last_tile =
+        std::find(log.begin(), log.end(), "image ./assets/images/green-square-m-upgraded.png");
+    ASSERT_NE(last_tile, log.end());
+    const auto after_tiles = static_cast<std::size_t>(last_tile - log.begin()) + 1;
     ASSERT_EQ(calls_before_draw.size(), 16u) << "one draw per inner square of the computer's board";
     for (std::size_t made : calls_before_draw) {
-        EXPECT_EQ(made, fake.calls.size());
+        EXPECT_EQ(made, after_tiles);
     }
-    set_random_source(nullptr);
 }
 
 TEST_F(start_up_test, gives_the_match_its_first_values) {
@@ -156,8 +166,14 @@ TEST_F(start_up_test, gives_the_match_its_first_values) {
     EXPECT_EQ(player_1.funds, 150);
     EXPECT_EQ(player_2.funds, 50);
     EXPECT_EQ(player_1.score, 0);
-    EXPECT_EQ(player_1.map.size(), 36u);
+    EXPECT_EQ(tool_image_list_index, 0);
+    ASSERT_EQ(player_1.map.size(), 36u);
     EXPECT_EQ(player_2.map.size(), 36u);
+    const board1 first_board = player_1.map;
+    make_player_1_map();  // round 0: the standard layout
+    for (std::size_t i = 0; i < first_board.size(); ++i) {
+        EXPECT_EQ(first_board[i].building_type, player_1.map[i].building_type) << "tile " << i;
+    }
     EXPECT_EQ(highlighter.image, assets.build_highlighter);
     EXPECT_EQ(highlighter.x, 100);
     EXPECT_EQ(highlighter.y, 150);
@@ -191,19 +207,25 @@ TEST_F(start_up_test, mirrored_missiles_are_their_own_images) {
               "mirror of ./assets/images/missile-white.png");
 }
 
-// A missing file stops start-up at its step, naming the file: nothing after it is loaded,
-// the boards are not drawn and no frame is presented.
+// A missing file stops start-up at its step, naming the file: nothing after it is loaded and
+// no frame is presented. The boards are drawn only once the tile images are in.
 TEST_F(start_up_test, a_missing_file_stops_at_its_step_naming_it) {
     struct case_t {
         std::string file;
         bool window_opened;
+        bool boards_drawn;
     };
+    random.fall_back_to(0);
     for (const case_t& c :
-         {case_t{"./assets/images/blank.png", false}, case_t{"./assets/images/title.png", true},
-          case_t{"./assets/fonts/Andika-R.ttf", true},
-          case_t{"./assets/audio/Explosion-v5-Korvanth Sounds.wav", true}}) {
+         {case_t{"./assets/images/blank.png", false, false},
+          case_t{"./assets/fonts/Andika-R.ttf", true, false},
+          case_t{"./assets/images/green-square-m.png", true, false},
+          case_t{"./assets/images/build-image.png", true, true},
+          case_t{"./assets/images/title.png", true, true},
+          case_t{"./assets/audio/Explosion-v5-Korvanth Sounds.wav", true, true}}) {
         SCOPED_TRACE(c.file);
         fake.clear();
+        random.forget_draws();
         fake.missing = {c.file};
         try {
             start_up(fake);
@@ -218,8 +240,22 @@ TEST_F(start_up_test, a_missing_file_stops_at_its_step_naming_it) {
         EXPECT_TRUE(std::equal(log.begin(), log.end(), full.begin())) << "loads out of order";
         EXPECT_EQ(!fake.of_kind(media_call::kind::open_window).empty(), c.window_opened);
         EXPECT_TRUE(fake.of_kind(media_call::kind::present).empty());
-        EXPECT_TRUE(random.draws().empty()) << "the boards are drawn only after every load";
+        EXPECT_EQ(random.draws().size(), c.boards_drawn ? 16u : 0u);
     }
+}
+
+// A key pressed while the game starts waits for the first frame, which is the title screen:
+// Return there selects "Declare War!".
+TEST_F(start_up_test, a_key_pressed_during_start_up_is_handled_in_the_first_frame) {
+    random.fall_back_to(0);
+    fake.press(key::enter);
+    start_up(fake);
+    EXPECT_EQ(selected_screen(), screen::title);
+
+    run_frame();
+
+    EXPECT_EQ(selected_screen(), screen::battle);
+    EXPECT_EQ(fake.repeat_delay_ms, 0) << "the first key press switches auto-repeat off";
 }
 
 }  // namespace
