@@ -319,6 +319,96 @@ TEST_F(BattleFrame, CountersCountOnlyUnderTheirConditions) {
     }
 }
 
+// Income counts before the enemy-message countdown, game time and the attack clock after it,
+// and all three after the combat step: they see the pause and the mode those steps leave.
+struct order_case {
+    const char* name;
+    std::function<void(recording_media&)> setup;
+    int income, message, time, attack;  // the counters after one frame, all from 5
+};
+
+TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
+    const std::vector<order_case> cases = {
+        {"the frame an enemy message ends",
+         [](recording_media&) {
+             game_settings.paused = game_settings.is_enemy_message = true;
+             enemy_message_timer = 1619;
+         },
+         5, 0, 6, 6},
+        {"the frame a flight starts",
+         [](recording_media& media) {
+             game_settings.mode = game_mode::attacking;  // launcher: the site at (200, 250)
+             attack_unit.building_type = "m";
+             attack_unit.original_x = 200;
+             attack_unit.original_y = 250;
+             highlighter.x = 550;
+             highlighter.y = 450;
+             media.press(key::z);  // the target
+         },
+         5, 5, 5, 5},
+    };
+    for (const order_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_battle();
+        random.fall_back_to(1);
+        funds_timer = enemy_message_timer = game_timer = attack_timer = 5;
+        c.setup(fake);
+        battle_frame();
+        EXPECT_EQ(funds_timer, c.income);
+        EXPECT_EQ(enemy_message_timer, c.message);
+        EXPECT_EQ(game_timer, c.time);
+        EXPECT_EQ(attack_timer, c.attack);
+        EXPECT_FALSE(game_settings.paused);
+    }
+    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+}
+
+// Paused, the computer still upgrades and the countdowns run; nothing of the combat moves.
+TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
+    game_settings.paused = true;
+    player_2.funds = 70;
+    attack_unit = {.building_type = "m",
+                   .image = assets.missile_blue,
+                   .original_x = 200,
+                   .original_y = 250,
+                   .target_x = 600,
+                   .target_y = 500,
+                   .current_x = 300,
+                   .current_y = 300};
+    game_settings.mode = game_mode::attack_launch;
+
+    battle_frame();
+
+    EXPECT_EQ(player_2.map[7].building_type, "a_upgraded");  // the first AA site, at (550, 450)
+    EXPECT_LT(player_2.funds, 70);
+    EXPECT_EQ(attack_unit.current_x, 300);
+    EXPECT_EQ(attack_unit.current_y, 300);
+    EXPECT_FALSE(logged(screen_log(fake), "missile-blue@300,300"));
+}
+
+// The destroy tool takes player 1's last building in step 1; the loss test of step 2 sees it.
+TEST_F(BattleFrame, DestroyingTheLastBuildingLosesInThatFrame) {
+    set_player_board(
+        "~~~~~~"
+        "~r...~"
+        "~....~"
+        "~....~"
+        "~....~"
+        "~~~~~~");
+    tool_image_list_index = 3;  // destroy
+    highlighter.x = 50;
+    highlighter.y = 50;
+    fake.press(key::down);
+    fake.press(key::right);
+    fake.press(key::z);
+
+    battle_frame();
+
+    EXPECT_EQ(player_1.map[7].building_type, "green");
+    EXPECT_TRUE(game_settings.game_over);
+    EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
+}
+
 TEST_F(BattleFrame, CountersCarryOverPausesScreensAndRounds) {
     attack_timer = 5000;
     game_settings.paused = true;

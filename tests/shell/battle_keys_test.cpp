@@ -155,6 +155,30 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
     }
 }
 
+// Return hands the turn over in the frame it is pressed: unless a missile flies, that frame's
+// combat step already has the computer load its own site, replacing player 1's choice.
+TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
+    random.fall_back_to(1);
+    for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attacking}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        game_settings.mode = mode;
+        game_settings.turn = game_turn::player_1;
+        reset_attack_unit();
+        attack_unit.building_type = "m_upgraded";  // what player 1 had loaded
+        attack_unit.original_x = 100;
+        attack_unit.original_y = 150;
+        fake.press(key::enter);
+
+        battle_frame();
+
+        EXPECT_EQ(game_settings.turn, game_turn::player_2);
+        EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(attack_unit.building_type, "m");  // the computer's site at (650, 450)
+        EXPECT_EQ(attack_unit.original_x, 650);
+        EXPECT_EQ(attack_unit.original_y, 450);
+    }
+}
+
 TEST_F(BattleKeys, TheCursorHasNoBounds) {
     for (int i = 0; i < 20; ++i) fake.press(key::left);
     fake.press(key::z);  // build an AA site off the boards: nothing but the warning goes

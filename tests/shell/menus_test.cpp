@@ -1,6 +1,7 @@
 // The menu screens: what they draw, the menu index, and the flow between battles and rounds.
 #include "shell/menus.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "board/layouts.h"
@@ -124,6 +125,21 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
         }
         ASSERT_GE(rendered.size(), 3u);
         EXPECT_EQ(rendered[2], rendered[static_cast<std::size_t>(menu_index)]);
+    }
+}
+
+// Centring uses the real half of a width: an odd width leaves half a pixel for the drawing
+// layer to cut, never a whole pixel lost to whole-number division.
+TEST_F(Menus, CentringKeepsHalfPixels) {
+    fake.width_per_character = 11;  // "Back to Menu!" is 143 wide
+    game_settings.game_over = true;
+    player_1.score = 10;
+    player_2.score = 2;  // the score line is 37 characters: 407 wide
+    frame({});
+    const std::vector<std::string> log = screen_log(fake);
+    for (const char* line : {"'Back to Menu!' 80 128,128,128 @353.5,550",
+                             "'Your Score: 10    Computer's Score: 2' 25 0,255,0 @221.5,225"}) {
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
     }
 }
 
