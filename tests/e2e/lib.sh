@@ -22,6 +22,20 @@
 #   assets_without FILE...  print a temp dir holding a copy of assets/ minus the given files
 #                           (paths relative to assets/)
 #   fail MESSAGE            print MESSAGE, stop the game, and end the test with failure
+#   start_game_under CMD... like start_game from the repository root, but the game runs under
+#                           CMD (valgrind and its options, say), without the spy
+#   picture ARGS...         pixel checks on screenshots and assets: tests/e2e/picture.py
+#                           (tile, find, text; screenshots named *.ppm are read fastest)
+#   text_mask SIZE TEXT OUT write the coverage of TEXT in the game's font at SIZE points to OUT
+#                           (a PGM for `picture text`), rendered as the game renders it
+#   poll_screen SECS WHAT CHECK [ARGS...]
+#                           take screenshots into $SCREEN until `CHECK ARGS...` succeeds (it
+#                           reads $SCREEN); fail with "WHAT not seen" after SECS seconds or
+#                           when the game ends
+#   poll_window SECS WHAT CHECK [ARGS...]
+#                           poll_screen that looks the window up anew for each screenshot and
+#                           sets WINDOW: SDL may replace its first window by one fit for OpenGL
+#                           when its renderer starts, and a slow start can show the first one
 #
 # Example:
 #   start_game; wait_for_window; send_key Return; sleep 0.5
@@ -35,6 +49,8 @@ GAME_ERR="$E2E_TMP/stderr"
 SPY_LOG="$E2E_TMP/spy.log"
 GAME_PID=""
 WINDOW=""
+SCREEN="$E2E_TMP/screen.ppm"
+E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 _cleanup() {
     if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then
@@ -140,4 +156,50 @@ assets_without() {
         rm "$dir/assets/$file" || fail "no asset $file to remove"
     done
     echo "$dir"
+}
+
+start_game_under() {
+    (cd "$KORVANTH_ROOT" && SDL_AUDIODRIVER=dummy exec "$@" "$KORVANTH_BIN" >"$GAME_OUT" \
+        2>"$GAME_ERR" </dev/null) &
+    GAME_PID=$!
+}
+
+picture() {
+    /usr/bin/python3 "$E2E_DIR/picture.py" "$@"
+}
+
+text_mask() {
+    local tool="$E2E_TMP/text_mask"
+    if [[ ! -x "$tool" ]]; then
+        cc -O1 -o "$tool" "$E2E_DIR/text_mask.c" $(pkg-config --cflags --libs SDL2_ttf) ||
+            fail "cannot build text_mask"
+    fi
+    "$tool" "$KORVANTH_ROOT/assets/fonts/Andika-R.ttf" "$@" || fail "text_mask $*"
+}
+
+poll_screen() {
+    local secs="$1" what="$2" deadline=$((SECONDS + $1))
+    shift 2
+    while ((SECONDS < deadline)); do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $what"
+        screenshot "$SCREEN"
+        "$@" && return 0
+        sleep 0.05
+    done
+    fail "$what not seen within ${secs}s"
+}
+
+poll_window() {
+    local secs="$1" what="$2" deadline=$((SECONDS + $1)) id
+    shift 2
+    while ((SECONDS < deadline)); do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $what"
+        id="$(xdotool search --onlyvisible --name '^KORVANTH$' 2>/dev/null | tail -n 1)"
+        if [[ -n "$id" ]] && import -window "$id" "$SCREEN" 2>/dev/null; then
+            WINDOW="$id"
+            "$@" && return 0
+        fi
+        sleep 0.1
+    done
+    fail "$what not seen within ${secs}s"
 }
