@@ -77,9 +77,14 @@ battle_scene busy_battle() {
     attack_unit.duration = 10;
     std::vector<defense_unit> interceptors;
     for (double x : {575.0, 625.0, 675.0}) {
-        interceptors.push_back({.image = assets.missile_white, .original_x = x, .original_y = 525,
-                                .target_x = 420, .target_y = 330, .current_x = x - 60,
-                                .current_y = 450, .fired = true});
+        interceptors.push_back({.image = assets.missile_white,
+                                .original_x = x,
+                                .original_y = 525,
+                                .target_x = 420,
+                                .target_y = 330,
+                                .current_x = x - 60,
+                                .current_y = 450,
+                                .fired = true});
     }
     return {game_settings, attack_unit, interceptors, 2};
 }
@@ -124,7 +129,6 @@ void title_screen_frame(benchmark::State& state) {
 }
 BENCHMARK(title_screen_frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-
 }  // namespace
 }  // namespace korvanth
 
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Peak memory of the whole run, all benchmarks included.
-    std::printf("peak resident memory: %.1f MiB\n", static_cast<double>(korvanth::peak_resident_kib()) / 1024.0);
+    std::printf("peak resident memory: %.1f MiB\n",
+                static_cast<double>(korvanth::peak_resident_kib()) / 1024.0);
     return 0;
 }

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
             run_frame();
             pacer.wait_for_next_frame();
             ++frames;
-            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         const double cpu = cpu_seconds() - cpu_start;
         std::printf("frames %ld in %.2f s: %.1f frames per second (target %d)\n", frames, elapsed,

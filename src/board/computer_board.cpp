@@ -11,13 +11,15 @@ namespace korvanth {
 namespace {
 
 // Repetitions are the weights.
-const std::array<const char*, 13> easy_table = {
-    "green", "a", "m", "r", "a", "green", "m", "r", "a", "green", "a", "green", "m"};
+const std::array<const char*, 13> easy_table = {"green", "a", "m",     "r", "a",     "green", "m",
+                                                "r",     "a", "green", "a", "green", "m"};
 const std::array<const char*, 16> hard_table = {
-    "green", "a", "m", "r", "a", "m_upgraded", "green", "a",
-    "r", "a_upgraded", "a", "green", "a", "green", "r", "m"};
+    "green", "a",          "m", "r",     "a", "m_upgraded", "green", "a",
+    "r",     "a_upgraded", "a", "green", "a", "green",      "r",     "m"};
 
-int square_hit_points(const std::string& code) { return code == "green" ? 0 : 20; }
+int square_hit_points(const std::string& code) {
+    return code == "green" ? 0 : 20;
+}
 
 bool on_border(int row, int column) {
     return row == 0 || row == board_side - 1 || column == 0 || column == board_side - 1;
@@ -54,7 +56,9 @@ tile_player2 make_map_square(int x, int y) {
     return {image_of(code), code, x, y, square_hit_points(code)};
 }
 
-void make_player_2_map() { player_2.map = drawn_board(nullptr); }
+void make_player_2_map() {
+    player_2.map = drawn_board(nullptr);
+}
 
 void regenerate_player_2_map() {
     const board2 old = player_2.map;

@@ -10,7 +10,10 @@ const std::map<std::string, int> building_hit_points_dict = {
 };
 
 const std::map<std::string, int> building_cost = {
-    {"a", 20}, {"r", 50}, {"m", 20}, {"upgrade", 50},
+    {"a", 20},
+    {"r", 50},
+    {"m", 20},
+    {"upgrade", 50},
 };
 
 bool is_building(const std::string& building_type) {
@@ -22,14 +25,22 @@ bool is_upgraded_type(const std::string& building_type) {
 }
 
 const image* image_of(const std::string& building_type) {
-    if (building_type == "blue") return assets.blue;
-    if (building_type == "green") return assets.green;
-    if (building_type == "brown") return assets.brown;
-    if (building_type == "a") return assets.green_a;
-    if (building_type == "a_upgraded") return assets.green_a_upgraded;
-    if (building_type == "r") return assets.green_r;
-    if (building_type == "m") return assets.green_m;
-    if (building_type == "m_upgraded") return assets.green_m_upgraded;
+    if (building_type == "blue")
+        return assets.blue;
+    if (building_type == "green")
+        return assets.green;
+    if (building_type == "brown")
+        return assets.brown;
+    if (building_type == "a")
+        return assets.green_a;
+    if (building_type == "a_upgraded")
+        return assets.green_a_upgraded;
+    if (building_type == "r")
+        return assets.green_r;
+    if (building_type == "m")
+        return assets.green_m;
+    if (building_type == "m_upgraded")
+        return assets.green_m_upgraded;
     return nullptr;
 }
 

@@ -12,7 +12,8 @@ namespace korvanth {
 // A tile of player 1's board.
 struct tile_player1 {
     const korvanth::image* image = nullptr;
-    std::string building_type;  // "blue", "green", "brown", "a", "a_upgraded", "r", "m", "m_upgraded"
+    std::string
+        building_type;  // "blue", "green", "brown", "a", "a_upgraded", "r", "m", "m_upgraded"
     int x = 0;
     int y = 0;
     int hit_points = 0;

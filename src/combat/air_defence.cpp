@@ -14,8 +14,11 @@ namespace korvanth {
 namespace {
 
 defense_unit interceptor_at(double x, double y) {
-    return defense_unit{.image = assets.blank_image, .original_x = x, .original_y = y,
-                        .current_x = x, .current_y = y};
+    return defense_unit{.image = assets.blank_image,
+                        .original_x = x,
+                        .original_y = y,
+                        .current_x = x,
+                        .current_y = y};
 }
 
 template <class Board>
@@ -42,7 +45,8 @@ int count_radars(const Board& map) {
 }
 
 bool missile_exploding() {
-    return attack_unit.image == assets.missile_explosion || attack_unit.image == assets.big_explosion;
+    return attack_unit.image == assets.missile_explosion ||
+           attack_unit.image == assets.big_explosion;
 }
 
 // The computer's interceptors chase left and climb; player 1's chase right and sink.
@@ -97,10 +101,18 @@ void strike(defense_unit& unit) {
 
 }  // namespace
 
-std::vector<defense_unit> find_aas(const board1& map) { return gather_aas(map); }
-std::vector<defense_unit> find_aas(const board2& map) { return gather_aas(map); }
-int find_radars(const board1& map) { return count_radars(map); }
-int find_radars(const board2& map) { return count_radars(map); }
+std::vector<defense_unit> find_aas(const board1& map) {
+    return gather_aas(map);
+}
+std::vector<defense_unit> find_aas(const board2& map) {
+    return gather_aas(map);
+}
+int find_radars(const board1& map) {
+    return count_radars(map);
+}
+int find_radars(const board2& map) {
+    return count_radars(map);
+}
 
 bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, double missile_y) {
     const double dx = aa_x - missile_x;
@@ -140,7 +152,8 @@ defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     }
     unit.target_x = missile_x;
     unit.target_y = missile_y;
-    unit.image = game_settings.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
+    unit.image = game_settings.turn == game_turn::player_1 ? assets.missile_white
+                                                           : assets.missile_white_mirrored;
 
     if (unit.target_x != 0) {
         steer(unit, missile_x, missile_y, radar_units);

@@ -21,7 +21,8 @@ void blast(Board& grid) {
     const int damage = attack_unit.damage;
     int& score = game_settings.turn == game_turn::player_2 ? player_2.score : player_1.score;
     for (auto& tile : grid) {
-        if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) || tile.building_type == "blue") {
+        if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) ||
+            tile.building_type == "blue") {
             continue;
         }
         // The point counts before the hit: a wrecked building still scores.
@@ -35,7 +36,11 @@ void blast(Board& grid) {
 
 }  // namespace
 
-void hit_and_destroy(board1& grid) { blast(grid); }
-void hit_and_destroy(board2& grid) { blast(grid); }
+void hit_and_destroy(board1& grid) {
+    blast(grid);
+}
+void hit_and_destroy(board2& grid) {
+    blast(grid);
+}
 
 }  // namespace korvanth

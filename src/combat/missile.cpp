@@ -13,20 +13,30 @@ namespace korvanth {
 
 missile_record attack_unit;
 const std::map<std::string, int> attack_unit_damage = {{"m", 20}, {"m_upgraded", 40}};
-const std::map<std::string, std::optional<int>> attack_unit_cost = {
-    {"m", 4}, {"m_upgraded", 8}, {"blue", std::nullopt}, {"green", std::nullopt},
-    {"r", std::nullopt}, {"a", std::nullopt}, {"a_upgraded", std::nullopt}, {"brown", std::nullopt}};
+const std::map<std::string, std::optional<int>> attack_unit_cost = {{"m", 4},
+                                                                    {"m_upgraded", 8},
+                                                                    {"blue", std::nullopt},
+                                                                    {"green", std::nullopt},
+                                                                    {"r", std::nullopt},
+                                                                    {"a", std::nullopt},
+                                                                    {"a_upgraded", std::nullopt},
+                                                                    {"brown", std::nullopt}};
 
-void reset_attack_unit() { attack_unit = missile_record{.image = assets.blank_image}; }
+void reset_attack_unit() {
+    attack_unit = missile_record{.image = assets.blank_image};
+}
 
 bool check_collision_missile(double x1, double y1, double x2, double y2) {
-    return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 && game_settings.mode == game_mode::attack_launch;
+    return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 &&
+           game_settings.mode == game_mode::attack_launch;
 }
 
 namespace {
 
 // A random fraction of a full step: (1 / k) x factor, k from 1 to `most`.
-double random_step(double factor, int most) { return (1.0 / random_between(1, most)) * factor; }
+double random_step(double factor, int most) {
+    return (1.0 / random_between(1, most)) * factor;
+}
 
 // One step of the flight. `home` is -1 for player 1's missile (its board lies up and left)
 // and +1 for the computer's; at equal coordinates each side steps away from home.
@@ -116,7 +126,11 @@ void fly(Board& target_grid) {
 
 }  // namespace
 
-void missile_move(board1& target_grid, const std::vector<defense_unit>&, int) { fly(target_grid); }
-void missile_move(board2& target_grid, const std::vector<defense_unit>&, int) { fly(target_grid); }
+void missile_move(board1& target_grid, const std::vector<defense_unit>&, int) {
+    fly(target_grid);
+}
+void missile_move(board2& target_grid, const std::vector<defense_unit>&, int) {
+    fly(target_grid);
+}
 
 }  // namespace korvanth

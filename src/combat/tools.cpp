@@ -19,24 +19,38 @@ const image* laid_image(const tool_value& tool) {
     return picture != nullptr ? *picture : nullptr;
 }
 
-void warn(const image* warning) { warning_image_class.image = warning; }
+void warn(const image* warning) {
+    warning_image_class.image = warning;
+}
 
-bool is_water(const tile_player1& tile) { return tile.building_type == "blue"; }
-bool is_land(const tile_player1& tile) { return tile.building_type == "green"; }
-bool is_ruin(const tile_player1& tile) { return tile.building_type == "brown"; }
+bool is_water(const tile_player1& tile) {
+    return tile.building_type == "blue";
+}
+bool is_land(const tile_player1& tile) {
+    return tile.building_type == "green";
+}
+bool is_ruin(const tile_player1& tile) {
+    return tile.building_type == "brown";
+}
 
 // The code a building tool lays, or empty when the image is no building tool's.
 std::string building_of(const image* laid) {
-    if (laid == assets.green_a) return "a";
-    if (laid == assets.green_r) return "r";
-    if (laid == assets.green_m) return "m";
+    if (laid == assets.green_a)
+        return "a";
+    if (laid == assets.green_r)
+        return "r";
+    if (laid == assets.green_m)
+        return "m";
     return {};
 }
 
 void build(tile_player1& tile, const image* laid, const std::string& code) {
-    if (is_water(tile)) return warn(assets.cannot_build_on_water);
-    if (is_ruin(tile)) return warn(assets.cannot_build_on_brown);
-    if (!is_land(tile)) return warn(assets.cannot_build_on_building);
+    if (is_water(tile))
+        return warn(assets.cannot_build_on_water);
+    if (is_ruin(tile))
+        return warn(assets.cannot_build_on_brown);
+    if (!is_land(tile))
+        return warn(assets.cannot_build_on_building);
     tile.image = laid;
     tile.building_type = code;
     tile.attack_unit = code == "m";
@@ -45,8 +59,10 @@ void build(tile_player1& tile, const image* laid, const std::string& code) {
 }
 
 void destroy(tile_player1& tile) {
-    if (is_land(tile)) return warn(assets.cannot_destroy_land);
-    if (is_water(tile)) return warn(assets.cannot_destroy_water);
+    if (is_land(tile))
+        return warn(assets.cannot_destroy_land);
+    if (is_water(tile))
+        return warn(assets.cannot_destroy_water);
     tile.image = assets.green;
     tile.building_type = "green";
     tile.hit_points = 0;
@@ -55,10 +71,14 @@ void destroy(tile_player1& tile) {
 }
 
 void upgrade(tile_player1& tile) {
-    if (tile.image == assets.green_r) return warn(assets.cannot_upgrade_building);
-    if (tile.upgraded) return warn(assets.cannot_upgrade_already_upgraded_building);
-    if (is_land(tile)) return warn(assets.cannot_upgrade_land);
-    if (is_water(tile)) return warn(assets.cannot_upgrade_water);
+    if (tile.image == assets.green_r)
+        return warn(assets.cannot_upgrade_building);
+    if (tile.upgraded)
+        return warn(assets.cannot_upgrade_already_upgraded_building);
+    if (is_land(tile))
+        return warn(assets.cannot_upgrade_land);
+    if (is_water(tile))
+        return warn(assets.cannot_upgrade_water);
     // A ruin or an upgraded type with its flag clear has nowhere to go: it keeps its image.
     if (const image* upgraded = tile.upgrade_building()) {
         tile.image = upgraded;
@@ -68,9 +88,12 @@ void upgrade(tile_player1& tile) {
 }
 
 void clear(tile_player1& tile) {
-    if (is_land(tile)) return warn(assets.do_not_need_to_clear_land);
-    if (is_water(tile)) return warn(assets.cannot_clear_water);
-    if (!is_ruin(tile)) return warn(assets.do_not_use_clear_to_clear_building);
+    if (is_land(tile))
+        return warn(assets.do_not_need_to_clear_land);
+    if (is_water(tile))
+        return warn(assets.cannot_clear_water);
+    if (!is_ruin(tile))
+        return warn(assets.do_not_use_clear_to_clear_building);
     tile.image = assets.green;
     tile.building_type = "green";
 }
@@ -82,14 +105,19 @@ void use_in_build_mode(tile_player1& tile, const tool_value& tool) {
     }
     highlighter.image = assets.build_highlighter;
     const image* laid = laid_image(tool);
-    if (laid == assets.green) return destroy(tile);
-    if (const std::string code = building_of(laid); !code.empty()) return build(tile, laid, code);
-    if (is_word(tool, "upgrade")) return upgrade(tile);
-    if (is_word(tool, "clear")) return clear(tile);
+    if (laid == assets.green)
+        return destroy(tile);
+    if (const std::string code = building_of(laid); !code.empty())
+        return build(tile, laid, code);
+    if (is_word(tool, "upgrade"))
+        return upgrade(tile);
+    if (is_word(tool, "clear"))
+        return clear(tile);
 }
 
 void choose_launcher(const tile_player1& tile) {
-    if (!tile.attack_unit) return warn(assets.unit_does_not_attack);
+    if (!tile.attack_unit)
+        return warn(assets.unit_does_not_attack);
     game_settings.mode = game_mode::attacking;
     // Only missile sites carry the flag; any other kind would fire a dud.
     const auto damage = attack_unit_damage.find(tile.building_type);
@@ -126,19 +154,25 @@ void choose_target(const board2& enemy_map) {
 
 void do_tool(board1& own_map, const tool_value& tool, board2& enemy_map) {
     warn(assets.blank_image);
-    if (game_settings.paused) return;
-    if (game_settings.mode == game_mode::attacking) return choose_target(enemy_map);
+    if (game_settings.paused)
+        return;
+    if (game_settings.mode == game_mode::attacking)
+        return choose_target(enemy_map);
     if (is_word(tool, "toggle-messages")) {
         game_settings.disable_messages = !game_settings.disable_messages;
         return;
     }
     tile_player1* tile = find_tile(own_map, highlighter.x, highlighter.y);
-    if (tile == nullptr) return;
+    if (tile == nullptr)
+        return;
     switch (game_settings.mode) {
-        case game_mode::build: return use_in_build_mode(*tile, tool);
-        case game_mode::attack: return choose_launcher(*tile);
+        case game_mode::build:
+            return use_in_build_mode(*tile, tool);
+        case game_mode::attack:
+            return choose_launcher(*tile);
         case game_mode::attacking:
-        case game_mode::attack_launch: return;  // a missile in flight: nothing to do
+        case game_mode::attack_launch:
+            return;  // a missile in flight: nothing to do
     }
 }
 

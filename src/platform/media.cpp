@@ -14,6 +14,8 @@ media& media_layer() {
     return *active_layer;
 }
 
-void set_media_layer(media* layer) { active_layer = layer; }
+void set_media_layer(media* layer) {
+    active_layer = layer;
+}
 
 }  // namespace korvanth

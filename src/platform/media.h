@@ -44,7 +44,7 @@ struct media_error : std::runtime_error {
 };
 
 class media {
-public:
+  public:
     virtual ~media() = default;
 
     // Start-up.

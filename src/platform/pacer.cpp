@@ -1,7 +1,6 @@
 // Frame pacing on the steady clock.
 #include "platform/pacer.h"
 
-
 namespace korvanth {
 
 namespace {

@@ -11,7 +11,7 @@ namespace korvanth {
 // following ones rush: lateness of a few frames is made up at once, and a longer stall
 // restarts the schedule from now instead of running the missed frames back to back.
 class frame_pacer {
-public:
+  public:
     using clock = std::chrono::steady_clock;
 
     // The clock and the sleep are replaceable so the schedule can be tested without waiting.
@@ -26,7 +26,7 @@ public:
     frame_pacer(int frames_per_second, time_source time);
     void wait_for_next_frame();
 
-private:
+  private:
     time_source time_;
     clock::duration period_;
     clock::time_point next_due_;

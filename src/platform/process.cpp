@@ -16,6 +16,8 @@ void exit_process(int status) {
     std::exit(status);
 }
 
-void set_exit_handler(exit_handler handler) { replacement = std::move(handler); }
+void set_exit_handler(exit_handler handler) {
+    replacement = std::move(handler);
+}
 
 }  // namespace korvanth

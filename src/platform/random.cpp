@@ -21,6 +21,8 @@ int random_between(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(engine());
 }
 
-void set_random_source(random_source source) { replacement = std::move(source); }
+void set_random_source(random_source source) {
+    replacement = std::move(source);
+}
 
 }  // namespace korvanth

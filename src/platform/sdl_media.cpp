@@ -374,8 +374,8 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
     } else {
         text.pixels = std::make_unique<picture>();
         text.pixels->name = key.words;
-        text.pixels->surface = TTF_RenderUTF8_Blended(typeface.face, key.words.c_str(),
-                                                      SDL_Color{c.r, c.g, c.b, 255});
+        text.pixels->surface =
+            TTF_RenderUTF8_Blended(typeface.face, key.words.c_str(), SDL_Color{c.r, c.g, c.b, 255});
         if (text.pixels->surface == nullptr) {
             fail("TTF_RenderUTF8_Blended", TTF_GetError());
         }

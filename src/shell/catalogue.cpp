@@ -7,11 +7,17 @@ asset_catalogue assets;
 const std::string asset_folder = "./assets/";
 
 namespace {
-std::string images(const char* name) { return asset_folder + "images/" + name; }
-std::string audio(const char* name) { return asset_folder + "audio/" + name; }
+std::string images(const char* name) {
+    return asset_folder + "images/" + name;
+}
+std::string audio(const char* name) {
+    return asset_folder + "audio/" + name;
+}
 }  // namespace
 
-void load_blank_image(media& m) { assets.blank_image = m.load_image(images("blank.png")); }
+void load_blank_image(media& m) {
+    assets.blank_image = m.load_image(images("blank.png"));
+}
 
 void load_fonts(media& m) {
     const std::string file = asset_folder + "fonts/Andika-R.ttf";

@@ -9,7 +9,7 @@ namespace korvanth {
 
 struct asset_catalogue {
     // Fonts, all from the one TrueType file.
-    const korvanth::font* font = nullptr;  // 30
+    const korvanth::font* font = nullptr;            // 30
     const korvanth::font* paused_font = nullptr;     // 80
     const korvanth::font* game_over_font = nullptr;  // 120
     const korvanth::font* funds_font = nullptr;      // 50

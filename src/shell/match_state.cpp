@@ -17,7 +17,9 @@ player_record<tile_player2> player_2;
 highlighter_record highlighter;
 warning_slot warning_image_class;
 
-bool in_attack_mode() { return game_settings.mode != game_mode::build; }
+bool in_attack_mode() {
+    return game_settings.mode != game_mode::build;
+}
 
 void make_first_boards() {
     game_settings.round = 0;

@@ -12,10 +12,11 @@ namespace {
 
 using computer_board = testing::game_fixture;
 
-const char* const easy_codes[] = {"green", "a", "m", "r", "a", "green", "m",
-                                  "r", "a", "green", "a", "green", "m"};
-const char* const hard_codes[] = {"green", "a", "m", "r", "a", "m_upgraded", "green", "a",
-                                  "r", "a_upgraded", "a", "green", "a", "green", "r", "m"};
+const char* const easy_codes[] = {"green", "a", "m",     "r", "a",     "green", "m",
+                                  "r",     "a", "green", "a", "green", "m"};
+const char* const hard_codes[] = {"green", "a",     "m", "r",          "a", "m_upgraded",
+                                  "green", "a",     "r", "a_upgraded", "a", "green",
+                                  "a",     "green", "r", "m"};
 
 bool inner(int index) {
     const int row = index / 6, column = index % 6;

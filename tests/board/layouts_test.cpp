@@ -29,7 +29,6 @@ std::string picture(const board1& map) {
     return cells;
 }
 
-
 std::vector<std::pair<int, int>> with_flag(const board1& map, bool tile_player1::*flag) {
     std::vector<std::pair<int, int>> found;
     for (const tile_player1& tile : map) {
@@ -41,9 +40,27 @@ std::vector<std::pair<int, int>> with_flag(const board1& map, bool tile_player1:
 }
 
 TEST_F(layouts, each_round_gets_its_layout_with_its_flags_and_income) {
-    const std::string standard = "~~~~~~" "~Ar..~" "~Mr.a~" "~....~" "~.a.A~" "~~~~~~";
-    const std::string second = "~~~~~~" "~ar..~" "~Mr..~" "~....~" "~.aMA~" "~~~~~~";
-    const std::string late = "~~~~~~" "~a...~" "~M...~" "~...r~" "~..rA~" "~~~~~~";
+    const std::string standard =
+        "~~~~~~"
+        "~Ar..~"
+        "~Mr.a~"
+        "~....~"
+        "~.a.A~"
+        "~~~~~~";
+    const std::string second =
+        "~~~~~~"
+        "~ar..~"
+        "~Mr..~"
+        "~....~"
+        "~.aMA~"
+        "~~~~~~";
+    const std::string late =
+        "~~~~~~"
+        "~a...~"
+        "~M...~"
+        "~...r~"
+        "~..rA~"
+        "~~~~~~";
     using cells = std::vector<std::pair<int, int>>;
     struct round_case {
         int round;

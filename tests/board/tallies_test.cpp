@@ -17,11 +17,41 @@ TEST_F(tallies, a_board_is_beaten_when_no_building_stands) {
         int income;
     };
     const won_case cases[] = {
-        {"~~~~~~" "~....~" "~....~" "~....~" "~....~" "~~~~~~", true, 0},
-        {"~~~~~~" "~....~" "~..r.~" "~....~" "~....~" "~~~~~~", false, 1},
-        {"~~~~~~" "~####~" "~####~" "~####~" "~####~" "~~~~~~", true, -16},
-        {"~~~~~~" "~aaa.~" "~A#..~" "~#...~" "~....~" "~~~~~~", false, 3},
-        {"~~~~~~" "~M...~" "~....~" "~....~" "~....~" "~~~~~~", false, 2},
+        {"~~~~~~"
+         "~....~"
+         "~....~"
+         "~....~"
+         "~....~"
+         "~~~~~~",
+         true, 0},
+        {"~~~~~~"
+         "~....~"
+         "~..r.~"
+         "~....~"
+         "~....~"
+         "~~~~~~",
+         false, 1},
+        {"~~~~~~"
+         "~####~"
+         "~####~"
+         "~####~"
+         "~####~"
+         "~~~~~~",
+         true, -16},
+        {"~~~~~~"
+         "~aaa.~"
+         "~A#..~"
+         "~#...~"
+         "~....~"
+         "~~~~~~",
+         false, 3},
+        {"~~~~~~"
+         "~M...~"
+         "~....~"
+         "~....~"
+         "~....~"
+         "~~~~~~",
+         false, 2},
     };
     for (const won_case& c : cases) {
         SCOPED_TRACE(c.board);
@@ -35,8 +65,20 @@ TEST_F(tallies, a_board_is_beaten_when_no_building_stands) {
 }
 
 TEST_F(tallies, the_tally_adds_twice_the_funds_and_twice_the_buildings) {
-    set_player_board("~~~~~~" "~....~" "~....~" "~....~" "~....~" "~~~~~~");
-    set_computer_board("~~~~~~" "~aar.~" "~m...~" "~A...~" "~....~" "~~~~~~");
+    set_player_board(
+        "~~~~~~"
+        "~....~"
+        "~....~"
+        "~....~"
+        "~....~"
+        "~~~~~~");
+    set_computer_board(
+        "~~~~~~"
+        "~aar.~"
+        "~m...~"
+        "~A...~"
+        "~....~"
+        "~~~~~~");
     player_1.score = 7;
     player_1.funds = 120;
     player_2.score = 3;
@@ -47,7 +89,13 @@ TEST_F(tallies, the_tally_adds_twice_the_funds_and_twice_the_buildings) {
     EXPECT_EQ(player_1.funds, 120);  // read, not spent
     EXPECT_EQ(player_2.funds, 30);
 
-    set_player_board("~~~~~~" "~a...~" "~....~" "~..r.~" "~....~" "~~~~~~");
+    set_player_board(
+        "~~~~~~"
+        "~a...~"
+        "~....~"
+        "~..r.~"
+        "~....~"
+        "~~~~~~");
     player_1.score = 0;
     player_1.funds = -10;
     get_full_score();

@@ -26,12 +26,11 @@ TEST_F(tiles, hits_wreck_at_zero_or_below_and_clear_the_flags) {
         int hit_points_after;
     };
     const hit_case cases[] = {
-        {"m_upgraded", 20, 20, true, 0},   // 0 is enough
-        {"a", 20, 40, true, -20},
-        {"a", 20, 0, false, 20},           // a building shrugs off damage 0
-        {"green", 0, 0, true, 0},          // land falls to any hit
-        {"green", 20, 0, false, 20},       // the late layout's sturdy land
-        {"brown", -20, 20, true, -40},     // a ruin stays a ruin
+        {"m_upgraded", 20, 20, true, 0},                           // 0 is enough
+        {"a", 20, 40, true, -20},        {"a", 20, 0, false, 20},  // a building shrugs off damage 0
+        {"green", 0, 0, true, 0},                                  // land falls to any hit
+        {"green", 20, 0, false, 20},                               // the late layout's sturdy land
+        {"brown", -20, 20, true, -40},                             // a ruin stays a ruin
     };
     for (const hit_case& c : cases) {
         SCOPED_TRACE(c.code + " hit for " + std::to_string(c.damage));

@@ -12,9 +12,10 @@ namespace korvanth::testing {
 namespace {
 
 class AirDefence : public game_fixture {
-protected:
+  protected:
     // Player 1's missile in flight at (x, y), towards the computer's board.
-    void missile_at(double x, double y, const char* type = "m", game_turn turn = game_turn::player_1) {
+    void missile_at(double x, double y, const char* type = "m",
+                    game_turn turn = game_turn::player_1) {
         game_settings.turn = turn;
         game_settings.mode = game_mode::attack_launch;
         attack_unit.current_x = x;
@@ -25,15 +26,19 @@ protected:
         attack_unit.damage = std::string(type) == "m_upgraded" ? 40 : 20;
         const bool computer = turn == game_turn::player_2;
         if (std::string(type) == "m_upgraded") {
-            attack_unit.image = computer ? assets.missile_blue_double_mirrored : assets.missile_blue_double;
+            attack_unit.image =
+                computer ? assets.missile_blue_double_mirrored : assets.missile_blue_double;
         } else {
             attack_unit.image = computer ? assets.missile_blue_mirrored : assets.missile_blue;
         }
     }
     // An interceptor of the AA position (ax, ay), now at (x, y).
     static defense_unit interceptor(double ax, double ay, double x, double y) {
-        return defense_unit{.image = assets.blank_image, .original_x = ax, .original_y = ay,
-                            .current_x = x, .current_y = y};
+        return defense_unit{.image = assets.blank_image,
+                            .original_x = ax,
+                            .original_y = ay,
+                            .current_x = x,
+                            .current_y = y};
     }
     std::vector<std::string> draws() const {
         std::vector<std::string> log;
@@ -100,8 +105,8 @@ TEST_F(AirDefence, EngagementWindowsOfBothTurnsAreStrict) {
     };
     // clang-format on
     for (const window_case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.turn == game_turn::player_1 ? "p1 " : "p2 ") << c.missile_x
-                                          << "," << c.missile_y);
+        SCOPED_TRACE(::testing::Message() << (c.turn == game_turn::player_1 ? "p1 " : "p2 ")
+                                          << c.missile_x << "," << c.missile_y);
         game_settings.turn = c.turn;
         attack_unit.image = assets.missile_blue;
         EXPECT_EQ(check_if_missile_is_close(c.aa_x, c.aa_y, c.missile_x, c.missile_y), c.engaged);
@@ -118,8 +123,9 @@ TEST_F(AirDefence, HitTestIsStrictSixPixelsAndNeedsAFlight) {
         bool hit;
     };
     game_settings.mode = game_mode::attack_launch;
-    for (const hit_case c : {hit_case{5.9, 5.9, true}, hit_case{-5.9, -5.9, true}, hit_case{6, 0, false},
-                             hit_case{0, 6, false}, hit_case{-6, 0, false}, hit_case{0, -6, false}}) {
+    for (const hit_case c :
+         {hit_case{5.9, 5.9, true}, hit_case{-5.9, -5.9, true}, hit_case{6, 0, false},
+          hit_case{0, 6, false}, hit_case{-6, 0, false}, hit_case{0, -6, false}}) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
         EXPECT_EQ(check_collision_aa(300 + c.dx, 200 + c.dy, 300, 200), c.hit);
     }
@@ -160,10 +166,12 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
         EXPECT_DOUBLE_EQ(unit.current_y, c.to_y);
         EXPECT_EQ(unit.target_x, c.missile_x);
         EXPECT_EQ(unit.target_y, c.missile_y);
-        const image* white = c.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
+        const image* white =
+            c.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
         EXPECT_EQ(unit.image, white);
         EXPECT_EQ(draws(), std::vector<std::string>{at(white, unit.current_x, unit.current_y)});
-        EXPECT_EQ(attack_unit.image, c.turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored);
+        EXPECT_EQ(attack_unit.image, c.turn == game_turn::player_1 ? assets.missile_blue
+                                                                   : assets.missile_blue_mirrored);
     }
 }
 
@@ -203,7 +211,8 @@ TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
 TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
     // With 6 radars a level interceptor moves 2.5 pixels left and keeps its height.
     missile_at(300, 200, "m_upgraded");
-    defense_unit starting_in_range = interceptor(625, 525, 294.1, 200);  // ends at 291.6, out of range
+    defense_unit starting_in_range =
+        interceptor(625, 525, 294.1, 200);  // ends at 291.6, out of range
     aa_move(starting_in_range, 6);
     EXPECT_EQ(attack_unit.building_type, "m");
 
@@ -217,7 +226,8 @@ TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
 
 TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
     missile_at(300, 200, "m_upgraded");
-    std::vector<defense_unit> units = {interceptor(625, 525, 300, 200), interceptor(612.5, 512.5, 300, 180),
+    std::vector<defense_unit> units = {interceptor(625, 525, 300, 200),
+                                       interceptor(612.5, 512.5, 300, 180),
                                        interceptor(637.5, 537.5, 300, 180)};
     random.then(4);
     for (defense_unit& unit : units) {
@@ -278,7 +288,8 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
         const bool computer = c.turn == game_turn::player_2;
         const double aa_x = computer ? 125 : 625, aa_y = computer ? 125 : 525;
         missile_at(300, 200, "m", c.turn);
-        std::vector<defense_unit> units = {interceptor(aa_x, aa_y, 302, 202), interceptor(aa_x, aa_y, 300, 200)};
+        std::vector<defense_unit> units = {interceptor(aa_x, aa_y, 302, 202),
+                                           interceptor(aa_x, aa_y, 300, 200)};
         if (c.draw >= 0) {
             random.then(c.draw);
         }

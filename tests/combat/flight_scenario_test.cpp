@@ -17,7 +17,7 @@ namespace {
 constexpr double target_x = 600, target_y = 500;
 
 class PlayerOneFlight : public game_fixture {
-protected:
+  protected:
     PlayerOneFlight() {
         // No AA sites: nothing intercepts. Three buildings round the target, two beyond it.
         set_computer_board("~~~~~~ ~mr.r~ ~.m..~ ~...r~ ~....~ ~~~~~~");
@@ -28,14 +28,16 @@ protected:
     // The draws a careful pilot would get: whole steps while far, then steps that never overshoot.
     static int k_for(double gap, double factor) {
         gap = std::abs(gap);
-        if (gap >= factor) return 1;
+        if (gap >= factor)
+            return 1;
         return std::clamp(static_cast<int>(std::ceil(factor / gap)), 1, 50);
     }
     void script_the_step() {
         if (attack_unit.duration > 50) {
             random.then({50, 100});
         } else {
-            random.then({k_for(target_x - attack_unit.current_x, 7), k_for(target_y - attack_unit.current_y, 5)});
+            random.then({k_for(target_x - attack_unit.current_x, 7),
+                         k_for(target_y - attack_unit.current_y, 5)});
         }
     }
 
@@ -141,7 +143,8 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     EXPECT_EQ(explosions[1]->y, (y - 0.1) - 50);
     EXPECT_EQ(player_1.score, 3);
     for (const tile_player2& tile : player_2.map) {
-        const bool in_block = std::abs(tile.x - target_x) <= 50 && std::abs(tile.y - target_y) <= 50;
+        const bool in_block =
+            std::abs(tile.x - target_x) <= 50 && std::abs(tile.y - target_y) <= 50;
         EXPECT_EQ(tile.building_type == "brown", in_block) << tile.x << "," << tile.y;
     }
 

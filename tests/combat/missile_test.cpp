@@ -14,13 +14,14 @@ namespace korvanth::testing {
 namespace {
 
 class Missile : public game_fixture {
-protected:
+  protected:
     // A missile of `turn` at (x, y) heading for (tx, ty), with the flight image of its side.
     void flying(game_turn turn, double x, double y, double tx, double ty, int duration = 0) {
         game_settings.turn = turn;
         attack_unit.building_type = "m";
         attack_unit.damage = 20;
-        attack_unit.image = turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored;
+        attack_unit.image =
+            turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored;
         attack_unit.original_x = turn == game_turn::player_1 ? 100 : 600;
         attack_unit.original_y = turn == game_turn::player_1 ? 150 : 500;
         attack_unit.current_x = x;
@@ -155,8 +156,9 @@ TEST_F(Missile, ArrivalWindowIsOpenAndJudgedAtTheFrameStart) {
         double dx, dy;  // frame-start position minus the target
         bool arrives;
     };
-    for (const window_case c : {window_case{2, 0, false}, window_case{0, -2, false}, window_case{-2, 1, false},
-                                window_case{1.99, 1.99, true}, window_case{-1.99, -1.99, true}}) {
+    for (const window_case c :
+         {window_case{2, 0, false}, window_case{0, -2, false}, window_case{-2, 1, false},
+          window_case{1.99, 1.99, true}, window_case{-1.99, -1.99, true}}) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
         set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
         // A kick-back of 8 and 7.5 pixels carries the missile out of the window during the step.
@@ -194,8 +196,10 @@ TEST_F(Missile, TheArrivalFrameDrawsTheBigExplosionTwiceAtTheOffsetsOfTheTurn) {
         int* score;
         int points;  // buildings round the target
     };
-    for (const arrival_case c : {arrival_case{game_turn::player_1, 600, 500, 600 + 0.14, 500 + 0.1, 55, &player_1.score, 1},
-                                 arrival_case{game_turn::player_2, 200, 200, 200 - 0.14, 200 - 0.1, 50, &player_2.score, 4}}) {
+    for (const arrival_case c : {arrival_case{game_turn::player_1, 600, 500, 600 + 0.14, 500 + 0.1,
+                                              55, &player_1.score, 1},
+                                 arrival_case{game_turn::player_2, 200, 200, 200 - 0.14, 200 - 0.1,
+                                              50, &player_2.score, 4}}) {
         SCOPED_TRACE(c.lift);
         set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
         flying(c.turn, c.target_x, c.target_y, c.target_x, c.target_y);
@@ -205,7 +209,8 @@ TEST_F(Missile, TheArrivalFrameDrawsTheBigExplosionTwiceAtTheOffsetsOfTheTurn) {
         EXPECT_EQ(attack_unit.when_hit_y, c.y_after);
         EXPECT_EQ(attack_unit.current_y, c.y_after - 0.1);
         EXPECT_EQ(draws(), (std::vector<std::string>{
-                               at(c.turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored,
+                               at(c.turn == game_turn::player_1 ? assets.missile_blue
+                                                                : assets.missile_blue_mirrored,
                                   c.x_after, c.y_after),
                                at(assets.big_explosion, c.x_after - 50, c.y_after - c.lift),
                                at(assets.big_explosion, c.x_after - 50, (c.y_after - 0.1) - 50),
@@ -255,8 +260,9 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         step();
         EXPECT_EQ(attack_unit.current_y, 400 - height - 0.1);
         EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-        EXPECT_EQ(draws(), std::vector<std::string>{c.big ? at(assets.big_explosion, 250, 400 - height - 0.1 - 50)
-                                                          : at(assets.missile_explosion, 300, 400 - height - 0.1)});
+        EXPECT_EQ(draws(), std::vector<std::string>{
+                               c.big ? at(assets.big_explosion, 250, 400 - height - 0.1 - 50)
+                                     : at(assets.missile_explosion, 300, 400 - height - 0.1)});
 
         if (c.draw >= 0) {
             random.then(c.draw);
@@ -275,8 +281,10 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         EXPECT_EQ(attack_unit.original_x, c.turn == game_turn::player_1 ? 100 : 600);
         EXPECT_EQ(game_settings.mode, game_mode::build);
         EXPECT_EQ(game_settings.turn, c.turn_after);
-        EXPECT_EQ(message_files(), std::vector<std::string>{"./assets/audio/" + std::string(c.message)});
-        EXPECT_EQ(draws(), std::vector<std::string>{at(assets.blank_image, c.big ? -50 : 0, c.big ? -50 : 0)});
+        EXPECT_EQ(message_files(),
+                  std::vector<std::string>{"./assets/audio/" + std::string(c.message)});
+        EXPECT_EQ(draws(), std::vector<std::string>{
+                               at(assets.blank_image, c.big ? -50 : 0, c.big ? -50 : 0)});
         EXPECT_EQ(random.remaining(), 0u);
     }
 }
@@ -294,7 +302,8 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
     double last_hit_y = 0;
     while (!ended && frames < 1000) {
         const double start_y = attack_unit.current_y;
-        const bool in_window = std::abs(start_y - 500) < 2 && game_settings.mode == game_mode::attack_launch;
+        const bool in_window =
+            std::abs(start_y - 500) < 2 && game_settings.mode == game_mode::attack_launch;
         const bool due = attack_unit.image == assets.big_explosion && !in_window &&
                          attack_unit.current_y < attack_unit.when_hit_y - 65;
         if (due) {
@@ -364,7 +373,8 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
     EXPECT_EQ(attack_unit.image, assets.blank_image);
     EXPECT_EQ(game_settings.mode, game_mode::build);
     EXPECT_EQ(game_settings.turn, game_turn::player_1);
-    EXPECT_EQ(message_files(), std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
+    EXPECT_EQ(message_files(),
+              std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
     EXPECT_EQ(random.remaining(), 0u);
 }
 

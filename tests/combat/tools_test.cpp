@@ -28,7 +28,7 @@ constexpr int double_x = 150, double_y = 150;
 constexpr int upgraded_aa_x = 200, upgraded_aa_y = 150;
 
 class Tools : public game_fixture {
-protected:
+  protected:
     Tools() {
         set_player_board(tool_board);
         player_1.funds = 100;

@@ -22,8 +22,8 @@ struct manual_clock {
     }
 };
 
-constexpr auto period = std::chrono::duration_cast<clock::duration>(
-    std::chrono::duration<double>(1.0 / 270));
+constexpr auto period =
+    std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 270));
 
 TEST(frame_pacer, frames_come_one_period_apart_whatever_the_work_took) {
     manual_clock time;

@@ -35,13 +35,19 @@ struct snapshot {
 };
 
 snapshot take_snapshot() {
-    return {player_1.funds, player_2.funds, player_1.score, player_2.score, funds_timer,
-            game_settings.game_over, game_settings.level_beaten, game_settings.in_menu,
+    return {player_1.funds,
+            player_2.funds,
+            player_1.score,
+            player_2.score,
+            funds_timer,
+            game_settings.game_over,
+            game_settings.level_beaten,
+            game_settings.in_menu,
             selected_screen()};
 }
 
 class checker {
-public:
+  public:
     std::ostringstream problem;
     bool ok() const { return problem.str().empty(); }
 
@@ -103,14 +109,14 @@ void check_money(checker& check, const snapshot& before, const snapshot& after, 
     const bool next_round = before.level_beaten && !after.level_beaten;
     const long delta1 = after.funds1 - before.funds1;
     if (next_round) {
-        check.within("funds for the next round", after.funds1,
-                     funds_for_next_round(before.score1), funds_for_next_round(before.score1));
+        check.within("funds for the next round", after.funds1, funds_for_next_round(before.score1),
+                     funds_for_next_round(before.score1));
     } else {
         check.within("player 1's funds change", delta1, -50L * keys - (income ? most_upkeep : 0),
                      income ? most_income : 0);
     }
-    const bool tally = (after.game_over && !before.game_over) ||
-                       (after.level_beaten && !before.level_beaten);
+    const bool tally =
+        (after.game_over && !before.game_over) || (after.level_beaten && !before.level_beaten);
     if (!tally && !next_round) {
         check.within("player 1's score change", after.score1 - before.score1, 0, 9);
         check.within("the computer's score change", after.score2 - before.score2, 0, 9);
@@ -148,10 +154,9 @@ key random_key(std::mt19937& engine, bool calm) {
         int weight;
     };
     static const weighted keys[] = {
-        {key::left, 150}, {key::right, 150}, {key::up, 150}, {key::down, 150},
-        {key::z, 200},    {key::period, 60}, {key::comma, 60}, {key::r, 20},
-        {key::other, 20}, {key::enter, 8},   {key::one, 8},    {key::b, 8},
-        {key::p, 8},      {key::escape, 8},  {key::q, 1},
+        {key::left, 150},  {key::right, 150}, {key::up, 150}, {key::down, 150}, {key::z, 200},
+        {key::period, 60}, {key::comma, 60},  {key::r, 20},   {key::other, 20}, {key::enter, 8},
+        {key::one, 8},     {key::b, 8},       {key::p, 8},    {key::escape, 8}, {key::q, 1},
     };
     static const int total = [] {
         int sum = 0;
@@ -163,7 +168,7 @@ key random_key(std::mt19937& engine, bool calm) {
         return menu_index == 0 ? key::enter : key::up;
     }
     if (calm) {  // no key that cuts a flight short
-        static const key gentle[] = {key::left, key::right, key::up, key::down, key::z,
+        static const key gentle[] = {key::left,   key::right, key::up,    key::down, key::z,
                                      key::period, key::comma, key::enter, key::other};
         return gentle[std::uniform_int_distribution<int>(0, std::size(gentle) - 1)(engine)];
     }
@@ -242,7 +247,8 @@ soak_result run_soak(long frames, std::uint32_t seed) {
                 fake.press(key::p);  // a calm spell starts unpaused
             }
         }
-        const int keys = calm ? (calm_key(engine) == 0 ? 1 : 0) : std::max(0, key_count(engine) - 3);
+        const int keys =
+            calm ? (calm_key(engine) == 0 ? 1 : 0) : std::max(0, key_count(engine) - 3);
         for (int i = 0; i < keys; ++i) {
             fake.press(random_key(engine, calm));
         }

@@ -10,13 +10,13 @@ namespace korvanth::testing {
 
 struct soak_result {
     long frames = 0;
-    long runs = 0;             // program runs: quit_game starts a fresh one
+    long runs = 0;  // program runs: quit_game starts a fresh one
     long battle_frames = 0;
     long menu_frames = 0;
     long games_lost = 0;
     long levels_beaten = 0;
-    long flights = 0;          // frames in which a flight began
-    std::string failure;       // empty when every invariant held
+    long flights = 0;     // frames in which a flight began
+    std::string failure;  // empty when every invariant held
 };
 
 // Runs `frames` frames from a fresh start with random draws seeded by `seed`.

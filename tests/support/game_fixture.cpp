@@ -12,8 +12,8 @@ namespace korvanth::testing {
 
 namespace {
 const std::map<char, std::string> codes = {
-    {'~', "blue"}, {'.', "green"}, {'#', "brown"}, {'a', "a"},
-    {'A', "a_upgraded"}, {'r', "r"}, {'m', "m"}, {'M', "m_upgraded"},
+    {'~', "blue"},       {'.', "green"}, {'#', "brown"}, {'a', "a"},
+    {'A', "a_upgraded"}, {'r', "r"},     {'m', "m"},     {'M', "m_upgraded"},
 };
 
 std::string compact(const std::string& rows) {

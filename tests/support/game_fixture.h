@@ -15,7 +15,7 @@ struct process_exit {
 };
 
 class game_fixture : public ::testing::Test {
-protected:
+  protected:
     game_fixture();
     ~game_fixture() override;
 

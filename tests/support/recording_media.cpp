@@ -24,7 +24,8 @@ const image* recording_media::load_image(const std::string& path) {
         picture->width = 760;
         picture->height = 220;
     }
-    calls.push_back({.what = media_call::kind::load_image, .picture = picture.get(), .words = path});
+    calls.push_back(
+        {.what = media_call::kind::load_image, .picture = picture.get(), .words = path});
     images_.push_back(std::move(picture));
     return images_.back().get();
 }
@@ -34,7 +35,8 @@ const image* recording_media::mirror_image(const image* source) {
     picture->path = "mirror of " + name_of(source);
     picture->width = source->width;
     picture->height = source->height;
-    calls.push_back({.what = media_call::kind::mirror, .picture = picture.get(), .words = picture->path});
+    calls.push_back(
+        {.what = media_call::kind::mirror, .picture = picture.get(), .words = picture->path});
     images_.push_back(std::move(picture));
     return images_.back().get();
 }
@@ -53,21 +55,26 @@ const font* recording_media::open_font(const std::string& path, int point_size) 
     auto face = std::make_unique<fake_font>();
     face->path = path;
     face->point_size = point_size;
-    calls.push_back({.what = media_call::kind::open_font, .face = face.get(), .words = path,
+    calls.push_back({.what = media_call::kind::open_font,
+                     .face = face.get(),
+                     .words = path,
                      .x = static_cast<double>(point_size)});
     fonts_.push_back(std::move(face));
     return fonts_.back().get();
 }
 
 void recording_media::open_window(int width, int height, const std::string& caption) {
-    calls.push_back({.what = media_call::kind::open_window, .words = caption,
-                     .x = static_cast<double>(width), .y = static_cast<double>(height)});
+    calls.push_back({.what = media_call::kind::open_window,
+                     .words = caption,
+                     .x = static_cast<double>(width),
+                     .y = static_cast<double>(height)});
 }
 
 void recording_media::set_key_repeat(int delay_ms, int interval_ms) {
     repeat_delay_ms = delay_ms;
     repeat_interval_ms = interval_ms;
-    calls.push_back({.what = media_call::kind::key_repeat, .x = static_cast<double>(delay_ms),
+    calls.push_back({.what = media_call::kind::key_repeat,
+                     .x = static_cast<double>(delay_ms),
                      .y = static_cast<double>(interval_ms)});
 }
 
@@ -77,12 +84,17 @@ std::vector<input_event> recording_media::take_events() {
     return events;
 }
 
-void recording_media::fill(colour c) { calls.push_back({.what = media_call::kind::fill, .c = c}); }
+void recording_media::fill(colour c) {
+    calls.push_back({.what = media_call::kind::fill, .c = c});
+}
 
 void recording_media::draw(const image* picture, double x, double y) {
     // The name is taken now: text handles are freed a frame after they are shown.
-    calls.push_back({.what = media_call::kind::draw, .picture = picture, .words = name_of(picture),
-                     .x = x, .y = y});
+    calls.push_back({.what = media_call::kind::draw,
+                     .picture = picture,
+                     .words = name_of(picture),
+                     .x = x,
+                     .y = y});
 }
 
 const image* recording_media::render_text(const font* face, std::string_view words, colour c) {
@@ -90,8 +102,11 @@ const image* recording_media::render_text(const font* face, std::string_view wor
     text->path = "text:" + std::string(words);
     text->width = static_cast<int>(words.size()) * width_per_character;
     text->height = face->point_size;
-    calls.push_back({.what = media_call::kind::render_text, .picture = text.get(), .face = face,
-                     .words = std::string(words), .c = c});
+    calls.push_back({.what = media_call::kind::render_text,
+                     .picture = text.get(),
+                     .face = face,
+                     .words = std::string(words),
+                     .c = c});
     texts_.push_back(std::move(text));
     return texts_.back().get();
 }
@@ -116,13 +131,17 @@ void recording_media::wait_ms(int milliseconds) {
     calls.push_back({.what = media_call::kind::wait, .x = static_cast<double>(milliseconds)});
 }
 
-void recording_media::shut_down() { calls.push_back({.what = media_call::kind::shut_down}); }
+void recording_media::shut_down() {
+    calls.push_back({.what = media_call::kind::shut_down});
+}
 
 void recording_media::press(key k) {
     pending_.push_back({.type = input_event::kind::key_press, .key = k});
 }
 
-void recording_media::request_quit() { pending_.push_back({.type = input_event::kind::quit}); }
+void recording_media::request_quit() {
+    pending_.push_back({.type = input_event::kind::quit});
+}
 
 std::vector<media_call> recording_media::of_kind(media_call::kind k) const {
     std::vector<media_call> found;
@@ -154,9 +173,10 @@ std::vector<std::string> recording_media::draw_log() const {
 }
 
 int recording_media::plays_of(const sound* effect) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [effect](const media_call& call) {
-        return call.what == media_call::kind::play && call.effect == effect;
-    }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [effect](const media_call& call) {
+            return call.what == media_call::kind::play && call.effect == effect;
+        }));
 }
 
 }  // namespace korvanth::testing

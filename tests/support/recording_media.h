@@ -24,8 +24,20 @@ struct fake_font : font {
 // One recorded call.
 struct media_call {
     enum class kind {
-        load_image, mirror, load_sound, open_font, open_window, key_repeat, fill, draw,
-        render_text, present, play, play_file, wait, shut_down
+        load_image,
+        mirror,
+        load_sound,
+        open_font,
+        open_window,
+        key_repeat,
+        fill,
+        draw,
+        render_text,
+        present,
+        play,
+        play_file,
+        wait,
+        shut_down
     } what;
     const image* picture = nullptr;  // draw, render_text (the rendered handle)
     const font* face = nullptr;      // render_text
@@ -36,7 +48,7 @@ struct media_call {
 };
 
 class recording_media : public media {
-public:
+  public:
     const image* load_image(const std::string& path) override;
     const image* mirror_image(const image* source) override;
     const sound* load_sound(const std::string& path) override;
@@ -74,7 +86,7 @@ public:
     int width_per_character = 10;  // rendered text width = characters x this
     int repeat_delay_ms = -1, repeat_interval_ms = -1;
 
-private:
+  private:
     std::deque<input_event> pending_;
     std::vector<std::unique_ptr<fake_image>> images_;
     std::vector<std::unique_ptr<fake_sound>> sounds_;

@@ -13,9 +13,13 @@ scripted_random::scripted_random() {
     set_random_source([this](int low, int high) { return draw(low, high); });
 }
 
-scripted_random::~scripted_random() { set_random_source(nullptr); }
+scripted_random::~scripted_random() {
+    set_random_source(nullptr);
+}
 
-void scripted_random::then(int value) { script_.push_back(value); }
+void scripted_random::then(int value) {
+    script_.push_back(value);
+}
 
 void scripted_random::then(std::initializer_list<int> values) {
     script_.insert(script_.end(), values.begin(), values.end());

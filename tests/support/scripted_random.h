@@ -12,7 +12,7 @@ struct scripted_draw {
 };
 
 class scripted_random {
-public:
+  public:
     // Installs itself as the game's random source; the destructor restores the real one.
     scripted_random();
     ~scripted_random();
@@ -23,7 +23,10 @@ public:
     void then(int value);
     void then(std::initializer_list<int> values);
     // Values for draws that find the script empty (else such a draw fails the test).
-    void fall_back_to(int value) { fallback_ = value; has_fallback_ = true; }
+    void fall_back_to(int value) {
+        fallback_ = value;
+        has_fallback_ = true;
+    }
 
     int draw(int low, int high);
     std::size_t remaining() const { return script_.size(); }
@@ -31,7 +34,7 @@ public:
     const std::vector<scripted_draw>& draws() const { return made_; }
     void forget_draws() { made_.clear(); }
 
-private:
+  private:
     std::deque<int> script_;
     std::vector<scripted_draw> made_;
     int fallback_ = 0;
