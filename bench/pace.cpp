@@ -8,8 +8,8 @@
 
 #include "platform/pacer.h"
 #include "platform/sdl_media.h"
+#include "records/match_state.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 #include "shell/start_up.h"
 
 namespace {

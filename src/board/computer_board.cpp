@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/random.h"
-#include "shell/match_state.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 

@@ -1,7 +1,7 @@
 // The computer's boards: a water ring round 16 squares drawn at random from a weighted table.
 #pragma once
 
-#include "board/tiles.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/match_state.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 

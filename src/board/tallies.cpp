@@ -1,7 +1,7 @@
 // The end-of-match tally.
 #include "board/tallies.h"
 
-#include "shell/match_state.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "board/tiles.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 

@@ -6,8 +6,8 @@
 
 #include "combat/missile.h"
 #include "platform/random.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 

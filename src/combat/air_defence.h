@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/tiles.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 

@@ -2,8 +2,8 @@
 #include "combat/blast.h"
 
 #include "combat/missile.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 

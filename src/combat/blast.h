@@ -1,7 +1,7 @@
 // The blast: the 3 x 3 block round the target takes the missile's damage.
 #pragma once
 
-#include "board/tiles.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "combat/blast.h"
-#include "opponent/enemy_messages.h"
 #include "platform/random.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 
@@ -58,31 +57,25 @@ void step(int home) {
 
 enum class explosion { small, big };
 
-// The explosion has risen its full height: clear the record, hand on the turn, taunt.
-void end_flight(explosion kind) {
+// The explosion has risen its full height: clear the record, hand on the turn, report the end.
+void end_flight(explosion kind, const flight_end_report& report) {
     missile_record& m = attack_unit;
     m.image = assets.blank_image;
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
     game_settings.mode = game_mode::build;
-    const bool computer_fired = game_settings.turn == game_turn::player_2;
-    std::string message;
-    if (kind == explosion::small) {
-        message = computer_fired ? "enemy-message-best-aas.wav" : "enemy-message-pass-your-aas.wav";
+    const game_turn fired_by = game_settings.turn;
+    if (kind == explosion::small || fired_by == game_turn::player_2) {
         game_settings.turn = game_turn::player_1;
-    } else if (computer_fired) {
-        message = "enemy-message-how-fun-is-hardball.wav";
-        game_settings.turn = game_turn::player_1;
-    } else {
-        message = "enemy-message-no-quarter.wav";
-        if (random_between(0, 5) > 2) {
-            game_settings.turn = game_turn::player_2;
-        }
+    } else if (random_between(0, 5) > 2) {
+        game_settings.turn = game_turn::player_2;
     }
-    enemy_message(message);
+    if (report) {
+        report(flight_end{.shot_down = kind == explosion::small, .fired_by = fired_by});
+    }
 }
 
 template <class Board>
-void fly(Board& target_grid) {
+void fly(Board& target_grid, const flight_end_report& report) {
     missile_record& m = attack_unit;
     media& out = media_layer();
     const double start_x = m.current_x;
@@ -109,14 +102,14 @@ void fly(Board& target_grid) {
 
     if (m.image == assets.missile_explosion) {
         if (m.current_y < m.when_hit_y - 50) {
-            end_flight(explosion::small);
+            end_flight(explosion::small, report);
         } else {
             m.current_y -= 0.1;
         }
         out.draw(m.image, m.current_x, m.current_y);
     } else if (m.image == assets.big_explosion) {
         if (m.current_y < m.when_hit_y - 65) {
-            end_flight(explosion::big);
+            end_flight(explosion::big, report);
         } else {
             m.current_y -= 0.1;
         }
@@ -126,11 +119,13 @@ void fly(Board& target_grid) {
 
 }  // namespace
 
-void missile_move(board1& target_grid, const std::vector<defense_unit>&, int) {
-    fly(target_grid);
+void missile_move(board1& target_grid, const std::vector<defense_unit>&, int,
+                  const flight_end_report& report) {
+    fly(target_grid, report);
 }
-void missile_move(board2& target_grid, const std::vector<defense_unit>&, int) {
-    fly(target_grid);
+void missile_move(board2& target_grid, const std::vector<defense_unit>&, int,
+                  const flight_end_report& report) {
+    fly(target_grid, report);
 }
 
 }  // namespace korvanth

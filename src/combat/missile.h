@@ -1,13 +1,15 @@
 // The one missile: its record, its launcher tables and its flight.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "board/tiles.h"
 #include "combat/air_defence.h"
+#include "records/match_state.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 
@@ -33,8 +35,19 @@ void reset_attack_unit();
 // Arrival test: both differences under 2 pixels and a flight under way.
 bool check_collision_missile(double x1, double y1, double x2, double y2);
 
-// One missile step against the target board.
-void missile_move(board1& target_grid, const std::vector<defense_unit>& defense, int radar_units);
-void missile_move(board2& target_grid, const std::vector<defense_unit>& defense, int radar_units);
+// How a flight ended: its explosion had risen its full height.
+struct flight_end {
+    bool shot_down;      // the small explosion of an interceptor's hit, else the target's blast
+    game_turn fired_by;  // the turn when it ended, before the end hands the turn on
+};
+// Told at the moment a flight ends, after the record is cleared and the turn handed on and
+// before the step draws what is left; the battle frame asks for the enemy message there.
+using flight_end_report = std::function<void(const flight_end&)>;
+
+// One missile step against the target board; `report` hears of the end of the flight.
+void missile_move(board1& target_grid, const std::vector<defense_unit>& defense, int radar_units,
+                  const flight_end_report& report);
+void missile_move(board2& target_grid, const std::vector<defense_unit>& defense, int radar_units,
+                  const flight_end_report& report);
 
 }  // namespace korvanth

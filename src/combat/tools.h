@@ -1,8 +1,8 @@
 // Player 1's eight tools, applied at the cursor by key z.
 #pragma once
 
-#include "board/tiles.h"
-#include "shell/battle_frame.h"
+#include "records/tiles.h"
+#include "records/tool_table.h"
 
 namespace korvanth {
 

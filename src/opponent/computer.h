@@ -1,7 +1,7 @@
 // The computer opponent: its launcher, its target and its upgrades.
 #pragma once
 
-#include "board/tiles.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 

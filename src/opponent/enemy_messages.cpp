@@ -2,8 +2,8 @@
 #include "opponent/enemy_messages.h"
 
 #include "board/tallies.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 
@@ -16,6 +16,17 @@ void enemy_message(const std::string& message_file) {
     media_layer().play_file(asset_folder + "audio/" + message_file);
     game_settings.paused = true;
     game_settings.is_enemy_message = true;
+}
+
+void enemy_message_after(const flight_end& end) {
+    const bool computer_fired = end.fired_by == game_turn::player_2;
+    if (end.shot_down) {
+        enemy_message(computer_fired ? "enemy-message-best-aas.wav"
+                                     : "enemy-message-pass-your-aas.wav");
+    } else {
+        enemy_message(computer_fired ? "enemy-message-how-fun-is-hardball.wav"
+                                     : "enemy-message-no-quarter.wav");
+    }
 }
 
 }  // namespace korvanth

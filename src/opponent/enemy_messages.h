@@ -3,10 +3,15 @@
 
 #include <string>
 
+#include "combat/missile.h"
+
 namespace korvanth {
 
 // Plays "./assets/audio/" + message_file and pauses, unless messages are off or
 // player 1 has no building left.
 void enemy_message(const std::string& message_file);
+
+// The taunt for the end of a flight: who fired, and whether the missile was shot down.
+void enemy_message_after(const flight_end& end);
 
 }  // namespace korvanth

@@ -7,43 +7,19 @@
 #include "board/tallies.h"
 #include "combat/missile.h"
 #include "opponent/computer.h"
+#include "opponent/enemy_messages.h"
+#include "records/catalogue.h"
+#include "records/frame_counters.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 
 namespace korvanth {
 
-int warning_image_timer = 0;
-int funds_timer = 0;
-int enemy_message_timer = 0;
-int game_timer = 0;
-int attack_timer = 0;
 std::optional<int> current_cost;
 std::vector<defense_unit> defense_units;
 int radar_units = 0;
-
-tool_entry tool_at(int index) {
-    // clang-format off
-    switch (index) {
-        case 0: return {assets.build_a, assets.green_a, 20};
-        case 1: return {assets.build_r, assets.green_r, 50};
-        case 2: return {assets.build_m, assets.green_m, 20};
-        case 3: return {assets.build_destroy, assets.green, std::nullopt};
-        case 4: return {assets.build_upgrade, std::string("upgrade"), 50};
-        case 5: return {assets.build_clear, std::string("clear"), std::nullopt};
-        case 6: return {assets.build_attack, std::string("attack"), std::nullopt};
-        default: return {assets.build_messages, std::string("toggle-messages"), std::nullopt};
-    }
-    // clang-format on
-}
-
-void reset_battle_frame_state() {
-    warning_image_timer = funds_timer = enemy_message_timer = game_timer = attack_timer = 0;
-    current_cost.reset();
-    defense_units = find_aas(player_2.map);
-    radar_units = find_radars(player_2.map);
-}
 
 namespace {
 
@@ -163,7 +139,7 @@ void combat_step() {
             defense_units = find_aas(player_2.map);
             radar_units = find_radars(player_2.map);
         }
-        missile_move(player_2.map, defense_units, radar_units);
+        missile_move(player_2.map, defense_units, radar_units, enemy_message_after);
     } else {
         if (!flying) {
             defense_units = find_aas(player_1.map);
@@ -171,7 +147,7 @@ void combat_step() {
             find_missile(player_2.map, player_2.funds);
             attack();
         }
-        missile_move(player_1.map, defense_units, radar_units);
+        missile_move(player_1.map, defense_units, radar_units, enemy_message_after);
     }
     move_interceptors();
 }

@@ -3,14 +3,12 @@
 
 #include "combat/missile.h"
 #include "combat/tools.h"
-#include "shell/battle_frame.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/menus.h"
 
 namespace korvanth {
-
-int tool_image_list_index = 0;
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "shell/frame_loop.h"
 
 #include "platform/process.h"
+#include "records/match_state.h"
 #include "shell/battle_frame.h"
-#include "shell/match_state.h"
 #include "shell/menus.h"
 
 namespace korvanth {

@@ -5,9 +5,9 @@
 
 #include "board/computer_board.h"
 #include "board/layouts.h"
-#include "shell/catalogue.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 
 namespace korvanth {
 

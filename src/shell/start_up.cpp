@@ -1,9 +1,16 @@
 // Start-up: the window, every asset and the first values of the match, in their fixed order.
 #include "shell/start_up.h"
 
-#include "shell/battle_keys.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "board/computer_board.h"
+#include "board/layouts.h"
+#include "combat/air_defence.h"
+#include "combat/missile.h"
+#include "records/catalogue.h"
+#include "records/frame_counters.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
+#include "shell/battle_frame.h"
+#include "shell/menus.h"
 
 namespace korvanth {
 
@@ -18,14 +25,34 @@ void start_up(media& m) {
     load_fonts(m);
     load_tile_images(m);
     // The boards are laid as soon as their tiles exist, before the rest of the pictures.
-    make_first_boards();
-    load_panel_images(m);
+    set_first_values([&m] {
+        load_panel_images(m);
+        load_other_images(m);
+        m.set_key_repeat(first_repeat_delay_ms, first_repeat_interval_ms);
+        load_sounds(m);
+    });
+}
+
+void set_first_values(const std::function<void()>& finish_loading) {
+    game_settings.round = 0;
+    make_player_1_map();  // round 0: the standard layout
+    make_player_2_map();  // round 0: 16 draws from the easy table
+    if (finish_loading) {
+        finish_loading();
+    }
+    game_settings = settings_record{};
+    player_1.score = player_2.score = 0;
+    player_1.funds = 150;
+    player_2.funds = 50;
+    highlighter = highlighter_record{.image = assets.build_highlighter, .x = 100, .y = 150};
+    warning_image_class.image = assets.blank_image;
+    reset_attack_unit();
+    warning_image_timer = funds_timer = enemy_message_timer = game_timer = attack_timer = 0;
+    current_cost.reset();
+    defense_units = find_aas(player_2.map);
+    radar_units = find_radars(player_2.map);
     tool_image_list_index = 0;
-    load_other_images(m);
-    m.set_key_repeat(first_repeat_delay_ms, first_repeat_interval_ms);
-    set_first_match_records();
-    load_sounds(m);
-    set_first_counters_and_funds();
+    menu_index = 0;
 }
 
 }  // namespace korvanth

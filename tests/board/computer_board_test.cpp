@@ -3,14 +3,14 @@
 
 #include "board/computer_board.h"
 #include "board/tallies.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {
 namespace {
 
-using computer_board = testing::game_fixture;
+using ComputerBoard = tests::game_fixture;
 
 const char* const easy_codes[] = {"green", "a", "m",     "r", "a",     "green", "m",
                                   "r",     "a", "green", "a", "green", "m"};
@@ -23,7 +23,7 @@ bool inner(int index) {
     return row > 0 && row < 5 && column > 0 && column < 5;
 }
 
-TEST_F(computer_board, sixteen_draws_in_row_major_order_inside_a_water_ring) {
+TEST_F(ComputerBoard, SixteenDrawsInRowMajorOrderInsideAWaterRing) {
     for (int i = 0; i < 16; ++i) {
         random.then(i % 13);
     }
@@ -51,7 +51,7 @@ TEST_F(computer_board, sixteen_draws_in_row_major_order_inside_a_water_ring) {
     }
 }
 
-TEST_F(computer_board, the_hard_table_starts_above_round_three) {
+TEST_F(ComputerBoard, TheHardTableStartsAboveRoundThree) {
     struct table_case {
         int round;
         int high;
@@ -73,7 +73,7 @@ TEST_F(computer_board, the_hard_table_starts_above_round_three) {
     }
 }
 
-TEST_F(computer_board, regenerating_redraws_the_inner_squares_with_the_current_round) {
+TEST_F(ComputerBoard, RegeneratingRedrawsTheInnerSquaresWithTheCurrentRound) {
     for (int i = 0; i < 36; ++i) {
         if (inner(i)) {
             player_2.map[i].hit(20);  // beaten: ruins inside
@@ -97,7 +97,7 @@ TEST_F(computer_board, regenerating_redraws_the_inner_squares_with_the_current_r
     }
 }
 
-TEST_F(computer_board, a_fresh_board_is_water_ring_and_land_or_buildings_only) {
+TEST_F(ComputerBoard, AFreshBoardIsWaterRingAndLandOrBuildingsOnly) {
     struct table_case {
         int round;
         int entries;

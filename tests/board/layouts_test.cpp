@@ -3,14 +3,14 @@
 
 #include "board/layouts.h"
 #include "board/tallies.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {
 namespace {
 
-using layouts = testing::game_fixture;
+using Layouts = tests::game_fixture;
 
 // The board as a picture, the same alphabet as the fixture's boards.
 std::string picture(const board1& map) {
@@ -39,7 +39,7 @@ std::vector<std::pair<int, int>> with_flag(const board1& map, bool tile_player1:
     return found;
 }
 
-TEST_F(layouts, each_round_gets_its_layout_with_its_flags_and_income) {
+TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
     const std::string standard =
         "~~~~~~"
         "~Ar..~"
@@ -96,7 +96,7 @@ TEST_F(layouts, each_round_gets_its_layout_with_its_flags_and_income) {
     }
 }
 
-TEST_F(layouts, hit_points_follow_the_code_except_the_late_layouts_sturdy_land) {
+TEST_F(Layouts, HitPointsFollowTheCodeExceptTheLateLayoutsSturdyLand) {
     game_settings.round = 4;
     make_player_1_map();
     for (const tile_player1& tile : player_1.map) {
@@ -111,7 +111,7 @@ TEST_F(layouts, hit_points_follow_the_code_except_the_late_layouts_sturdy_land) 
     EXPECT_EQ(sturdy.building_type, "brown");
 }
 
-TEST_F(layouts, a_rebuilt_board_is_fresh) {
+TEST_F(Layouts, ARebuiltBoardIsFresh) {
     make_player_1_map();
     for (tile_player1& tile : player_1.map) {
         tile.hit(40);

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "board/tallies.h"
-#include "shell/match_state.h"
+#include "records/match_state.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {
 namespace {
 
-using tallies = testing::game_fixture;
+using Tallies = tests::game_fixture;
 
-TEST_F(tallies, a_board_is_beaten_when_no_building_stands) {
+TEST_F(Tallies, ABoardIsBeatenWhenNoBuildingStands) {
     struct won_case {
         std::string board;
         bool won;
@@ -64,7 +64,7 @@ TEST_F(tallies, a_board_is_beaten_when_no_building_stands) {
     }
 }
 
-TEST_F(tallies, the_tally_adds_twice_the_funds_and_twice_the_buildings) {
+TEST_F(Tallies, TheTallyAddsTwiceTheFundsAndTwiceTheBuildings) {
     set_player_board(
         "~~~~~~"
         "~....~"

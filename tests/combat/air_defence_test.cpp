@@ -4,11 +4,11 @@
 
 #include "combat/air_defence.h"
 #include "combat/missile.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 class AirDefence : public game_fixture {
@@ -309,4 +309,4 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -5,11 +5,11 @@
 
 #include "combat/blast.h"
 #include "combat/missile.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 using position = std::pair<int, int>;
@@ -135,4 +135,4 @@ TEST_F(Blast, RepeatedBlastsScoreAgainOnlyForWhatStillStands) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

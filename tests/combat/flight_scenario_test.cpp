@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "combat/missile.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 constexpr double target_x = 600, target_y = 500;
@@ -182,4 +183,4 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "combat/missile.h"
+#include "opponent/enemy_messages.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 class Missile : public game_fixture {
@@ -33,9 +34,9 @@ class Missile : public game_fixture {
     // One missile step against the board of the turn.
     void step() {
         if (game_settings.turn == game_turn::player_1) {
-            missile_move(player_2.map, defense_units, radar_units);
+            missile_move(player_2.map, defense_units, radar_units, enemy_message_after);
         } else {
-            missile_move(player_1.map, defense_units, radar_units);
+            missile_move(player_1.map, defense_units, radar_units, enemy_message_after);
         }
     }
     std::vector<std::string> draws() const {
@@ -398,4 +399,4 @@ TEST_F(Missile, ATurnChangedByKeyFliesByTheNewRulesAndBlastsTheOtherBoardInVain)
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

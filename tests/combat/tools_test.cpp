@@ -4,12 +4,13 @@
 
 #include "combat/missile.h"
 #include "combat/tools.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 using asset = const korvanth::image* asset_catalogue::*;
@@ -288,4 +289,4 @@ TEST_F(Tools, DuringAFlightTheBoardToolsDoNothing) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "board/tiles.h"
 #include "combat/missile.h"
 #include "opponent/computer.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tiles.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 // Computer board x, y of a list index.
@@ -231,4 +231,4 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "board/tiles.h"
 #include "combat/missile.h"
+#include "records/catalogue.h"
+#include "records/frame_counters.h"
+#include "records/match_state.h"
+#include "records/tiles.h"
 #include "shell/battle_frame.h"
-#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 // What one frame did, from the fake's log.
@@ -321,4 +322,4 @@ TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -1,13 +1,14 @@
 // Enemy messages: when they play, what they play, and what they pause.
 #include <string>
 
-#include "board/tiles.h"
 #include "combat/tools.h"
 #include "opponent/enemy_messages.h"
-#include "shell/match_state.h"
+#include "records/match_state.h"
+#include "records/tiles.h"
+#include "records/tool_table.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 class EnemyMessage : public game_fixture {
@@ -80,4 +81,4 @@ TEST_F(EnemyMessage, AMissingRecordingThrowsWithItsName) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl_media.h"
-#include "shell/catalogue.h"
+#include "records/catalogue.h"
 
 namespace korvanth {
 namespace {
 
-class real_media_test : public ::testing::Test {
+class RealMedia : public ::testing::Test {
   protected:
-    real_media_test() { sdl.open_window(850, 750, "KORVANTH"); }
+    RealMedia() { sdl.open_window(850, 750, "KORVANTH"); }
     sdl_media sdl;
 };
 
@@ -28,7 +28,7 @@ void expect_at_most(const char* name, const image* picture, int width, int heigh
     EXPECT_LE(picture->height, height) << name;
 }
 
-TEST_F(real_media_test, every_asset_loads_with_the_size_the_screens_expect) {
+TEST_F(RealMedia, EveryAssetLoadsWithTheSizeTheScreensExpect) {
     ASSERT_NO_THROW(load_catalogue(sdl));
     const asset_catalogue& a = assets;
 
@@ -78,7 +78,7 @@ TEST_F(real_media_test, every_asset_loads_with_the_size_the_screens_expect) {
     sdl.present();
 }
 
-TEST_F(real_media_test, the_enemy_messages_exist_and_decode) {
+TEST_F(RealMedia, TheEnemyMessagesExistAndDecode) {
     for (const char* file :
          {"enemy-message-best-aas.wav", "enemy-message-pass-your-aas.wav",
           "enemy-message-how-fun-is-hardball.wav", "enemy-message-no-quarter.wav"}) {
@@ -86,7 +86,7 @@ TEST_F(real_media_test, the_enemy_messages_exist_and_decode) {
     }
 }
 
-TEST_F(real_media_test, a_missing_file_is_named_in_the_error) {
+TEST_F(RealMedia, AMissingFileIsNamedInTheError) {
     try {
         sdl.load_image("./assets/images/no-such-picture.png");
         FAIL() << "a missing image loaded";

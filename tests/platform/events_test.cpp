@@ -8,7 +8,7 @@
 namespace korvanth {
 namespace {
 
-class events_test : public ::testing::Test {
+class Events : public ::testing::Test {
   protected:
     void push_key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
         SDL_Event event{};
@@ -29,7 +29,7 @@ class events_test : public ::testing::Test {
     sdl_media sdl;
 };
 
-TEST_F(events_test, key_codes_become_the_games_keys) {
+TEST_F(Events, KeyCodesBecomeTheGamesKeys) {
     const std::pair<SDL_Keycode, key> table[] = {
         {SDLK_LEFT, key::left},     {SDLK_RIGHT, key::right},  {SDLK_UP, key::up},
         {SDLK_DOWN, key::down},     {SDLK_r, key::r},          {SDLK_q, key::q},
@@ -46,7 +46,7 @@ TEST_F(events_test, key_codes_become_the_games_keys) {
     EXPECT_EQ(presses(), expected);
 }
 
-TEST_F(events_test, releases_and_system_repeats_are_not_presses_and_quit_keeps_its_place) {
+TEST_F(Events, ReleasesAndSystemRepeatsAreNotPressesAndQuitKeepsItsPlace) {
     push_key(SDL_KEYDOWN, SDLK_DOWN);
     push_key(SDL_KEYDOWN, SDLK_DOWN, 1);  // the system's own repeat
     push_key(SDL_KEYUP, SDLK_DOWN);
@@ -66,7 +66,7 @@ TEST_F(events_test, releases_and_system_repeats_are_not_presses_and_quit_keeps_i
 }
 
 // Timings are generous: only "some repeats" against "none" is asserted.
-TEST_F(events_test, a_held_key_repeats_only_while_repeat_is_on) {
+TEST_F(Events, AHeldKeyRepeatsOnlyWhileRepeatIsOn) {
     sdl.set_key_repeat(20, 20);
     push_key(SDL_KEYDOWN, SDLK_UP);
     EXPECT_EQ(presses(), std::vector<key>{key::up});
@@ -82,7 +82,7 @@ TEST_F(events_test, a_held_key_repeats_only_while_repeat_is_on) {
     EXPECT_TRUE(presses().empty());
 }
 
-TEST_F(events_test, a_released_key_stops_repeating) {
+TEST_F(Events, AReleasedKeyStopsRepeating) {
     sdl.set_key_repeat(20, 20);
     push_key(SDL_KEYDOWN, SDLK_z);
     EXPECT_EQ(presses(), std::vector<key>{key::z});
@@ -92,7 +92,7 @@ TEST_F(events_test, a_released_key_stops_repeating) {
     EXPECT_TRUE(presses().empty());
 }
 
-TEST_F(events_test, the_first_repeat_waits_for_the_delay) {
+TEST_F(Events, TheFirstRepeatWaitsForTheDelay) {
     sdl.set_key_repeat(2000, 2000);
     push_key(SDL_KEYDOWN, SDLK_LEFT);
     EXPECT_EQ(presses(), std::vector<key>{key::left});

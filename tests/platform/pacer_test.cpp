@@ -25,7 +25,7 @@ struct manual_clock {
 constexpr auto period =
     std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 270));
 
-TEST(frame_pacer, frames_come_one_period_apart_whatever_the_work_took) {
+TEST(FramePacer, FramesComeOnePeriodApartWhateverTheWorkTook) {
     manual_clock time;
     frame_pacer pacer(270, time.source());
     const auto start = time.now;
@@ -36,7 +36,7 @@ TEST(frame_pacer, frames_come_one_period_apart_whatever_the_work_took) {
     EXPECT_EQ(time.now - start, 270 * period);  // one second, no drift
 }
 
-TEST(frame_pacer, a_few_late_milliseconds_are_made_up_but_a_stall_is_not_rushed) {
+TEST(FramePacer, AFewLateMillisecondsAreMadeUpButAStallIsNotRushed) {
     manual_clock time;
     frame_pacer pacer(270, time.source());
     const auto start = time.now;

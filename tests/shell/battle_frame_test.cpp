@@ -8,14 +8,17 @@
 
 #include "board/layouts.h"
 #include "combat/missile.h"
+#include "records/catalogue.h"
+#include "records/frame_counters.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
 #include "shell/menus.h"
+#include "shell/start_up.h"
 #include "support/game_fixture.h"
 #include "support/screen_log.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 const std::map<char, std::string> tile_files = {
@@ -493,4 +496,4 @@ TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -6,13 +6,14 @@
 #include <ostream>
 
 #include "combat/missile.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
 #include "support/game_fixture.h"
 #include "support/screen_log.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 // Everything a battle key may touch.
@@ -240,4 +241,4 @@ TEST_F(BattleKeys, EveryPressSwitchesAutoRepeatOff) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

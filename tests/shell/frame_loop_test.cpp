@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/match_state.h"
+#include "records/match_state.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
-using frame_loop_test = game_fixture;
+using FrameLoop = game_fixture;
 using kind = media_call::kind;
 
 void set_flags(bool in_menu, bool game_over, bool level_beaten) {
@@ -18,7 +18,7 @@ void set_flags(bool in_menu, bool game_over, bool level_beaten) {
     game_settings.level_beaten = level_beaten;
 }
 
-TEST_F(frame_loop_test, every_combination_of_flags_selects_one_screen) {
+TEST_F(FrameLoop, EveryCombinationOfFlagsSelectsOneScreen) {
     struct case_t {
         bool in_menu, game_over, level_beaten;
         screen expected;
@@ -37,7 +37,7 @@ TEST_F(frame_loop_test, every_combination_of_flags_selects_one_screen) {
     }
 }
 
-TEST_F(frame_loop_test, a_frame_ends_with_one_present) {
+TEST_F(FrameLoop, AFrameEndsWithOnePresent) {
     set_flags(true, false, false);
     run_frame();
     ASSERT_FALSE(fake.calls.empty());
@@ -47,7 +47,7 @@ TEST_F(frame_loop_test, a_frame_ends_with_one_present) {
 
 // The window's close button ends the game from every screen: media shut down, status 0,
 // the keys behind the request never handled and the frame never shown.
-TEST_F(frame_loop_test, a_quit_request_ends_the_game_on_every_screen) {
+TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
     struct case_t {
         const char* name;
         bool in_menu, game_over, level_beaten;
@@ -76,7 +76,7 @@ TEST_F(frame_loop_test, a_quit_request_ends_the_game_on_every_screen) {
     }
 }
 
-TEST_F(frame_loop_test, keys_before_a_quit_are_handled_and_those_behind_are_not) {
+TEST_F(FrameLoop, KeysBeforeAQuitAreHandledAndThoseBehindAreNot) {
     fake.press(key::left);
     fake.press(key::other);
     fake.request_quit();
@@ -87,7 +87,7 @@ TEST_F(frame_loop_test, keys_before_a_quit_are_handled_and_those_behind_are_not)
     EXPECT_EQ(fake.calls.back().what, kind::shut_down);
 }
 
-TEST_F(frame_loop_test, a_key_press_switches_repeat_off_before_it_takes_effect) {
+TEST_F(FrameLoop, AKeyPressSwitchesRepeatOffBeforeItTakesEffect) {
     fake.set_key_repeat(2000, 2000);
     fake.press(key::down);
     int handled = 0;
@@ -101,4 +101,4 @@ TEST_F(frame_loop_test, a_key_press_switches_repeat_off_before_it_takes_effect) 
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

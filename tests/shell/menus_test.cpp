@@ -5,15 +5,17 @@
 #include <functional>
 
 #include "board/layouts.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
+#include "shell/start_up.h"
 #include "support/game_fixture.h"
 #include "support/screen_log.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 const std::string computer_picture = "~~~~~~ ~a.m.~ ~.r..~ ~..#.~ ~M..A~ ~~~~~~";
@@ -392,4 +394,4 @@ TEST_F(Menus, AReturnOutsideTheItemsSelectsNothing) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

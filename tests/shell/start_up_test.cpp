@@ -4,20 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <sstream>
 
 #include "board/layouts.h"
 #include "combat/missile.h"
 #include "platform/random.h"
+#include "records/catalogue.h"
+#include "records/frame_counters.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 #include "shell/menus.h"
 #include "support/game_fixture.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 // One line per load or setting, e.g. "image ./assets/images/blank.png" or "window 850x750
@@ -106,7 +110,7 @@ std::vector<std::string> expected_start_up_log() {
     return log;
 }
 
-class start_up_test : public game_fixture {
+class StartUp : public game_fixture {
   protected:
     // Leaves traces of a played game so that start-up has to give every record its first value.
     void play_a_little() {
@@ -124,10 +128,118 @@ class start_up_test : public game_fixture {
         funds_timer = 77;
         menu_index = 1;
     }
+
+    // play_a_little, and a trace in every other record too.
+    void play_a_lot() {
+        play_a_little();
+        game_settings = {.mode = game_mode::attack_launch,
+                         .turn = game_turn::player_2,
+                         .paused = true,
+                         .is_enemy_message = true,
+                         .disable_messages = false,
+                         .in_menu = false,
+                         .game_over = true,
+                         .level_beaten = true,
+                         .time = 12,
+                         .round = 5};
+        player_2.score = 3;
+        attack_unit = {.building_type = "m_upgraded",
+                       .damage = 40,
+                       .image = assets.big_explosion,
+                       .original_x = 100,
+                       .original_y = 150,
+                       .target_x = 600,
+                       .target_y = 500,
+                       .current_x = 300,
+                       .current_y = 200,
+                       .when_hit_y = 210,
+                       .duration = 55};
+        warning_image_timer = enemy_message_timer = game_timer = attack_timer = 5;
+        current_cost = 8;
+        defense_units.assign(3, defense_unit{.image = assets.missile_white, .fired = true});
+        radar_units = 4;
+    }
 };
 
+// Every record of the game, one line each, handles named by the file they came from.
+std::vector<std::string> every_record(const recording_media& fake) {
+    std::vector<std::string> lines;
+    const auto add = [&lines](const std::string& name, const auto&... values) {
+        std::ostringstream line;
+        line << name;
+        ((line << " " << values), ...);
+        lines.push_back(line.str());
+    };
+    const auto name = [&fake](const void* handle) { return fake.name_of_handle(handle); };
+    const settings_record& s = game_settings;
+    add("game_settings", static_cast<int>(s.mode), static_cast<int>(s.turn), s.paused,
+        s.is_enemy_message, s.disable_messages, s.in_menu, s.game_over, s.level_beaten, s.time,
+        s.round);
+    add("player_1", player_1.score, player_1.funds, player_1.map.size());
+    for (const tile_player1& t : player_1.map) {
+        add("player_1 tile", name(t.image), t.building_type, t.x, t.y, t.hit_points, t.upgraded,
+            t.attack_unit, name(t.upgrade));
+    }
+    add("player_2", player_2.score, player_2.funds, player_2.map.size());
+    for (const tile_player2& t : player_2.map) {
+        add("player_2 tile", name(t.image), t.building_type, t.x, t.y, t.hit_points);
+    }
+    add("highlighter", name(highlighter.image), highlighter.x, highlighter.y);
+    add("warning_image_class", name(warning_image_class.image));
+    const missile_record& m = attack_unit;
+    add("attack_unit", m.building_type, m.damage, name(m.image), m.original_x, m.original_y,
+        m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
+    add("counters", warning_image_timer, funds_timer, enemy_message_timer, game_timer,
+        attack_timer);
+    add("current_cost", current_cost.has_value(), current_cost.value_or(0));
+    for (const defense_unit& d : defense_units) {
+        add("defense_unit", d.building_type, name(d.image), d.original_x, d.original_y, d.target_x,
+            d.target_y, d.current_x, d.current_y, d.fired);
+    }
+    add("radar_units", radar_units);
+    add("tool_image_list_index", tool_image_list_index);
+    add("menu_index", menu_index);
+    // The catalogue holds nothing but handles.
+    constexpr std::size_t handles = sizeof(asset_catalogue) / sizeof(const void*);
+    static_assert(handles * sizeof(const void*) == sizeof(asset_catalogue));
+    std::array<const void*, handles> catalogue{};
+    std::memcpy(catalogue.data(), &assets, sizeof(asset_catalogue));
+    for (std::size_t i = 0; i < handles; ++i) {
+        add("assets " + std::to_string(i), name(catalogue[i]));
+    }
+    return lines;
+}
+
+// Line by line, so that a failure names the record that differs.
+void expect_same_records(const std::vector<std::string>& got,
+                         const std::vector<std::string>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i], want[i]);
+    }
+}
+
+// The game's start-up and the fixtures' reset are one: whatever a game left behind, both end
+// with every record at the same first value.
+TEST_F(StartUp, LeavesEveryRecordAsTheFixturesResetDoes) {
+    const std::vector<std::string> after_fixture = every_record(fake);
+    ASSERT_EQ(player_2.map.size(), 36u);
+
+    play_a_lot();
+    ASSERT_NE(every_record(fake), after_fixture);
+    for (int i = 0; i < 16; ++i) {
+        random.then(0);  // as the fixture draws the computer's first board
+    }
+    start_up(fake);
+    expect_same_records(every_record(fake), after_fixture);
+
+    play_a_lot();
+    reset_records();
+    expect_same_records(every_record(fake), after_fixture);
+}
+
 // The computer's board is drawn at round 0 right after the tile images, before the panel.
-TEST_F(start_up_test, loads_in_order_and_draws_the_computers_board_after_the_tiles) {
+TEST_F(StartUp, LoadsInOrderAndDrawsTheComputersBoardAfterTheTiles) {
     play_a_little();
     std::vector<std::size_t> calls_before_draw;
     set_random_source([&](int low, int high) {
@@ -152,7 +264,7 @@ TEST_F(start_up_test, loads_in_order_and_draws_the_computers_board_after_the_til
     }
 }
 
-TEST_F(start_up_test, gives_the_match_its_first_values) {
+TEST_F(StartUp, GivesTheMatchItsFirstValues) {
     play_a_little();
     random.fall_back_to(0);
 
@@ -185,7 +297,7 @@ TEST_F(start_up_test, gives_the_match_its_first_values) {
     EXPECT_TRUE(fake.of_kind(media_call::kind::present).empty()) << "start-up shows no frame";
 }
 
-TEST_F(start_up_test, mirrored_missiles_are_their_own_images) {
+TEST_F(StartUp, MirroredMissilesAreTheirOwnImages) {
     random.fall_back_to(0);
     start_up(fake);
 
@@ -209,7 +321,7 @@ TEST_F(start_up_test, mirrored_missiles_are_their_own_images) {
 
 // A missing file stops start-up at its step, naming the file: nothing after it is loaded and
 // no frame is presented. The boards are drawn only once the tile images are in.
-TEST_F(start_up_test, a_missing_file_stops_at_its_step_naming_it) {
+TEST_F(StartUp, AMissingFileStopsAtItsStepNamingIt) {
     struct case_t {
         std::string file;
         bool window_opened;
@@ -246,7 +358,7 @@ TEST_F(start_up_test, a_missing_file_stops_at_its_step_naming_it) {
 
 // A key pressed while the game starts waits for the first frame, which is the title screen:
 // Return there selects "Declare War!".
-TEST_F(start_up_test, a_key_pressed_during_start_up_is_handled_in_the_first_frame) {
+TEST_F(StartUp, AKeyPressedDuringStartUpIsHandledInTheFirstFrame) {
     random.fall_back_to(0);
     fake.press(key::enter);
     start_up(fake);
@@ -259,4 +371,4 @@ TEST_F(start_up_test, a_key_pressed_during_start_up_is_handled_in_the_first_fram
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -10,15 +10,18 @@
 #include "combat/missile.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "records/catalogue.h"
+#include "records/frame_counters.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
-#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 #include "shell/menus.h"
+#include "shell/start_up.h"
 #include "support/recording_media.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 namespace {
 
@@ -291,4 +294,4 @@ soak_result run_soak(long frames, std::uint32_t seed) {
     return result;
 }
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 struct soak_result {
     long frames = 0;
@@ -23,4 +23,4 @@ struct soak_result {
 // Stops at the first broken invariant and describes it in `failure`.
 soak_result run_soak(long frames, std::uint32_t seed);
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     const long frames = argc > 1 ? std::atol(argv[1]) : 5000000;
     const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::atol(argv[2]) : 1);
-    const auto result = korvanth::testing::run_soak(frames, seed);
+    const auto result = korvanth::tests::run_soak(frames, seed);
     std::cout << "frames " << result.frames << ", program runs " << result.runs
               << ", battle frames " << result.battle_frames << ", menu frames "
               << result.menu_frames << ", flights " << result.flights << ", games lost "

@@ -3,10 +3,10 @@
 
 #include "soak/soak.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
-TEST(soak, a_random_key_storm_keeps_every_invariant) {
+TEST(Soak, ARandomKeyStormKeepsEveryInvariant) {
     const soak_result result = run_soak(200000, 1);
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.frames, 200000);
@@ -20,4 +20,4 @@ TEST(soak, a_random_key_storm_keeps_every_invariant) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -3,12 +3,13 @@
 
 #include <map>
 
-#include "board/tiles.h"
 #include "platform/process.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tiles.h"
+#include "shell/start_up.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 namespace {
 const std::map<char, std::string> codes = {
@@ -31,6 +32,11 @@ game_fixture::game_fixture() {
     set_media_layer(&fake);
     set_exit_handler([](int status) { throw process_exit{status}; });
     load_catalogue(fake);
+    reset_records();
+    fake.clear();
+}
+
+void game_fixture::reset_records() {
     // The first computer board: 16 draws of index 0 ("green" in the easy table).
     for (int i = 0; i < 16; ++i) {
         random.then(0);
@@ -38,7 +44,6 @@ game_fixture::game_fixture() {
     set_first_values();
     EXPECT_EQ(random.remaining(), 0u);
     random.forget_draws();
-    fake.clear();
 }
 
 game_fixture::~game_fixture() {
@@ -69,4 +74,4 @@ void game_fixture::set_player_board(const std::string& rows) {
     }
 }
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

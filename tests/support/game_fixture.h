@@ -7,7 +7,7 @@
 #include "support/recording_media.h"
 #include "support/scripted_random.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 // Thrown by quit_game under test instead of ending the process.
 struct process_exit {
@@ -18,6 +18,9 @@ class game_fixture : public ::testing::Test {
   protected:
     game_fixture();
     ~game_fixture() override;
+
+    // Every record at its first value, as start-up leaves it; the computer's board all land.
+    void reset_records();
 
     // Builds the computer's board from a 36-character picture, row by row:
     // '~' water, '.' land, '#' ruin, 'a', 'A' (upgraded AA), 'r', 'm', 'M' (double site).
@@ -30,4 +33,4 @@ class game_fixture : public ::testing::Test {
     scripted_random random;
 };
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

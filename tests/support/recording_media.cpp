@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 namespace {
 void refuse_if_missing(const std::vector<std::string>& missing, const std::string& path) {
@@ -160,6 +160,28 @@ std::string recording_media::name_of(const image* picture) const {
     return "(unknown)";
 }
 
+std::string recording_media::name_of_handle(const void* handle) const {
+    if (handle == nullptr) {
+        return "(null)";
+    }
+    for (const auto& picture : images_) {
+        if (picture.get() == handle) {
+            return picture->path;
+        }
+    }
+    for (const auto& effect : sounds_) {
+        if (effect.get() == handle) {
+            return effect->path;
+        }
+    }
+    for (const auto& face : fonts_) {
+        if (face.get() == handle) {
+            return face->path + " " + std::to_string(face->point_size);
+        }
+    }
+    return "(unknown)";
+}
+
 std::vector<std::string> recording_media::draw_log() const {
     std::vector<std::string> log;
     for (const media_call& call : calls) {
@@ -179,4 +201,4 @@ int recording_media::plays_of(const sound* effect) const {
         }));
 }
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -9,7 +9,7 @@
 
 #include "platform/media.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 struct fake_image : image {
     std::string path;  // file, "mirror of <path>", or "text:<words>"
@@ -79,6 +79,8 @@ class recording_media : public media {
     std::vector<media_call> of_kind(media_call::kind k) const;
     // The words of a rendered text handle, or its path for an image.
     std::string name_of(const image* picture) const;
+    // The path of any handle this fake made (a font's with its size), or "(null)".
+    std::string name_of_handle(const void* handle) const;
     // Every draw as "name@x,y" in order, with text handles shown as their words.
     std::vector<std::string> draw_log() const;
     int plays_of(const sound* effect) const;
@@ -95,4 +97,4 @@ class recording_media : public media {
     std::vector<std::unique_ptr<fake_image>> shown_texts_;  // of the frame last presented
 };
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -7,7 +7,7 @@
 
 #include "support/recording_media.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 // "fill 10,20,149"; "green-square@50,50" for an image (file name without folder and .png);
 // "'Player 1:' 30 255,255,255 @150,1" for a text (size of its font, its colour); "wait 33".
@@ -54,4 +54,4 @@ inline std::vector<std::string> screen_log(const recording_media& fake) {
     return log;
 }
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

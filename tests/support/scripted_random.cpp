@@ -7,7 +7,7 @@
 
 #include "platform/random.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 scripted_random::scripted_random() {
     set_random_source([this](int low, int high) { return draw(low, high); });
@@ -42,4 +42,4 @@ int scripted_random::draw(int low, int high) {
     return value;
 }
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 struct scripted_draw {
     int low, high, value;
@@ -41,4 +41,4 @@ class scripted_random {
     bool has_fallback_ = false;
 };
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

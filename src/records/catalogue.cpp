@@ -1,5 +1,5 @@
 // Loading the asset catalogue from ./assets/.
-#include "shell/catalogue.h"
+#include "records/catalogue.h"
 
 namespace korvanth {
 

@@ -1,7 +1,7 @@
 // Tile kinds, their tables, and the hit and upgrade rules.
-#include "board/tiles.h"
+#include "records/tiles.h"
 
-#include "shell/catalogue.h"
+#include "records/catalogue.h"
 
 namespace korvanth {
 

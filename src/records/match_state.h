@@ -1,8 +1,8 @@
 // The shared match state: settings, both players, the cursor and the warning slot.
 #pragma once
 
-#include "board/tiles.h"
 #include "platform/media.h"
+#include "records/tiles.h"
 
 namespace korvanth {
 
@@ -47,17 +47,5 @@ extern warning_slot warning_image_class;
 
 // True in "attack", "attacking" and "attack_launch".
 bool in_attack_mode();
-
-// Gives every record of the game its first value: match state, players and both boards
-// (16 random draws), cursor, warning slot, missile record, defence list, counters, indices.
-// Every test fixture uses it. The catalogue must be loaded first.
-void set_first_values();
-
-// The pieces of set_first_values that start-up runs between its loads, in this order:
-// both boards for round 0; then cursor, match state, scores, missile record and warning slot;
-// then the defence list of the computer's board, the counters, both funds and the menu index.
-void make_first_boards();
-void set_first_match_records();
-void set_first_counters_and_funds();
 
 }  // namespace korvanth

@@ -1,23 +1,23 @@
 // Tiles: hit and wreck, upgrade, lookup by exact position.
 #include <gtest/gtest.h>
 
-#include "board/tiles.h"
-#include "shell/catalogue.h"
-#include "shell/match_state.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tiles.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {
 namespace {
 
-using testing::game_fixture;
-using tiles = game_fixture;
+using tests::game_fixture;
+using Tiles = game_fixture;
 
 tile_player1 player_tile(const std::string& code, int hit_points, bool upgraded = false,
                          bool launcher = false) {
     return {image_of(code), code, 100, 100, hit_points, upgraded, launcher};
 }
 
-TEST_F(tiles, hits_wreck_at_zero_or_below_and_clear_the_flags) {
+TEST_F(Tiles, HitsWreckAtZeroOrBelowAndClearTheFlags) {
     struct hit_case {
         std::string code;
         int hit_points;
@@ -60,7 +60,7 @@ TEST_F(tiles, hits_wreck_at_zero_or_below_and_clear_the_flags) {
     }
 }
 
-TEST_F(tiles, upgrade_sets_code_hit_points_and_flag_and_returns_the_image_without_storing_it) {
+TEST_F(Tiles, UpgradeSetsCodeHitPointsAndFlagAndReturnsTheImageWithoutStoringIt) {
     tile_player1 aa = player_tile("a", 5);
     EXPECT_EQ(aa.upgrade_building(), assets.green_a_upgraded);
     EXPECT_EQ(aa.building_type, "a_upgraded");
@@ -84,7 +84,7 @@ TEST_F(tiles, upgrade_sets_code_hit_points_and_flag_and_returns_the_image_withou
     }
 }
 
-TEST_F(tiles, lookup_needs_the_exact_position) {
+TEST_F(Tiles, LookupNeedsTheExactPosition) {
     EXPECT_EQ(find_tile(player_1.map, 50, 50), &player_1.map[0]);
     EXPECT_EQ(find_tile(player_1.map, 300, 300), &player_1.map[35]);
     EXPECT_EQ(find_tile(player_2.map, 600, 500), &player_2.map[14]);
@@ -94,7 +94,7 @@ TEST_F(tiles, lookup_needs_the_exact_position) {
     EXPECT_EQ(find_tile(player_1.map, 100.5, 150), nullptr);
 }
 
-TEST_F(tiles, buildings_and_upgraded_types_by_code) {
+TEST_F(Tiles, BuildingsAndUpgradedTypesByCode) {
     for (const char* terrain : {"blue", "green", "brown"}) {
         EXPECT_FALSE(is_building(terrain)) << terrain;
     }
