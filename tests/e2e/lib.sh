@@ -38,7 +38,7 @@
 #                           when its renderer starts, and a slow start can show the first one
 #
 # Example:
-#   start_game; wait_for_window; send_key Return; sleep 0.5
+#   start_game; wait_for_window; send_key Return; poll_screen 5 "the battle" battle_shown
 #   [[ "$(pixel_at 10 10)" == "0 0 0" ]] || fail "..."; close_window; wait_for_exit 0
 
 set -uo pipefail

@@ -3,8 +3,6 @@
 # q resigns back to the title; Down then Return on the title ends the game with status 0.
 source "$(dirname "$0")/lib.sh"
 
-shot="$E2E_TMP/shot.png"
-
 # "R G B" of a pixel of an asset image.
 asset_pixel() {
     pixel_at "$2" "$3" "$KORVANTH_ROOT/assets/images/$1.png"
@@ -12,20 +10,23 @@ asset_pixel() {
 
 # How many pure white pixels a rectangle W H X Y of the last screenshot holds.
 white_pixels() {
-    convert "$shot" -crop "$1x$2+$3+$4" +repage -fill black +opaque white -fill white -opaque white \
+    convert "$SCREEN" -crop "$1x$2+$3+$4" +repage -fill black +opaque white -fill white -opaque white \
         -format "%[fx:round(mean*w*h)]" info:
+}
+
+title_shown() {
+    [[ "$(pixel_at 5 5 "$SCREEN")" == "0 0 255" ]]
+}
+battle_shown() {
+    [[ "$(pixel_at 450 200 "$SCREEN")" == "10 20 149" ]]
 }
 
 start_game
 wait_for_window
-sleep 0.5
-screenshot "$shot"
-[[ "$(pixel_at 5 5 "$shot")" == "0 0 255" ]] || fail "the title is not on blue: $(pixel_at 5 5 "$shot")"
+poll_window 10 "the title on blue" title_shown
 
 send_key Return
-sleep 0.5
-screenshot "$shot"
-[[ "$(pixel_at 450 200 "$shot")" == "10 20 149" ]] || fail "battle background is $(pixel_at 450 200 "$shot")"
+poll_screen 5 "the battle background" battle_shown
 
 # Player 1's standard layout, row by row; each tile's centre as in its image.
 standard=(
@@ -40,7 +41,7 @@ for i in "${!standard[@]}"; do
     x=$((50 + 50 * (i % 6) + 25))
     y=$((50 + 50 * (i / 6) + 25))
     want="$(asset_pixel "${standard[$i]}" 25 25)"
-    got="$(pixel_at "$x" "$y" "$shot")"
+    got="$(pixel_at "$x" "$y" "$SCREEN")"
     [[ "$got" == "$want" ]] || fail "tile $i at ($x, $y) shows $got, ${standard[$i]} has $want"
 done
 
@@ -52,8 +53,7 @@ for area in "130 35 150 1:Player 1" "130 35 600 350:Player 2" "130 30 660 160:th
 done
 
 send_key q
-sleep 0.5
-[[ "$(pixel_at 5 5)" == "0 0 255" ]] || fail "q did not lead back to the title"
+poll_screen 5 "the title after q" title_shown
 
 send_key Down Return
 wait_for_exit 0 5

@@ -5,9 +5,11 @@ source "$(dirname "$0")/lib.sh"
 start_game
 wait_for_window
 [[ "$(window_size)" == "850x750" ]] || fail "window is $(window_size), not 850x750"
-sleep 0.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game stopped on its own"
-[[ "$(spy_count present)" == 1 ]] || fail "no frame was presented"
+presented() {
+    [[ "$(spy_count present)" == 1 ]]
+}
+# Fails, too, when the game stops on its own.
+poll_window 10 "a presented frame" presented
 [[ "$(spy_count window)" == 1 ]] || fail "expected one window, the spy saw $(spy_count window)"
 
 close_window
