@@ -81,11 +81,15 @@ void fly(Board& target_grid, const flight_end_report& report) {
     const double start_x = m.current_x;
     const double start_y = m.current_y;
 
-    if (m.current_x == m.original_x && m.current_y == m.original_y) {
+    const bool moves =
+        m.target_x != 0 && m.image != assets.missile_explosion && m.image != assets.big_explosion;
+    // The motor lights once, as the missile leaves its launch point; a missile merely resting
+    // there (no target yet, or back at (0, 0) after a blank flight) stays silent.
+    if (moves && m.current_x == m.original_x && m.current_y == m.original_y) {
         out.play(assets.launch_sound0);
     }
 
-    if (m.target_x != 0 && m.image != assets.missile_explosion && m.image != assets.big_explosion) {
+    if (moves) {
         step(game_settings.turn == game_turn::player_1 ? -1 : +1);
         game_settings.mode = game_mode::attack_launch;
         out.draw(m.image, m.current_x, m.current_y);

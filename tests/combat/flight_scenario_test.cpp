@@ -87,6 +87,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     fake.press(key::down);
     fake.press(key::z);
     script_the_step();
+    EXPECT_EQ(fake.plays_of(assets.launch_sound0), 0) << "choosing the tool and the launcher";
     fake.clear();
     battle_frame();
     EXPECT_EQ(player_1.funds, 142);
@@ -180,6 +181,19 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     EXPECT_EQ(messages[0].words, "./assets/audio/enemy-message-no-quarter.wav");
     EXPECT_TRUE(game_settings.paused);
     EXPECT_FALSE(game_settings.level_beaten);
+}
+
+TEST_F(PlayerOneFlight, KeyBBeforeAnyLaunchLeavesTheMissileSilentOnItsLaunchPoint) {
+    // The record's first launch point is (0, 0), and b puts the missile there.
+    fake.press(key::b);
+    fake.clear();
+    for (int frame = 0; frame < 290; ++frame) {
+        battle_frame();
+        ASSERT_EQ(attack_unit.current_x, attack_unit.original_x);
+        ASSERT_EQ(attack_unit.current_y, attack_unit.original_y);
+    }
+    EXPECT_TRUE(fake.of_kind(media_call::kind::play).empty());
+    EXPECT_EQ(game_settings.mode, game_mode::build);
 }
 
 }  // namespace

@@ -124,22 +124,31 @@ TEST_F(Missile, TheCounterKeepsItsRhythm) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(Missile, TheLaunchSoundPlaysWheneverTheMissileStandsOnItsLaunchPoint) {
+TEST_F(Missile, TheLaunchSoundPlaysOnlyWhenTheMissileLeavesItsLaunchPoint) {
     struct sound_case {
         const char* name;
         double x, y, original_x, original_y, target_x;
+        const image* shows;  // null: the flight image
         int plays;
         bool moves;
     };
-    for (const sound_case c : {sound_case{"launch", 100, 150, 100, 150, 600, 1, true},
-                               sound_case{"prepared, no target", 600, 500, 600, 500, 0, 1, false},
-                               sound_case{"under way", 110, 160, 100, 150, 600, 0, true},
-                               sound_case{"blank launch", 4, 0, 0, 0, 200, 0, true},
-                               sound_case{"after a blank flight", 0, 0, 0, 0, 0, 1, false}}) {
+    for (const sound_case c : {
+             sound_case{"launch", 100, 150, 100, 150, 600, nullptr, 1, true},
+             sound_case{"prepared, no target", 600, 500, 600, 500, 0, nullptr, 0, false},
+             sound_case{"under way", 110, 160, 100, 150, 600, nullptr, 0, true},
+             sound_case{"blank launch", 4, 0, 0, 0, 200, nullptr, 0, true},
+             sound_case{"after a blank flight", 0, 0, 0, 0, 0, nullptr, 0, false},
+             sound_case{"exploding on its launch point", 100, 150, 100, 150, 600,
+                        assets.missile_explosion, 0, false},
+         }) {
         SCOPED_TRACE(c.name);
         flying(game_turn::player_1, c.x, c.y, c.target_x, 500);
         attack_unit.original_x = c.original_x;
         attack_unit.original_y = c.original_y;
+        attack_unit.when_hit_y = c.y;
+        if (c.shows != nullptr) {
+            attack_unit.image = c.shows;
+        }
         game_settings.mode = game_mode::build;
         if (c.moves) {
             random.then({50, 50});
@@ -148,7 +157,8 @@ TEST_F(Missile, TheLaunchSoundPlaysWheneverTheMissileStandsOnItsLaunchPoint) {
         step();
         EXPECT_EQ(fake.plays_of(assets.launch_sound0), c.plays);
         EXPECT_EQ(game_settings.mode, c.moves ? game_mode::attack_launch : game_mode::build);
-        EXPECT_EQ(fake.of_kind(media_call::kind::draw).size(), c.moves ? 1u : 0u);
+        EXPECT_EQ(fake.of_kind(media_call::kind::draw).size(),
+                  c.moves || c.shows != nullptr ? 1u : 0u);
     }
 }
 

@@ -194,6 +194,9 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     std::vector<frame_log> flight = fly_to_the_end();
     flight.insert(flight.begin(), first);
     EXPECT_EQ(
+        count_if(flight, [](const frame_log& f) { return f.plays_of(assets.launch_sound0) > 0; }),
+        0);
+    EXPECT_EQ(
         count_if(flight, [](const frame_log& f) { return f.plays_of(assets.launch_sound1) > 0; }),
         0);
     EXPECT_EQ(count_if(flight,
@@ -212,7 +215,7 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     EXPECT_EQ(game_settings.turn, game_turn::player_1);
 }
 
-TEST_F(ComputerTurn, ALauncherWithoutATargetRepeatsItsLaunchUntilKeyOne) {
+TEST_F(ComputerTurn, ALauncherWithoutATargetWaitsSilentlyOnItsLaunchPointUntilKeyOne) {
     set_computer_board(one_missile_site);
     set_player_board("~~~~~~ ~r..A~ ~.M..~ ~....~ ~..r.~ ~~~~~~");
     for (tile_player1& tile : player_1.map) {
@@ -223,7 +226,7 @@ TEST_F(ComputerTurn, ALauncherWithoutATargetRepeatsItsLaunchUntilKeyOne) {
     for (int i = 0; i < 5; ++i) {
         const frame_log log = frame();
         SCOPED_TRACE(i);
-        EXPECT_EQ(log.plays_of(assets.launch_sound0), 1);
+        EXPECT_EQ(log.plays_of(assets.launch_sound0), 0) << "nothing leaves the launch point";
         EXPECT_EQ(game_settings.turn, game_turn::player_2);
         EXPECT_EQ(game_settings.mode, game_mode::build);
         EXPECT_EQ(attack_unit.current_x, 550);
@@ -254,18 +257,20 @@ TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
     EXPECT_TRUE(last.shows_text("ENEMY MESSAGE"));
     EXPECT_EQ(enemy_message_timer, 1);
 
-    // The blank launch's point is (0, 0), where the record now stands: every missile step plays
-    // the launch sound, which shows when the combat step runs again.
-    for (int n = 1; n <= 1620; ++n) {
+    // The blank launch's point is (0, 0), where the record now stands; with no target the
+    // missile rests there and the launch sound stays silent when the combat step runs again.
+    for (int n = 1; n <= 1620 + 290; ++n) {
         const frame_log log = frame();
         const bool still_paused = n < 1619;
         ASSERT_EQ(log.shows_text("ENEMY MESSAGE"), still_paused) << "frame F + " << n;
-        ASSERT_EQ(log.plays_of(assets.launch_sound0), n == 1620 ? 1 : 0) << "frame F + " << n;
+        ASSERT_EQ(log.plays_of(assets.launch_sound0), 0) << "frame F + " << n;
         ASSERT_TRUE(log.files_played().empty());
+        if (n == 1620) {
+            EXPECT_FALSE(game_settings.paused);
+            EXPECT_FALSE(game_settings.is_enemy_message);
+            EXPECT_EQ(enemy_message_timer, 0);
+        }
     }
-    EXPECT_FALSE(game_settings.paused);
-    EXPECT_FALSE(game_settings.is_enemy_message);
-    EXPECT_EQ(enemy_message_timer, 0);
 }
 
 TEST_F(ComputerTurn, NoMessageWhenTheComputerWrecksPlayerOnesLastBuilding) {
