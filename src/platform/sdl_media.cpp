@@ -10,6 +10,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/mix_levels.h"
+
 namespace korvanth {
 
 namespace {
@@ -47,6 +49,12 @@ struct sdl_font : font {
 struct sdl_sound : sound {
     Mix_Chunk* chunk = nullptr;
 };
+
+// The mixer's last step on the audio thread: hold the float mix under the ceiling.
+void limit_mix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<peak_limiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                                 static_cast<std::size_t>(bytes) / sizeof(float));
+}
 
 // A rendered text line, kept while frames keep drawing it: every frame still draws every
 // text, but the same words in the same font and colour are rasterised once.
@@ -138,6 +146,7 @@ struct sdl_media::state {
     bool image_started = false;
     bool text_started = false;
     bool audio_open = false;
+    std::optional<peak_limiter> limiter;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -211,12 +220,20 @@ sdl_media::sdl_media() : state_(std::make_unique<state>()) {
             fail("TTF_Init", TTF_GetError());
         }
         state_->text_started = true;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+        // Float samples: channels add up without clipping, and the limiter has the last word.
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS,
                           mixer_chunk_size) != 0) {
             fail("Mix_OpenAudio", Mix_GetError());
         }
         state_->audio_open = true;
         Mix_AllocateChannels(mixer_channels);
+        Mix_Volume(-1, channel_volume);
+        int frequency = MIX_DEFAULT_FREQUENCY;
+        Uint16 format = 0;
+        int channels = MIX_DEFAULT_CHANNELS;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        state_->limiter.emplace(frequency, channels);
+        Mix_SetPostMix(limit_mix, &*state_->limiter);
     } catch (...) {
         shut_down();
         throw;
@@ -428,6 +445,7 @@ int sdl_media::live_samples() const {
 void sdl_media::shut_down() {
     state& s = *state_;
     if (s.audio_open) {
+        Mix_SetPostMix(nullptr, nullptr);  // the limiter goes with this media layer
         Mix_HaltChannel(-1);
         for (const playing_file& f : s.files) {
             Mix_FreeChunk(f.chunk);

@@ -1,0 +1,31 @@
+// How loud the sounds leave the game: the channel volume and the limiter on the final mix.
+#pragma once
+
+#include <cstddef>
+
+namespace korvanth {
+
+// Every effect and message is normalised to peak at -1 dBFS. A launch, four interceptor
+// launches, an interceptor hit and a blast starting together sum to +13.0 dBFS; at 25 of 128
+// (-14.2 dB) that pile-up still peaks below the limiter's ceiling, so the limiter leaves it
+// alone. Effects and messages share the volume: they are about equally loud already.
+inline constexpr int channel_volume = 25;
+
+// No sample leaves the mix above -1 dBFS, whatever piles up (a blast repeated in 30 frames).
+inline constexpr float mix_ceiling = 0.891f;
+
+// A peak limiter for interleaved float samples: the gain drops at once when the mix would
+// pass the ceiling and comes back over about a tenth of a second. A mix that stays under the
+// ceiling passes through unchanged.
+class peak_limiter {
+  public:
+    peak_limiter(int frequency, int channels);
+    void process(float* samples, std::size_t count);
+
+  private:
+    std::size_t channels_;
+    float release_;        // how much of the held peak is kept from one frame to the next
+    float held_peak_ = 0;  // the loudest recent frame, fading at the release rate
+};
+
+}  // namespace korvanth
