@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/pacer.h"
 #include "platform/sdl_media.h"
+#include "platform/sdl_pace.h"
 #include "records/match_state.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
@@ -34,14 +34,14 @@ int main(int argc, char** argv) {
         start_up(m);
         game_settings.in_menu = false;  // straight into a battle, as "Declare War!" would
 
-        frame_pacer pacer(frames_per_second);
+        screen_pace pace(m, frames_per_second);
         const auto start = std::chrono::steady_clock::now();
         const double cpu_start = cpu_seconds();
         long frames = 0;
         double elapsed = 0;
         while (elapsed < seconds) {
             run_frame();
-            pacer.wait_for_next_frame();
+            pace.next_frame();
             ++frames;
             elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,9 +1,10 @@
-// KORVANTH: start the media layer, load everything, then run frames for ever at a steady pace.
+// KORVANTH: start the media layer, load everything, then run frames for ever at a steady pace,
+// showing as many of them as the screen takes.
 #include <cstdio>
 #include <memory>
 
-#include "platform/pacer.h"
 #include "platform/sdl_media.h"
+#include "platform/sdl_pace.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 
@@ -14,10 +15,10 @@ int main() {
         sdl = std::make_unique<sdl_media>();
         set_media_layer(sdl.get());
         start_up(*sdl);
-        frame_pacer pacer(frames_per_second);
+        screen_pace pace(*sdl, frames_per_second);
         for (;;) {
             run_frame();  // ends the process through quit_game
-            pacer.wait_for_next_frame();
+            pace.next_frame();
         }
     } catch (const media_error& failure) {
         std::fprintf(stderr, "korvanth: %s\n", failure.what());

@@ -1,13 +1,14 @@
-// Frame pacing on the steady clock.
+// Frame pacing on the steady clock, and the choice of frames that reach the screen.
 #include "platform/pacer.h"
 
 namespace korvanth {
 
 namespace {
-// How far behind the schedule may fall and still be made up: four frames, about 15 ms at 270
-// frames a second. On a busy machine the scheduler wakes us a few milliseconds late now and
-// then; making that up keeps the game at its speed, and four quick frames are not seen.
-constexpr int frames_made_up = 4;
+// How far behind the schedule may fall and still be made up: a tenth of a second. A display
+// locked to its refresh holds a present for up to 17 ms, a busy machine wakes us late now and
+// then; both are made up by frames run without drawing. A longer stall (the machine suspended,
+// a debugger) is not rushed through: the schedule starts afresh.
+constexpr auto stall = std::chrono::milliseconds(100);
 }  // namespace
 
 frame_pacer::frame_pacer(int frames_per_second) : frame_pacer(frames_per_second, time_source{}) {}
@@ -16,18 +17,44 @@ frame_pacer::frame_pacer(int frames_per_second, time_source time)
     : time_(std::move(time)),
       period_(std::chrono::duration_cast<clock::duration>(
           std::chrono::duration<double>(1.0 / frames_per_second))),
-      next_due_(time_.now() + period_) {}
+      next_due_(time_.now() + period_),
+      next_picture_(next_due_) {}
 
-void frame_pacer::wait_for_next_frame() {
-    const auto now = time_.now();
+void frame_pacer::limit_pictures(double pictures_per_second) {
+    picture_period_ = pictures_per_second > 0
+                          ? std::chrono::duration_cast<clock::duration>(
+                                std::chrono::duration<double>(1.0 / pictures_per_second))
+                          : clock::duration::zero();
+}
+
+void frame_pacer::delay_schedule(clock::duration wait) {
+    next_due_ += wait;
+}
+
+bool frame_pacer::wait_for_next_frame() {
+    auto now = time_.now();
+    bool on_time = true;
     if (now < next_due_) {
         time_.sleep_until(next_due_);
-        next_due_ += period_;
-    } else if (now - next_due_ < period_ * frames_made_up) {
-        next_due_ += period_;  // a little late: keep the schedule
+        now = next_due_;
+    } else if (now - next_due_ < stall) {
+        on_time = now - next_due_ < period_;  // later than that: run it, do not draw it
     } else {
-        next_due_ = now + period_;  // a real stall: start afresh, never rush to catch up
+        next_due_ = now;  // a real stall: start afresh, never rush to catch up
     }
+    next_due_ += period_;
+
+    if (picture_period_ == clock::duration::zero()) {
+        return true;  // nothing holds the screen back: every frame is shown
+    }
+    if (!on_time || now < next_picture_) {
+        return false;
+    }
+    next_picture_ += picture_period_;
+    if (next_picture_ < now) {
+        next_picture_ = now + picture_period_;  // long behind: no burst of pictures
+    }
+    return true;
 }
 
 }  // namespace korvanth

@@ -1,4 +1,5 @@
-// Keeps the frame loop at a steady number of frames per second.
+// Keeps the game at a steady number of frames per second, and says which frames the screen
+// can take.
 #pragma once
 
 #include <chrono>
@@ -7,9 +8,10 @@
 
 namespace korvanth {
 
-// Sleeps until the next frame is due on a steady clock. A late frame does not make the
-// following ones rush: lateness of a few frames is made up at once, and a longer stall
-// restarts the schedule from now instead of running the missed frames back to back.
+// Sleeps until the next frame is due on a steady clock. Every game frame runs, at the game's
+// pace; the screen may take fewer pictures than that. A late frame does not make the following
+// ones rush: lateness up to a tenth of a second is made up by frames that are run but not
+// shown, and a longer stall restarts the schedule from now.
 class frame_pacer {
   public:
     using clock = std::chrono::steady_clock;
@@ -24,12 +26,24 @@ class frame_pacer {
 
     explicit frame_pacer(int frames_per_second);
     frame_pacer(int frames_per_second, time_source time);
-    void wait_for_next_frame();
+
+    // The screen shows at most this many pictures a second; 0 (the start) shows every frame.
+    void limit_pictures(double pictures_per_second);
+
+    // A wait that belongs to the frame (a warning's) comes on top of the pace: it moves the
+    // schedule instead of making the frame late.
+    void delay_schedule(clock::duration wait);
+
+    // Sleeps until the next frame is due. True when that frame is to be drawn and shown: it is
+    // on time and the screen is ready for a picture.
+    bool wait_for_next_frame();
 
   private:
     time_source time_;
     clock::duration period_;
+    clock::duration picture_period_{};  // zero: every frame
     clock::time_point next_due_;
+    clock::time_point next_picture_;
 };
 
 }  // namespace korvanth

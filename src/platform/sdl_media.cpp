@@ -1,20 +1,28 @@
 // The SDL2 media layer: window, renderer, images, fonts, sounds and the keyboard.
 #include "platform/sdl_media.h"
 
+#include "platform/sdl_coverage.h"
+#include "platform/sdl_gl_probe.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/mix_levels.h"
 
 namespace korvanth {
 
 namespace {
+
+// What a display that does not tell its refresh rate is taken to show: the common desktop rate.
+constexpr double assumed_refresh_rate = 60;
 
 // Enough channels that launches, interceptors, blasts and a message overlap.
 constexpr int mixer_channels = 32;
@@ -25,9 +33,15 @@ constexpr int mixer_chunk_size = 1024;
 struct picture {
     std::string name;
     SDL_Surface* surface = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;       // the whole picture; blended unless it is all opaque
+    SDL_Texture* core_texture = nullptr;  // its opaque core, copied
+    coverage cover;
+    bool solid = false;  // every pixel opaque: one copy draws it
 
     ~picture() {
+        if (core_texture != nullptr) {
+            SDL_DestroyTexture(core_texture);
+        }
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
         }
@@ -39,8 +53,20 @@ struct picture {
 
 struct sdl_image : image {
     const picture* pixels = nullptr;  // null for an empty text: nothing to draw
-    bool mirrored = false;
 };
+
+// A left-right mirror of a surface, in ARGB.
+SDL_Surface* mirrored_copy(SDL_Surface* source) {
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        std::reverse(row, row + copy->w);
+    }
+    return copy;
+}
 
 struct sdl_font : font {
     TTF_Font* face = nullptr;
@@ -139,9 +165,29 @@ Mix_Chunk* load_wav(const std::string& path) {
     return chunk;
 }
 
+// The renderer for the window: the player's SDL_RENDER_DRIVER when set; OpenGL with vertical
+// sync where the machine draws it on a graphics card; else SDL's software renderer writing
+// straight to the window, which beats OpenGL drawn in software by a wide margin in time and
+// memory.
+SDL_Renderer* cheapest_renderer(SDL_Window* window, gl_probe& probe) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const std::string gl = chosen != nullptr && *chosen != '\0' ? "" : probe.renderer();
+    if ((chosen != nullptr && *chosen != '\0') || (!gl.empty() && !is_software_rasteriser(gl))) {
+        SDL_Renderer* renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer != nullptr) {
+            return renderer;
+        }
+    }
+    // No window framebuffer drawn through OpenGL behind the software renderer's back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 struct sdl_media::state {
+    gl_probe probe;  // first: the child starts before SDL does
     bool sdl_started = false;
     bool image_started = false;
     bool text_started = false;
@@ -150,10 +196,15 @@ struct sdl_media::state {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool dummy_video = false;
+    Uint32 opaque_format = SDL_PIXELFORMAT_RGB888;  // the window's, when it has one without alpha
+    bool drawing = true;                            // false while a frame is run but not shown
+    int waited_ms = 0;
 
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
     std::unordered_map<text_key, cached_text, text_key_hash> texts;
+    sdl_image unshown_text;  // what render_text gives in a frame that is not shown
     Uint64 frame = 0;
     std::vector<std::unique_ptr<sdl_font>> fonts;
     std::vector<std::unique_ptr<sdl_sound>> sounds;
@@ -165,13 +216,53 @@ struct sdl_media::state {
     std::optional<SDL_Keycode> held;
     Uint64 next_repeat_at = 0;
 
-    void make_texture(picture& p) {
-        p.texture = SDL_CreateTextureFromSurface(renderer, p.surface);
+    // The textures of a picture, in the pixel formats that draw fastest: opaque pixels in the
+    // window's own format, copied row by row; the rest in ARGB, which SDL blends with its
+    // quickest blitter. A loaded file keeps its surface (a mirrored copy may be made from it);
+    // a text line lets it go.
+    void make_texture(picture& p, bool keep_surface) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb == nullptr) {
+            fail(p.name, SDL_GetError());
+        }
+        p.cover = measure_coverage(argb);
+        const SDL_Rect& core = p.cover.core;
+        p.solid = core.w == argb->w && core.h == argb->h;
+        if (p.solid) {
+            p.texture = opaque_texture(p, argb, nullptr);
+        } else {
+            p.texture = SDL_CreateTextureFromSurface(renderer, argb);
+            if (p.texture != nullptr && core.w > 0) {
+                p.core_texture = opaque_texture(p, argb, &core);
+            }
+        }
+        SDL_FreeSurface(argb);
         if (p.texture == nullptr) {
             fail(p.name, SDL_GetError());
         }
-        SDL_FreeSurface(p.surface);
-        p.surface = nullptr;
+        if (!keep_surface) {
+            SDL_FreeSurface(p.surface);
+            p.surface = nullptr;
+        }
+    }
+
+    // A texture copied, not blended, of a box of opaque pixels (the whole surface for none).
+    SDL_Texture* opaque_texture(const picture& p, SDL_Surface* argb, const SDL_Rect* box) {
+        const int w = box != nullptr ? box->w : argb->w;
+        const int h = box != nullptr ? box->h : argb->h;
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, opaque_format);
+        if (part == nullptr) {
+            fail(p.name, SDL_GetError());
+        }
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(argb, box, part, nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, part);
+        SDL_FreeSurface(part);
+        if (texture == nullptr) {
+            fail(p.name, SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        return texture;
     }
 
     // Drops the texts that recent frames did not draw.
@@ -212,6 +303,7 @@ sdl_media::sdl_media() : state_(std::make_unique<state>()) {
             fail("SDL_Init", SDL_GetError());
         }
         state_->sdl_started = true;
+        state_->dummy_video = std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0;
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             fail("IMG_Init", IMG_GetError());
         }
@@ -256,20 +348,30 @@ const image* sdl_media::load_image(const std::string& path) {
     handle->height = pixels->surface->h;
     handle->pixels = pixels.get();
     if (state_->renderer != nullptr) {
-        state_->make_texture(*pixels);
+        state_->make_texture(*pixels, true);
     }
     state_->pictures.push_back(std::move(pixels));
     state_->images.push_back(std::move(handle));
     return state_->images.back().get();
 }
 
+// The mirror is a picture of its own, made once: drawing it is a plain copy, not a flip.
 const image* sdl_media::mirror_image(const image* source) {
     const auto& original = dynamic_cast<const sdl_image&>(*source);
+    auto pixels = std::make_unique<picture>();
+    pixels->name = original.pixels->name + " (mirrored)";
+    pixels->surface = mirrored_copy(original.pixels->surface);
+    if (pixels->surface == nullptr) {
+        fail(pixels->name, SDL_GetError());
+    }
     auto handle = std::make_unique<sdl_image>();
     handle->width = original.width;
     handle->height = original.height;
-    handle->pixels = original.pixels;
-    handle->mirrored = !original.mirrored;
+    handle->pixels = pixels.get();
+    if (state_->renderer != nullptr) {
+        state_->make_texture(*pixels, true);
+    }
+    state_->pictures.push_back(std::move(pixels));
     state_->images.push_back(std::move(handle));
     return state_->images.back().get();
 }
@@ -298,16 +400,21 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     if (state_->window == nullptr) {
         fail("SDL_CreateWindow", SDL_GetError());
     }
-    state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_ACCELERATED);
-    if (state_->renderer == nullptr) {
-        state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    state_->renderer = cheapest_renderer(state_->window, state_->probe);
     if (state_->renderer == nullptr) {
         fail("SDL_CreateRenderer", SDL_GetError());
     }
+    // The software renderer draws on the window's own surface: opaque pictures in its format
+    // are copied with memcpy.
+    if (SDL_Surface* screen =
+            renderer_name() == "software" ? SDL_GetWindowSurface(state_->window) : nullptr;
+        screen != nullptr && SDL_BYTESPERPIXEL(screen->format->format) == 4 &&
+        !SDL_ISPIXELFORMAT_ALPHA(screen->format->format)) {
+        state_->opaque_format = screen->format->format;
+    }
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
-            state_->make_texture(*pixels);
+            state_->make_texture(*pixels, true);
         }
     }
 }
@@ -355,7 +462,7 @@ std::vector<input_event> sdl_media::take_events() {
 }
 
 void sdl_media::fill(colour c) {
-    if (state_->renderer == nullptr) {
+    if (state_->renderer == nullptr || !state_->drawing) {
         return;
     }
     SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, 255);
@@ -363,7 +470,7 @@ void sdl_media::fill(colour c) {
 }
 
 void sdl_media::draw(const image* picture_handle, double x, double y) {
-    if (picture_handle == nullptr || state_->renderer == nullptr) {
+    if (picture_handle == nullptr || state_->renderer == nullptr || !state_->drawing) {
         return;
     }
     const auto& handle = dynamic_cast<const sdl_image&>(*picture_handle);
@@ -371,9 +478,34 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
         return;
     }
     // Conversion to int cuts toward zero, as the game's positions require.
-    const SDL_Rect where{static_cast<int>(x), static_cast<int>(y), handle.width, handle.height};
-    SDL_RenderCopyEx(state_->renderer, handle.pixels->texture, nullptr, &where, 0.0, nullptr,
-                     handle.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    const int left = static_cast<int>(x);
+    const int top = static_cast<int>(y);
+    const picture& p = *handle.pixels;
+    if (p.solid) {
+        const SDL_Rect where{left, top, handle.width, handle.height};
+        SDL_RenderCopy(state_->renderer, p.texture, nullptr, &where);
+        return;
+    }
+    // Transparent margins are left out; an opaque core is copied and only the frame round it
+    // blended. The pixels are those of blending the whole picture.
+    const SDL_Rect& v = p.cover.visible;
+    const SDL_Rect& c = p.cover.core;
+    auto blend = [&](SDL_Rect part) {
+        if (part.w > 0 && part.h > 0) {
+            const SDL_Rect where{left + part.x, top + part.y, part.w, part.h};
+            SDL_RenderCopy(state_->renderer, p.texture, &part, &where);
+        }
+    };
+    if (p.core_texture == nullptr) {
+        blend(v);
+        return;
+    }
+    const SDL_Rect core_at{left + c.x, top + c.y, c.w, c.h};
+    SDL_RenderCopy(state_->renderer, p.core_texture, nullptr, &core_at);
+    blend({v.x, v.y, v.w, c.y - v.y});                      // above the core
+    blend({v.x, c.y + c.h, v.w, v.y + v.h - (c.y + c.h)});  // below
+    blend({v.x, c.y, c.x - v.x, c.h});                      // left of it
+    blend({c.x + c.w, c.y, v.x + v.w - (c.x + c.w), c.h});  // right of it
 }
 
 const image* sdl_media::render_text(const font* face, std::string_view words, colour c) {
@@ -381,6 +513,9 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
     if (auto found = state_->texts.find(key); found != state_->texts.end()) {
         found->second.last_frame = state_->frame;
         return found->second.handle.get();
+    }
+    if (!state_->drawing) {
+        return &state_->unshown_text;  // nobody sees where it would have gone
     }
     const auto& typeface = dynamic_cast<const sdl_font&>(*face);
     cached_text text;
@@ -399,7 +534,7 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
         text.handle->width = text.pixels->surface->w;
         text.handle->height = text.pixels->surface->h;
         if (state_->renderer != nullptr) {
-            state_->make_texture(*text.pixels);
+            state_->make_texture(*text.pixels, false);
         }
         text.handle->pixels = text.pixels.get();
     }
@@ -409,7 +544,7 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
 }
 
 void sdl_media::present() {
-    if (state_->renderer != nullptr) {
+    if (state_->renderer != nullptr && state_->drawing) {
         SDL_RenderPresent(state_->renderer);
     }
     state_->forget_old_texts();
@@ -436,6 +571,35 @@ void sdl_media::play_file(const std::string& path) {
 
 void sdl_media::wait_ms(int milliseconds) {
     SDL_Delay(static_cast<Uint32>(std::max(milliseconds, 0)));
+    state_->waited_ms += std::max(milliseconds, 0);
+}
+
+void sdl_media::show_frame(bool shown) {
+    state_->drawing = shown;
+}
+
+double sdl_media::pictures_per_second() const {
+    if (state_->dummy_video) {
+        return 0;
+    }
+    SDL_DisplayMode mode{};
+    const int display = state_->window != nullptr ? SDL_GetWindowDisplayIndex(state_->window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return assumed_refresh_rate;
+}
+
+int sdl_media::take_waited_ms() {
+    return std::exchange(state_->waited_ms, 0);
+}
+
+std::string sdl_media::renderer_name() const {
+    SDL_RendererInfo info{};
+    if (state_->renderer == nullptr || SDL_GetRendererInfo(state_->renderer, &info) != 0) {
+        return "";
+    }
+    return info.name;
 }
 
 int sdl_media::live_samples() const {

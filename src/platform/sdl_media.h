@@ -35,6 +35,17 @@ class sdl_media : public media {
     // Samples loaded by play_file and not yet freed (they go once their channel has finished).
     int live_samples() const;
 
+    // Whether the coming frame is drawn and shown. A frame that is not runs all its steps, but
+    // its fills, draws and texts cost nothing and present() shows nothing.
+    void show_frame(bool shown);
+    // How many pictures a second the screen takes: its refresh rate (60 when it does not say);
+    // 0 on the dummy video driver, where every frame is shown.
+    double pictures_per_second() const;
+    // Milliseconds waited by wait_ms since the last call.
+    int take_waited_ms();
+    // The renderer in use ("software", "opengl", ...).
+    std::string renderer_name() const;
+
   private:
     struct state;
     std::unique_ptr<state> state_;
