@@ -24,7 +24,7 @@ constexpr unsigned gl_renderer = 0x1F01;
     std::string name;
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window =
-            SDL_CreateWindow("KORVANTH probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            SDL_CreateWindow("renderer probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
         using get_string = const unsigned char* (*)(unsigned);
         auto get = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));

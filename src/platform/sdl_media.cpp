@@ -395,6 +395,7 @@ const font* sdl_media::open_font(const std::string& path, int point_size) {
 }
 
 void sdl_media::open_window(int width, int height, const std::string& caption) {
+    state_->probe.renderer();  // the window shows only once its renderer can draw in it
     state_->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (state_->window == nullptr) {
