@@ -97,15 +97,19 @@ poll_window 10 "the title screen" title_shown
 # Declare War! The standard board has land at (200, 150); the funds start at $150.
 send_key Return
 poll_screen 5 "the battle screen" battle_shown
+# Pause while the board is judged: the game keeps its pace however slowly the pictures are
+# checked, and the income must not come meanwhile. The "PAUSED" banner stays clear of the
+# tiles and the funds box looked at here.
+send_key p
 keep battle
 tile_is 200 150 green-square || fail "no land at (200, 150) on the standard board"
 expect_funds 150 130
 
-# Build an AA site (tool 0 at start) two tiles right of the cursor's start (100, 150), step left
-# so that the cursor does not cover the new tile, select the attack tool six tools further on,
-# and press z on player 1's board: attack mode, and the cursor turns into the red attack frame
-# where it stands. The game time stands still in the attack modes, as does the income.
-send_key Right Right z Left period period period period period period z
+# Resume, build an AA site (tool 0 at start) two tiles right of the cursor's start (100, 150),
+# step left so that the cursor does not cover the new tile, select the attack tool six tools
+# further on, and press z on player 1's board: attack mode, and the cursor turns into the red
+# attack frame where it stands. The game time stands still in the attack modes, as does the income.
+send_key p Right Right z Left period period period period period period z
 poll_screen 5 "the attack frame at (150, 150)" image_at attack-highlighter 150 150
 keep attack
 ! image_at square-highlighter 150 150 || fail "the build cursor still shows in attack mode"
