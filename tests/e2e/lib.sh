@@ -6,11 +6,19 @@
 #
 # Environment given by tests/e2e/run:
 #   KORVANTH_BIN    the game binary          KORVANTH_ROOT  the repository root (holds assets/)
-#   E2E_SPY         the preload library that notes window creation and the first present
+#   E2E_SPY         the preload library that notes window creation and the first present, and
+#                   counts game frames and presented frames (tests/e2e/present_spy.c)
+#   E2E_SIXTY_HERTZ the preload library that plays a display locked to a 60 Hz refresh
+#                   (tests/e2e/sixty_hertz.c)
+#
+# Set by a test or tool before start_game:
+#   E2E_PRELOAD     more preload libraries for the game, after the spy (E2E_SIXTY_HERTZ, say)
 #
 # Functions:
 #   start_game [DIR]        start the game with DIR (default: repository root) as working
-#                           directory; sets GAME_PID; stdout/stderr go to $GAME_OUT/$GAME_ERR
+#                           directory; sets GAME_PID; stdout/stderr go to $GAME_OUT/$GAME_ERR;
+#                           the spy appends its counts to $SPY_COUNTS on `kill -USR1 $GAME_PID`
+#                           and when the game ends
 #   wait_for_window [SECS]  wait until the window "KORVANTH" is viewable; sets WINDOW (X id)
 #   window_size             print "WIDTHxHEIGHT" of $WINDOW
 #   send_key KEY...         focus the window and type keys (xdotool names: Return, Down, z...)
@@ -32,6 +40,12 @@
 #                           take screenshots into $SCREEN until `CHECK ARGS...` succeeds (it
 #                           reads $SCREEN); fail with "WHAT not seen" after SECS seconds or
 #                           when the game ends
+#   title_shown, battle_shown
+#                           checks for poll_screen: $SCREEN shows the title, the battle screen
+#   shown_time [SHOT]       print N when SHOT (default: $SCREEN) reads "Time: N" for N from 0 to
+#                           40, where the battle screen shows its game time; nothing otherwise
+#   time_masks              make the text masks that shown_time reads with (it makes them
+#                           itself when it must; this takes a moment on a busy machine)
 #   poll_window SECS WHAT CHECK [ARGS...]
 #                           poll_screen that looks the window up anew for each screenshot and
 #                           sets WINDOW: SDL may replace its first window by one fit for OpenGL
@@ -47,6 +61,8 @@ E2E_TMP="$(mktemp -d /tmp/korvanth-e2e.XXXXXX)"
 GAME_OUT="$E2E_TMP/stdout"
 GAME_ERR="$E2E_TMP/stderr"
 SPY_LOG="$E2E_TMP/spy.log"
+SPY_COUNTS="$E2E_TMP/spy.counts"
+E2E_PRELOAD="${E2E_PRELOAD:-}"
 GAME_PID=""
 WINDOW=""
 SCREEN="$E2E_TMP/screen.ppm"
@@ -73,7 +89,9 @@ fail() {
 start_game() {
     local dir="${1:-$KORVANTH_ROOT}"
     : >"$SPY_LOG"
-    (cd "$dir" && SDL_AUDIODRIVER=dummy KORVANTH_SPY_LOG="$SPY_LOG" LD_PRELOAD="$E2E_SPY" \
+    : >"$SPY_COUNTS"
+    (cd "$dir" && SDL_AUDIODRIVER=dummy KORVANTH_SPY_LOG="$SPY_LOG" \
+        KORVANTH_SPY_COUNTS="$SPY_COUNTS" LD_PRELOAD="$E2E_SPY${E2E_PRELOAD:+ $E2E_PRELOAD}" \
         exec "$KORVANTH_BIN" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
     GAME_PID=$!
 }
@@ -175,6 +193,27 @@ text_mask() {
             fail "cannot build text_mask"
     fi
     "$tool" "$KORVANTH_ROOT/assets/fonts/Andika-R.ttf" "$@" || fail "text_mask $*"
+}
+
+title_shown() {
+    [[ "$(pixel_at 5 5 "$SCREEN")" == "0 0 255" ]]
+}
+
+battle_shown() {
+    [[ "$(pixel_at 450 200 "$SCREEN")" == "10 20 149" ]]
+}
+
+time_masks() {
+    local n
+    for n in $(seq 0 40); do
+        [[ -f "$E2E_TMP/time-$n.pgm" ]] || text_mask 25 "Time: $n" "$E2E_TMP/time-$n.pgm"
+    done
+}
+
+shown_time() {
+    time_masks
+    picture which "${1:-$SCREEN}" 265 667 255 255 255 "$E2E_TMP"/time-*.pgm |
+        sed -n 's|.*/time-\([0-9]*\)\.pgm$|\1|p'
 }
 
 poll_screen() {

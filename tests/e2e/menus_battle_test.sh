@@ -14,13 +14,6 @@ white_pixels() {
         -format "%[fx:round(mean*w*h)]" info:
 }
 
-title_shown() {
-    [[ "$(pixel_at 5 5 "$SCREEN")" == "0 0 255" ]]
-}
-battle_shown() {
-    [[ "$(pixel_at 450 200 "$SCREEN")" == "10 20 149" ]]
-}
-
 start_game
 wait_for_window
 poll_window 10 "the title on blue" title_shown

@@ -17,6 +17,12 @@ Commands (each prints its result on one line or more; exit status 2 on bad use):
                                near 1 on both; another text in its place falls short on both.
                                Only window pixels inside X0 <= x < X1, Y0 <= y < Y1 count when
                                given: a plain backdrop keeps CLEAR meaningful.
+  which SHOT X Y R G B MASK...  the MASK whose text stands at (X, Y) in colour R G B: of those
+                               whose INK and CLEAR (as for text) are both at least 0.99, the one
+                               with the highest sum, the widest of equals. Texts alike miss only
+                               a little ("Time: 13" drawn over "Time: 18"), and a text that
+                               begins another ("Time: 2" in "Time: 20") can score as high.
+                               Prints nothing when none stands there.
   watch WINDOW SECS OUT ASSET... [--until ASSET...]
                                grab the X window WINDOW (needs DISPLAY) over and over, for up
                                to SECS seconds, and print every place "MS ASSET X Y SHARE" where
@@ -31,6 +37,7 @@ import sys
 import time
 
 TOLERANCE = 8  # per channel, for pixels that must show an exact colour
+TEXT_STANDS = 0.99  # INK and CLEAR of a text that stands there
 TEXT_TOLERANCE = 48  # for text pixels: "shows the colour" against "clearly another colour"
 FIND_SHARE = 0.9  # a moving interceptor may cover a little of a sought image
 
@@ -154,6 +161,16 @@ def text(shot, mask, x, y, colour, clip=None):
     return ink[0] / max(ink[1], 1), clear[0] / max(clear[1], 1)
 
 
+def which(shot, x, y, colour, masks):
+    best, best_score = None, None
+    for path, mask in masks:
+        ink, clear = text(shot, mask, x, y, colour)
+        score = (ink + clear, mask.width)
+        if ink >= TEXT_STANDS and clear >= TEXT_STANDS and (best is None or score > best_score):
+            best, best_score = path, score
+    return best
+
+
 def grab(window):
     """The window's pixels as an RGB Picture (24-bit visual: the server hands out BGRX)."""
     from Xlib import X  # only this command needs python3-xlib
@@ -199,6 +216,11 @@ def main(argv):
         ink, clear = text(load(argv[2]), load(argv[3]), int(argv[4]), int(argv[5]),
                           tuple(int(c) for c in argv[6:9]), clip)
         print(f"{ink:.4f} {clear:.4f}")
+    elif len(argv) >= 9 and argv[1] == "which":
+        found = which(load(argv[2]), int(argv[3]), int(argv[4]), tuple(int(c) for c in argv[5:8]),
+                      [(path, load(path)) for path in argv[8:]])
+        if found:
+            print(found)
     elif len(argv) >= 6 and argv[1] == "watch":
         rest = argv[5:]
         assets, until = (rest[: rest.index("--until")], rest[rest.index("--until") + 1 :]) \

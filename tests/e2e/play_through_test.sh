@@ -66,30 +66,6 @@ expect_funds() {
     ! funds_show "$2" || fail "the funds box shows \$$2 where \$$1 is expected"
 }
 
-# The game time, "Time: " and a number, white at (265, 667): prints the number when it is one
-# of 0 to 5, nothing otherwise.
-for n in 0 1 2 3 4 5; do
-    text_mask 25 "Time: $n" "$E2E_TMP/time-$n.pgm"
-done
-game_time() {
-    local n score
-    for n in 0 1 2 3 4 5; do
-        score="$(picture text "$SCREEN" "$E2E_TMP/time-$n.pgm" 265 667 255 255 255)"
-        if [[ -n "$score" ]] && awk -v ink="${score% *}" -v clear="${score#* }" \
-            'BEGIN { exit !(ink >= 0.99 && clear >= 0.99) }'; then
-            echo "$n"
-            return
-        fi
-    done
-}
-
-title_shown() {
-    [[ "$(pixel_at 5 5 "$SCREEN")" == "0 0 255" ]]
-}
-battle_shown() {
-    [[ "$(pixel_at 450 200 "$SCREEN")" == "10 20 149" ]]
-}
-
 start_game
 wait_for_window
 poll_window 10 "the title screen" title_shown
@@ -118,8 +94,9 @@ tile_is 200 150 green-square-a || fail "no AA site at (200, 150)"
 # Income comes every 1620 frames of build mode, when the game time (a second for every 270 such
 # frames, both counted from the start) reaches 6, 12, ... So with the time below 6 the funds
 # moved only by what the game charged.
-time_shown="$(game_time)"
-[[ -n "$time_shown" ]] || fail "the battle ran 6 s of game time or more before the attack"
+time_shown="$(shown_time)"
+[[ -n "$time_shown" ]] || fail "no game time on the battle screen"
+((time_shown < 6)) || fail "the battle ran $time_shown s of game time before the attack, 6 or more"
 expect_funds 130 150
 
 # z on the double missile site at (100, 150) chooses it as launcher; the cursor jumps to the
