@@ -184,10 +184,26 @@ SDL_Renderer* cheapest_renderer(SDL_Window* window, gl_probe& probe) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The mixer cannot decode without an open device; SDL itself reads the file just as well.
+void check_wav(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        fail(path, SDL_GetError());
+    }
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(file, 1, &spec, &samples, &length) == nullptr) {
+        fail(path, SDL_GetError());
+    }
+    SDL_FreeWAV(samples);
+}
+
 }  // namespace
 
 struct sdl_media::state {
     gl_probe probe;  // first: the child starts before SDL does
+    sdl_settings settings;
     bool sdl_started = false;
     bool image_started = false;
     bool text_started = false;
@@ -297,9 +313,12 @@ struct sdl_media::state {
     }
 };
 
-sdl_media::sdl_media() : state_(std::make_unique<state>()) {
+sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) {
+    state_->settings = settings;
+    const bool mute = settings.mute;
     try {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
+        const Uint32 parts = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (mute ? 0 : SDL_INIT_AUDIO);
+        if (SDL_Init(parts) != 0) {
             fail("SDL_Init", SDL_GetError());
         }
         state_->sdl_started = true;
@@ -312,6 +331,9 @@ sdl_media::sdl_media() : state_(std::make_unique<state>()) {
             fail("TTF_Init", TTF_GetError());
         }
         state_->text_started = true;
+        if (mute) {
+            return;
+        }
         // Float samples: channels add up without clipping, and the limiter has the last word.
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS,
                           mixer_chunk_size) != 0) {
@@ -378,7 +400,11 @@ const image* sdl_media::mirror_image(const image* source) {
 
 const sound* sdl_media::load_sound(const std::string& path) {
     auto effect = std::make_unique<sdl_sound>();
-    effect->chunk = load_wav(path);
+    if (state_->settings.mute) {
+        check_wav(path);  // a broken install still stops start-up, sound or not
+    } else {
+        effect->chunk = load_wav(path);
+    }
     state_->sounds.push_back(std::move(effect));
     return state_->sounds.back().get();
 }
@@ -396,8 +422,12 @@ const font* sdl_media::open_font(const std::string& path, int point_size) {
 
 void sdl_media::open_window(int width, int height, const std::string& caption) {
     state_->probe.renderer();  // the window shows only once its renderer can draw in it
-    state_->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    const sdl_settings& wanted = state_->settings;
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                         (wanted.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    state_->window =
+        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width * wanted.scale, height * wanted.scale, flags);
     if (state_->window == nullptr) {
         fail("SDL_CreateWindow", SDL_GetError());
     }
@@ -412,6 +442,11 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
         screen != nullptr && SDL_BYTESPERPIXEL(screen->format->format) == 4 &&
         !SDL_ISPIXELFORMAT_ALPHA(screen->format->format)) {
         state_->opaque_format = screen->format->format;
+    }
+    // The game draws width x height; SDL scales that to whatever size the window has, with
+    // bars where its shape differs. At scale 1 every pixel lands where it always did.
+    if (SDL_RenderSetLogicalSize(state_->renderer, width, height) != 0) {
+        fail("SDL_RenderSetLogicalSize", SDL_GetError());
     }
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
@@ -555,11 +590,17 @@ void sdl_media::present() {
 }
 
 void sdl_media::play(const sound* effect) {
+    if (!state_->audio_open) {
+        return;  // muted
+    }
     const auto& sample = dynamic_cast<const sdl_sound&>(*effect);
     Mix_PlayChannel(-1, sample.chunk, 0);  // with every channel busy the sound is dropped
 }
 
 void sdl_media::play_file(const std::string& path) {
+    if (!state_->audio_open) {
+        return;  // muted: the file is not even read
+    }
     state_->reap_files();
     Mix_Chunk* chunk = load_wav(path);
     const int channel = Mix_PlayChannel(-1, chunk, 0);

@@ -7,10 +7,18 @@
 
 namespace korvanth {
 
+// How the player wants the window and the sound; the defaults are the plain game.
+struct sdl_settings {
+    int scale = 1;            // the window is scale times the size the game asks for
+    bool fullscreen = false;  // the desktop's whole screen instead
+    bool mute = false;        // no audio device at all; sounds and messages are not played
+};
+
 class sdl_media : public media {
   public:
-    // Starts video, events, audio and text rendering. Throws media_error naming the step.
-    sdl_media();
+    // Starts video, events, audio (unless muted) and text rendering. Throws media_error naming
+    // the step.
+    explicit sdl_media(sdl_settings settings = {});
     ~sdl_media() override;
     sdl_media(const sdl_media&) = delete;
     sdl_media& operator=(const sdl_media&) = delete;

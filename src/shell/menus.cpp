@@ -26,7 +26,7 @@ const std::vector<std::string> title_items = {"Declare War!", "Resign!"};
 const std::vector<std::string> game_over_items = {"Get More Troops!", "Back to Menu!"};
 const std::vector<std::string> level_beaten_items = {"Move Troops Forward!", "Back to Menu!"};
 
-const std::string version_text = "v0.8";
+const std::string version_text = "v" KORVANTH_VERSION;  // project() in CMakeLists.txt
 const std::string credit_text = "Made by the KORVANTH team";
 
 // A rendered text and where it goes.

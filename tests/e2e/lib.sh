@@ -15,8 +15,10 @@
 #   E2E_PRELOAD     more preload libraries for the game, after the spy (E2E_SIXTY_HERTZ, say)
 #
 # Functions:
-#   start_game [DIR]        start the game with DIR (default: repository root) as working
-#                           directory; sets GAME_PID; stdout/stderr go to $GAME_OUT/$GAME_ERR;
+#   start_game [DIR [ARG...]]
+#                           start the game with DIR (default: repository root) as working
+#                           directory and ARGs on its command line; sets GAME_PID; stdout/stderr
+#                           go to $GAME_OUT/$GAME_ERR; SDL_AUDIODRIVER is $GAME_AUDIO (dummy);
 #                           the spy appends its counts to $SPY_COUNTS on `kill -USR1 $GAME_PID`
 #                           and when the game ends
 #   wait_for_window [SECS]  wait until the window "KORVANTH" is viewable; sets WINDOW (X id)
@@ -86,13 +88,16 @@ fail() {
     exit 1
 }
 
+GAME_AUDIO=dummy
+
 start_game() {
     local dir="${1:-$KORVANTH_ROOT}"
+    shift $(($# > 0 ? 1 : 0))
     : >"$SPY_LOG"
     : >"$SPY_COUNTS"
-    (cd "$dir" && SDL_AUDIODRIVER=dummy KORVANTH_SPY_LOG="$SPY_LOG" \
+    (cd "$dir" && SDL_AUDIODRIVER="$GAME_AUDIO" KORVANTH_SPY_LOG="$SPY_LOG" \
         KORVANTH_SPY_COUNTS="$SPY_COUNTS" LD_PRELOAD="$E2E_SPY${E2E_PRELOAD:+ $E2E_PRELOAD}" \
-        exec "$KORVANTH_BIN" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
+        exec "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
     GAME_PID=$!
 }
 

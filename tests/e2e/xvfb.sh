@@ -1,5 +1,6 @@
 # Sourced by tests/e2e/run and the tools that run the real game on a private X server.
-#   start_xvfb   start Xvfb (1024x768, 24 bits) on a display nobody uses, wait until it answers,
+#   start_xvfb [SIZE]  start Xvfb (SIZE WIDTHxHEIGHT, default 1024x768; 24 bits) on a display
+#                nobody uses, wait until it answers,
 #                export DISPLAY and set XVFB_PID; print the server's log and return 1 when none
 #                starts. Numbers are tried at random from 120 to 199, so that others starting
 #                their own server at the same moment seldom take the same one; a server that
@@ -8,12 +9,12 @@
 XVFB_PID=""
 
 start_xvfb() {
-    local log tries n
+    local size="${1:-1024x768}" log tries n
     log="$(mktemp /tmp/korvanth-xvfb.XXXXXX)"
     for ((tries = 0; tries < 20; tries++)); do
         n=$((120 + RANDOM % 80))
         [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$log" 2>&1 &
         XVFB_PID=$!
         for _ in $(seq 50); do
             kill -0 "$XVFB_PID" 2>/dev/null || break

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The command line. A window made wider keeps the picture's shape, centred; --scale 2 doubles
+# the window and every pixel of its picture; --mute plays where no audio driver can start, and
+# --data finds the assets from any working directory; --help and --version answer on stdout; a
+# bad option is refused with status 2 before any window opens.
+source "$(dirname "$0")/lib.sh"
+
+plain="$E2E_TMP/plain.png"
+wide="$E2E_TMP/wide.png"
+double="$E2E_TMP/double.png"
+
+# How many pixels of picture $1 differ from picture $2.
+pixels_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1
+}
+
+# The title screen at the plain size: the picture the others are held against.
+start_game
+wait_for_window
+sleep 0.5
+screenshot "$plain"
+# 350 pixels wider: the picture keeps its 850 x 750, with the bars shared left and right.
+xdotool windowsize --sync "$WINDOW" 1200 750
+sleep 0.5
+[[ "$(window_size)" == "1200x750" ]] || fail "the window did not take the new size: $(window_size)"
+screenshot "$wide"
+convert "$wide" -crop 850x750+175+0 +repage "$E2E_TMP/middle.png"
+[[ "$(pixels_differing "$plain" "$E2E_TMP/middle.png")" == 0 ]] ||
+    fail "the widened window does not show the plain picture in its middle"
+close_window
+wait_for_exit 0 5
+
+start_game "$KORVANTH_ROOT" --scale 2
+wait_for_window
+[[ "$(window_size)" == "1700x1500" ]] || fail "--scale 2: window is $(window_size), not 1700x1500"
+sleep 0.5
+screenshot "$double"
+# Each pixel of the plain picture became a block of 2 x 2.
+convert "$double" -sample 50% "$E2E_TMP/halved.png"
+[[ "$(pixels_differing "$plain" "$E2E_TMP/halved.png")" == 0 ]] ||
+    fail "--scale 2 does not show the plain picture doubled"
+close_window
+wait_for_exit 0 5
+
+# A driver that does not exist: the game cannot start its audio...
+GAME_AUDIO=no-such-driver
+start_game
+wait_for_exit 1 10
+grep -q "^korvanth: SDL_Init: .*no-such-driver" "$GAME_ERR" ||
+    fail "without --mute the missing audio driver should stop the game"
+# ...unless it is muted. Started from /, it finds its assets through --data.
+start_game / --mute --data "$KORVANTH_ROOT"
+wait_for_window
+send_key Return
+sleep 0.5
+[[ "$(pixel_at 450 200)" == "10 20 149" ]] || fail "--mute: the battle did not start"
+close_window
+wait_for_exit 0 5
+[[ ! -s "$GAME_ERR" ]] || fail "--mute: the game wrote to stderr"
+GAME_AUDIO=dummy
+
+start_game "$KORVANTH_ROOT" --bogus
+wait_for_exit 2 5
+[[ "$(head -n 1 "$GAME_ERR")" == "korvanth: unknown option '--bogus'" ]] ||
+    fail "--bogus: first line on stderr is '$(head -n 1 "$GAME_ERR")'"
+sed -n 2p "$GAME_ERR" | grep -q '^Usage: korvanth ' || fail "--bogus: no usage on stderr"
+[[ ! -s "$GAME_OUT" ]] || fail "--bogus: the game wrote to stdout"
+[[ "$(spy_count window)" == 0 ]] || fail "--bogus: a window was opened"
+
+start_game "$KORVANTH_ROOT" --data /no/such/folder
+wait_for_exit 2 5
+[[ "$(cat "$GAME_ERR")" == "korvanth: --data /no/such/folder: No such file or directory" ]] ||
+    fail "--data: stderr is '$(cat "$GAME_ERR")'"
+
+start_game "$KORVANTH_ROOT" --help
+wait_for_exit 0 5
+head -n 1 "$GAME_OUT" | grep -q '^Usage: korvanth ' || fail "--help: no usage on stdout"
+for option in --scale --fullscreen --mute --data --help --version; do
+    grep -q "^  $option" "$GAME_OUT" || fail "--help does not list $option"
+done
+[[ ! -s "$GAME_ERR" ]] || fail "--help wrote to stderr"
+
+start_game "$KORVANTH_ROOT" --version
+wait_for_exit 0 5
+[[ "$(cat "$GAME_OUT")" == "KORVANTH 0.8" ]] || fail "--version printed '$(cat "$GAME_OUT")'"
+[[ "$(spy_count window)" == 0 ]] || fail "--version opened a window"

@@ -1,0 +1,92 @@
+// The command line: every argument list either gives the settings to play with, asks for help or
+// the version, or is refused with one line that names the fault.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+namespace korvanth {
+namespace {
+
+using outcome = parsed_options::outcome;
+
+struct accepted_case {
+    std::vector<std::string> arguments;
+    outcome what;
+    options chosen;
+};
+
+TEST(options_test, accepted_argument_lists) {
+    const accepted_case cases[] = {
+        {{}, outcome::play, {}},
+        {{"--scale", "2"}, outcome::play, {.scale = 2}},
+        {{"--scale=8"}, outcome::play, {.scale = 8}},
+        {{"--scale", "1"}, outcome::play, {.scale = 1}},
+        {{"--fullscreen", "--mute"}, outcome::play, {.fullscreen = true, .mute = true}},
+        {{"--data", "/usr/share/games/korvanth", "--scale", "3"},
+         outcome::play,
+         {.scale = 3, .data_dir = "/usr/share/games/korvanth"}},
+        // The launcher puts its own --data first: the player's comes later and wins.
+        {{"--data", "/opt/a", "--data=my folder"}, outcome::play, {.data_dir = "my folder"}},
+        {{"--scale", "2", "--scale", "4"}, outcome::play, {.scale = 4}},
+        {{"--help"}, outcome::help, {}},
+        {{"--mute", "--help", "--bogus"}, outcome::help, {.mute = true}},
+        {{"--version"}, outcome::version, {}},
+        {{"--vers"}, outcome::version, {}},  // getopt_long takes a clear abbreviation
+    };
+    for (const accepted_case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const parsed_options parsed = parse_options(c.arguments);
+        EXPECT_EQ(parsed.what, c.what) << parsed.problem;
+        EXPECT_EQ(parsed.problem, "");
+        EXPECT_EQ(parsed.chosen.scale, c.chosen.scale);
+        EXPECT_EQ(parsed.chosen.fullscreen, c.chosen.fullscreen);
+        EXPECT_EQ(parsed.chosen.mute, c.chosen.mute);
+        EXPECT_EQ(parsed.chosen.data_dir, c.chosen.data_dir);
+    }
+}
+
+TEST(options_test, refused_argument_lists_name_the_fault) {
+    const std::string scale_range = "--scale wants a whole number from 1 to 8, not ";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--mute", "-x"}, "unknown option '-x'"},
+        {{"--scale"}, "option '--scale' needs a value"},
+        {{"--data"}, "option '--data' needs a value"},
+        {{"--mute=yes"}, "option '--mute' takes no value"},
+        {{"--scale", "0"}, scale_range + "'0'"},
+        {{"--scale", "9"}, scale_range + "'9'"},
+        {{"--scale", "-1"}, scale_range + "'-1'"},
+        {{"--scale", "+2"}, scale_range + "'+2'"},
+        {{"--scale", " 2"}, scale_range + "' 2'"},
+        {{"--scale", "2x"}, scale_range + "'2x'"},
+        {{"--scale", "1.5"}, scale_range + "'1.5'"},
+        {{"--scale", ""}, scale_range + "''"},
+        {{"--scale", "99999999999999999999"}, scale_range + "'99999999999999999999'"},
+        // The value is taken even when it looks like an option.
+        {{"--scale", "--mute"}, scale_range + "'--mute'"},
+        {{"--data", ""}, "--data wants a folder, not an empty name"},
+        {{"play"}, "unexpected argument 'play'"},
+        {{"--mute", "--", "--help"}, "unexpected argument '--help'"},
+        // A fault before --help is still a fault.
+        {{"--bogus", "--help"}, "unknown option '--bogus'"},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const parsed_options parsed = parse_options(arguments);
+        EXPECT_EQ(parsed.what, outcome::refused);
+        EXPECT_EQ(parsed.problem, problem);
+    }
+}
+
+TEST(options_test, usage_lists_every_option_with_its_value) {
+    const std::string usage = usage_text();
+    EXPECT_EQ(usage.rfind("Usage: korvanth [OPTION]...\n", 0), 0u) << usage;
+    for (const char* line : {"  --scale N ", "  --fullscreen ", "  --mute ", "  --data DIR ",
+                             "  --help ", "  --version "}) {
+        EXPECT_NE(usage.find(line), std::string::npos) << line << " not in\n" << usage;
+    }
+    EXPECT_EQ(version_line(), "KORVANTH 0.8\n");
+}
+
+}  // namespace
+}  // namespace korvanth
