@@ -6,39 +6,42 @@
 source "$(dirname "$0")/lib.sh"
 
 plain="$E2E_TMP/plain.png"
-wide="$E2E_TMP/wide.png"
-double="$E2E_TMP/double.png"
 
 # How many pixels of picture $1 differ from picture $2.
 pixels_differing() {
     compare -metric AE "$1" "$2" null: 2>&1
 }
+convert "$KORVANTH_ROOT/assets/images/title.png" -depth 8 "$E2E_TMP/title.pam"
+title_drawn() {
+    picture find "$SCREEN" "$E2E_TMP/title.pam" | grep -q " 45 50 "
+}
+# The screen shows picture $1 cut from its window by convert's operators $2...
+shows() {
+    local want="$1"
+    shift
+    convert "$SCREEN" "$@" "$E2E_TMP/cut.png" &&
+        [[ "$(pixels_differing "$want" "$E2E_TMP/cut.png")" == 0 ]]
+}
 
 # The title screen at the plain size: the picture the others are held against.
 start_game
 wait_for_window
+poll_window 10 "the title screen" title_drawn
 sleep 0.5
 screenshot "$plain"
 # 350 pixels wider: the picture keeps its 850 x 750, with the bars shared left and right.
 xdotool windowsize --sync "$WINDOW" 1200 750
-sleep 0.5
 [[ "$(window_size)" == "1200x750" ]] || fail "the window did not take the new size: $(window_size)"
-screenshot "$wide"
-convert "$wide" -crop 850x750+175+0 +repage "$E2E_TMP/middle.png"
-[[ "$(pixels_differing "$plain" "$E2E_TMP/middle.png")" == 0 ]] ||
-    fail "the widened window does not show the plain picture in its middle"
+poll_screen 10 "the plain picture in the middle of the widened window" \
+    shows "$plain" -crop 850x750+175+0 +repage
 close_window
 wait_for_exit 0 5
 
 start_game "$KORVANTH_ROOT" --scale 2
 wait_for_window
 [[ "$(window_size)" == "1700x1500" ]] || fail "--scale 2: window is $(window_size), not 1700x1500"
-sleep 0.5
-screenshot "$double"
 # Each pixel of the plain picture became a block of 2 x 2.
-convert "$double" -sample 50% "$E2E_TMP/halved.png"
-[[ "$(pixels_differing "$plain" "$E2E_TMP/halved.png")" == 0 ]] ||
-    fail "--scale 2 does not show the plain picture doubled"
+poll_window 10 "the plain picture doubled" shows "$plain" -sample 50%
 close_window
 wait_for_exit 0 5
 
@@ -52,8 +55,10 @@ grep -q "^korvanth: SDL_Init: .*no-such-driver" "$GAME_ERR" ||
 start_game / --mute --data "$KORVANTH_ROOT"
 wait_for_window
 send_key Return
-sleep 0.5
-[[ "$(pixel_at 450 200)" == "10 20 149" ]] || fail "--mute: the battle did not start"
+battle_shown() {
+    [[ "$(pixel_at 450 200 "$SCREEN")" == "10 20 149" ]]
+}
+poll_screen 10 "--mute: the battle screen" battle_shown
 close_window
 wait_for_exit 0 5
 [[ ! -s "$GAME_ERR" ]] || fail "--mute: the game wrote to stderr"
