@@ -444,7 +444,8 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
         state_->opaque_format = screen->format->format;
     }
     // The game draws width x height; SDL scales that to whatever size the window has, with
-    // bars where its shape differs. At scale 1 every pixel lands where it always did.
+    // bars where its shape differs (fill clears them too, in the screen's colour). At scale 1
+    // every pixel lands where it always did.
     if (SDL_RenderSetLogicalSize(state_->renderer, width, height) != 0) {
         fail("SDL_RenderSetLogicalSize", SDL_GetError());
     }
