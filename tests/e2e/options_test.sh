@@ -7,20 +7,21 @@ source "$(dirname "$0")/lib.sh"
 
 plain="$E2E_TMP/plain.png"
 
-# How many pixels of picture $1 differ from picture $2.
+# How many pixels of picture $1 differ from picture $2 (by more than $3, default nothing).
 pixels_differing() {
-    compare -metric AE "$1" "$2" null: 2>&1
+    compare -metric AE -fuzz "${3:-0}" "$1" "$2" null: 2>&1
 }
 convert "$KORVANTH_ROOT/assets/images/title.png" -depth 8 "$E2E_TMP/title.pam"
 title_drawn() {
     picture find "$SCREEN" "$E2E_TMP/title.pam" | grep -q " 45 50 "
 }
-# The screen shows picture $1 cut from its window by convert's operators $2...
+# The screen shows picture $1, within $2 a channel, cut from its window by convert's operators
+# $3...
 shows() {
-    local want="$1"
-    shift
+    local want="$1" within="$2"
+    shift 2
     convert "$SCREEN" "$@" "$E2E_TMP/cut.png" &&
-        [[ "$(pixels_differing "$want" "$E2E_TMP/cut.png")" == 0 ]]
+        [[ "$(pixels_differing "$want" "$E2E_TMP/cut.png" "$within")" == 0 ]]
 }
 
 # The title screen at the plain size: the picture the others are held against.
@@ -33,15 +34,16 @@ screenshot "$plain"
 xdotool windowsize --sync "$WINDOW" 1200 750
 [[ "$(window_size)" == "1200x750" ]] || fail "the window did not take the new size: $(window_size)"
 poll_screen 10 "the plain picture in the middle of the widened window" \
-    shows "$plain" -crop 850x750+175+0 +repage
+    shows "$plain" 0 -crop 850x750+175+0 +repage
 close_window
 wait_for_exit 0 5
 
 start_game "$KORVANTH_ROOT" --scale 2
 wait_for_window
 [[ "$(window_size)" == "1700x1500" ]] || fail "--scale 2: window is $(window_size), not 1700x1500"
-# Each pixel of the plain picture became a block of 2 x 2.
-poll_window 10 "the plain picture doubled" shows "$plain" -sample 50%
+# Each pixel of the plain picture became a block of 2 x 2. Blending while scaling may round a
+# channel a step or two otherwise.
+poll_window 10 "the plain picture doubled" shows "$plain" 2% -sample 50%
 close_window
 wait_for_exit 0 5
 
