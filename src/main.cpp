@@ -21,7 +21,7 @@ namespace {
 
 using namespace korvanth;
 
-constexpr const char* game_version = "0.8";
+constexpr const char* game_version = KORVANTH_VERSION;  // project() in CMakeLists.txt
 // Exit status for a command line or a recording the game cannot follow.
 constexpr int refused_status = 2;
 
