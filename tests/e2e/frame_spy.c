@@ -34,10 +34,12 @@ static SDL_Keycode code_of(const char* name) {
     static const struct {
         const char* name;
         SDL_Keycode code;
-    } keys[] = {{"left", SDLK_LEFT},     {"right", SDLK_RIGHT}, {"up", SDLK_UP},
-                {"down", SDLK_DOWN},     {"return", SDLK_RETURN}, {"z", SDLK_z},
-                {"period", SDLK_PERIOD}, {"comma", SDLK_COMMA}, {"escape", SDLK_ESCAPE},
-                {"b", SDLK_b},           {"p", SDLK_p},         {"r", SDLK_r},
+    } keys[] = {{"left", SDLK_LEFT},     {"right", SDLK_RIGHT},
+                {"up", SDLK_UP},         {"down", SDLK_DOWN},
+                {"return", SDLK_RETURN}, {"z", SDLK_z},
+                {"period", SDLK_PERIOD}, {"comma", SDLK_COMMA},
+                {"escape", SDLK_ESCAPE}, {"b", SDLK_b},
+                {"p", SDLK_p},           {"r", SDLK_r},
                 {"1", SDLK_1},           {"q", SDLK_q}};
     for (size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
         if (strcmp(keys[i].name, name) == 0) {
@@ -107,8 +109,8 @@ static void grab(SDL_Renderer* renderer, const char* path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     unsigned char* pixels = malloc((size_t)w * h * 3);
-    if (pixels == NULL || SDL_RenderReadPixels(renderer, NULL, SDL_PIXELFORMAT_RGB24, pixels,
-                                               w * 3) != 0) {
+    if (pixels == NULL ||
+        SDL_RenderReadPixels(renderer, NULL, SDL_PIXELFORMAT_RGB24, pixels, w * 3) != 0) {
         fprintf(stderr, "frame_spy: cannot read the picture: %s\n", SDL_GetError());
         exit(98);
     }
@@ -124,8 +126,8 @@ static void grab(SDL_Renderer* renderer, const char* path) {
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
     SDL_Window* (*real)(const char*, int, int, int, int, Uint32) =
-        (SDL_Window * (*)(const char*, int, int, int, int, Uint32)) dlsym(RTLD_NEXT,
-                                                                          "SDL_CreateWindow");
+        (SDL_Window * (*)(const char*, int, int, int, int, Uint32))
+            dlsym(RTLD_NEXT, "SDL_CreateWindow");
     static int first = 1;
     if (first) {
         first = 0;
