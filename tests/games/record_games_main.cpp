@@ -13,14 +13,13 @@
 
 #include "combat/missile.h"
 #include "platform/replay_media.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
 #include "replay/headless.h"
-#include "shell/battle_frame.h"
-#include "shell/battle_keys.h"
-#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 constexpr int attack_tool = 6, destroy_tool = 3, missile_site_tool = 2, radar_tool = 1;
@@ -327,17 +326,8 @@ bool record(const game& g, std::uint32_t seed, const std::string& path, std::str
     return shown;
 }
 
-}  // namespace
-}  // namespace korvanth::testing
-
-int main(int argc, char* argv[]) {
-    using namespace korvanth;
-    using namespace korvanth::testing;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: korvanth_record_games OUTPUT_DIR\n");
-        return 2;
-    }
-    const std::filesystem::path out = argv[1];
+// Records every game into `out`; the status for main.
+int record_all(const std::filesystem::path& out) {
     for (const game& g : games) {
         std::printf("%s\n", g.name);
         const std::string path = (out / (std::string(g.name) + ".krec")).string();
@@ -361,4 +351,23 @@ int main(int argc, char* argv[]) {
         std::printf("  %u frames\n", back.frames_run);
     }
     return 0;
+}
+
+}  // namespace
+}  // namespace korvanth::tests
+
+int main(int argc, char* argv[]) {
+    using namespace korvanth;
+    using namespace korvanth::tests;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: korvanth_record_games OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    try {
+        return record_all(out);
+    } catch (const media_error& failure) {
+        std::fprintf(stderr, "korvanth_record_games: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -7,12 +7,11 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/replay_media.h"
-#include "shell/catalogue.h"
+#include "records/match_state.h"
 #include "shell/frame_loop.h"
-#include "shell/match_state.h"
 #include "shell/start_up.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 namespace {
 
@@ -93,11 +92,6 @@ std::string end_state() {
 
 headless_game::headless_game(recording_media& fake, media& layer, std::uint32_t seed)
     : fake_(fake) {
-    // Every record back to the value a fresh process starts with (earlier tests changed
-    // them); its draws come from a stand-in so that the seeded source starts untouched.
-    set_random_source([](int low, int) { return low; });
-    load_catalogue(fake);
-    set_first_values();
     set_random_source(nullptr);
     seed_random(seed);
     set_exit_handler([](int status) { throw game_ended{status}; });
@@ -139,4 +133,4 @@ replay_result replay_headless(const recording& played) {
     return result;
 }
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

@@ -9,7 +9,7 @@
 #include "platform/recording_file.h"
 #include "support/recording_media.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 
 // Where a headless game stands: screen, mode and turn, round, time, both players' funds and
 // scores, and both boards (kind and hit points of every tile). Equal texts, equal games.
@@ -42,4 +42,4 @@ struct replay_result {
 // Replays a recording headless to its end.
 replay_result replay_headless(const recording& played);
 
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

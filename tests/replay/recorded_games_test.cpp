@@ -7,7 +7,7 @@
 
 #include "replay/headless.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 std::string file_text(const std::filesystem::path& path) {
@@ -15,7 +15,7 @@ std::string file_text(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(recorded_games_test, every_game_ends_where_it_ended_when_recorded) {
+TEST(RecordedGames, EveryGameEndsWhereItEndedWhenRecorded) {
     int games = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KORVANTH_GAMES_DIR)) {
         if (entry.path().extension() != ".krec") {
@@ -34,4 +34,4 @@ TEST(recorded_games_test, every_game_ends_where_it_ended_when_recorded) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests

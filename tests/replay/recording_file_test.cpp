@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace korvanth {
+namespace korvanth::tests {
 namespace {
 
 const std::string header = "KORVANTH recording\nversion 0.8\nseed 7\n";
@@ -26,7 +26,7 @@ input_event pressed(key k) {
     return {input_event::kind::key_press, k};
 }
 
-TEST(recording_file_test, what_the_writer_writes_the_reader_reads_back) {
+TEST(RecordingFile, WhatTheWriterWritesTheReaderReadsBack) {
     const std::string path = ::testing::TempDir() + "written.krec";
     const std::vector<recorded_frame> frames = {
         {0, {pressed(key::enter)}},
@@ -55,7 +55,7 @@ TEST(recording_file_test, what_the_writer_writes_the_reader_reads_back) {
     EXPECT_EQ(back.end, 2901u);
 }
 
-TEST(recording_file_test, hand_edited_spacing_and_line_ends_are_read) {
+TEST(RecordingFile, HandEditedSpacingAndLineEndsAreRead) {
     const recording r = read_text(header + "5  z   period \r\nend 6\r\n");
     ASSERT_EQ(r.frames.size(), 1u);
     EXPECT_EQ(r.frames[0].events, (std::vector{pressed(key::z), pressed(key::period)}));
@@ -63,7 +63,7 @@ TEST(recording_file_test, hand_edited_spacing_and_line_ends_are_read) {
     EXPECT_TRUE(read_text(header + "end 0\n").frames.empty());
 }
 
-TEST(recording_file_test, damaged_files_are_refused_naming_the_file_and_line) {
+TEST(RecordingFile, DamagedFilesAreRefusedNamingTheFileAndLine) {
     const std::string z1000 = [] {
         std::string words;
         for (int i = 0; i < 1000; ++i) {
@@ -118,7 +118,7 @@ TEST(recording_file_test, damaged_files_are_refused_naming_the_file_and_line) {
     }
 }
 
-TEST(recording_file_test, a_recording_of_more_events_than_a_reader_keeps_is_refused) {
+TEST(RecordingFile, ARecordingOfMoreEventsThanAReaderKeepsIsRefused) {
     std::string text = header;
     std::string line;
     for (int i = 0; i < 1000; ++i) {
@@ -136,7 +136,7 @@ TEST(recording_file_test, a_recording_of_more_events_than_a_reader_keeps_is_refu
     }
 }
 
-TEST(recording_file_test, a_missing_file_is_refused_by_name) {
+TEST(RecordingFile, AMissingFileIsRefusedByName) {
     EXPECT_THROW(
         {
             try {
@@ -150,7 +150,7 @@ TEST(recording_file_test, a_missing_file_is_refused_by_name) {
         recording_error);
 }
 
-TEST(recording_file_test, a_write_that_fails_names_the_file) {
+TEST(RecordingFile, AWriteThatFailsNamesTheFile) {
     const struct {
         std::string path, message;
     } cases[] = {
@@ -169,4 +169,4 @@ TEST(recording_file_test, a_write_that_fails_names_the_file) {
 }
 
 }  // namespace
-}  // namespace korvanth
+}  // namespace korvanth::tests

@@ -10,7 +10,7 @@
 
 #include "support/recording_media.h"
 
-namespace korvanth::testing {
+namespace korvanth::tests {
 namespace {
 
 using kind = media_call::kind;
@@ -32,13 +32,13 @@ std::vector<input_event> frame(media& m) {
     return events;
 }
 
-class replay_media_test : public ::testing::Test {
+class ReplayMedia : public ::testing::Test {
   protected:
     recording_media fake;
     const std::string path = ::testing::TempDir() + "replay_media_test.krec";
 };
 
-TEST_F(replay_media_test, the_recorder_writes_frames_with_events_and_the_frames_run) {
+TEST_F(ReplayMedia, TheRecorderWritesFramesWithEventsAndTheFramesRun) {
     struct ending {
         const char* what;
         bool frame_begun;  // shut down after the events of a frame that was not presented
@@ -71,7 +71,7 @@ TEST_F(replay_media_test, the_recorder_writes_frames_with_events_and_the_frames_
     }
 }
 
-TEST_F(replay_media_test, the_recorder_holds_back_what_one_line_cannot_take) {
+TEST_F(ReplayMedia, TheRecorderHoldsBackWhatOneLineCannotTake) {
     event_recorder recorder(fake, path, "0.8", 1);
     for (std::size_t i = 0; i < most_events_in_frame + 3; ++i) {
         fake.press(i % 2 == 0 ? key::left : key::right);
@@ -88,7 +88,7 @@ TEST_F(replay_media_test, the_recorder_holds_back_what_one_line_cannot_take) {
     EXPECT_EQ(back.frames[1].events, second);
 }
 
-TEST_F(replay_media_test, a_recorder_that_cannot_write_its_end_still_shuts_the_layer_down) {
+TEST_F(ReplayMedia, ARecorderThatCannotWriteItsEndStillShutsTheLayerDown) {
     event_recorder recorder(fake, path, "0.8", 1);
     frame(recorder);
     // The disk fills up: no byte more may go to the file.
@@ -109,7 +109,7 @@ TEST_F(replay_media_test, a_recorder_that_cannot_write_its_end_still_shuts_the_l
     EXPECT_EQ(fake.of_kind(kind::shut_down).size(), 1u);
 }
 
-TEST_F(replay_media_test, the_replayer_hands_out_each_frames_events_and_ignores_live_keys) {
+TEST_F(ReplayMedia, TheReplayerHandsOutEachFramesEventsAndIgnoresLiveKeys) {
     recording played{.seed = 5,
                      .frames = {{1, {pressed(key::z)}}, {3, {pressed(key::b), pressed(key::p)}}},
                      .end = 5};
@@ -125,7 +125,7 @@ TEST_F(replay_media_test, the_replayer_hands_out_each_frames_events_and_ignores_
     EXPECT_EQ(replayer.seed(), 5u);
 }
 
-TEST_F(replay_media_test, a_live_quit_request_ends_a_replay) {
+TEST_F(ReplayMedia, ALiveQuitRequestEndsAReplay) {
     event_replayer replayer(fake, recording{.frames = {{0, {pressed(key::z)}}}, .end = 9});
     fake.press(key::left);
     fake.request_quit();
@@ -133,4 +133,4 @@ TEST_F(replay_media_test, a_live_quit_request_ends_a_replay) {
 }
 
 }  // namespace
-}  // namespace korvanth::testing
+}  // namespace korvanth::tests
