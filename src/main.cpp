@@ -1,13 +1,19 @@
-// KORVANTH: read the options, start the media layer, load everything, then run frames for ever
-// at a steady pace, showing as many of them as the screen takes.
+// KORVANTH: read the options, start the media layer, load everything, then run frames at a
+// steady pace, showing as many of them as the screen takes, recording or replaying them when
+// asked.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "options.h"
+#include "platform/random.h"
+#include "platform/recording_file.h"
+#include "platform/replay_media.h"
 #include "platform/sdl_media.h"
 #include "platform/sdl_pace.h"
 #include "shell/frame_loop.h"
@@ -15,13 +21,66 @@
 
 namespace {
 
-// Exit status for a command line the game cannot follow.
+using namespace korvanth;
+
+constexpr const char* game_version = KORVANTH_VERSION;  // project() in CMakeLists.txt
+// Exit status for a command line or a recording the game cannot follow.
 constexpr int refused_status = 2;
+
+// Shuts down after a failure, saying what else went wrong on the way.
+void shut_down_after_failure(media* layer) {
+    if (layer == nullptr) {
+        return;
+    }
+    try {
+        layer->shut_down();
+    } catch (const media_error& failure) {
+        std::fprintf(stderr, "korvanth: %s\n", failure.what());
+    }
+}
+
+int play(const options& chosen, std::optional<recording> played) {
+    const std::uint32_t seed = played        ? played->seed
+                               : chosen.seed ? *chosen.seed
+                                             : seed_from_system();
+    seed_random(seed);
+    std::unique_ptr<sdl_media> sdl;
+    std::unique_ptr<event_replayer> replayer;
+    std::unique_ptr<event_recorder> recorder;
+    media* layer = nullptr;
+    try {
+        sdl = std::make_unique<sdl_media>(sdl_settings{
+            .scale = chosen.scale, .fullscreen = chosen.fullscreen, .mute = chosen.mute});
+        layer = sdl.get();
+        if (played) {
+            replayer = std::make_unique<event_replayer>(*layer, std::move(*played));
+            layer = replayer.get();
+        }
+        if (!chosen.record_path.empty()) {
+            recorder =
+                std::make_unique<event_recorder>(*layer, chosen.record_path, game_version, seed);
+            layer = recorder.get();
+        }
+        set_media_layer(layer);
+        start_up(*layer);
+        screen_pace pace(*sdl, frames_per_second);
+        // Without a replay this ends only through quit_game.
+        while (!replayer || !replayer->finished()) {
+            run_frame();
+            pace.next_frame();
+        }
+        layer->shut_down();
+        return 0;
+    } catch (const media_error& failure) {
+        std::fprintf(stderr, "korvanth: %s\n", failure.what());
+        shut_down_after_failure(layer);
+        return 1;
+    }
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    using namespace korvanth;
     const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.what) {
         case parsed_options::outcome::help:
@@ -37,6 +96,17 @@ int main(int argc, char* argv[]) {
             break;
     }
     const options& chosen = parsed.chosen;
+    // A recording that cannot be read is refused before anything starts. Its path was made
+    // absolute when the options were read, so the data folder below does not move it.
+    std::optional<recording> played;
+    if (!chosen.replay_path.empty()) {
+        try {
+            played = load_recording(chosen.replay_path, game_version);
+        } catch (const recording_error& refused) {
+            std::fprintf(stderr, "korvanth: %s\n", refused.what());
+            return refused_status;
+        }
+    }
     // The assets are found by their paths under ./assets/, so the data folder becomes the
     // working directory.
     if (!chosen.data_dir.empty() && chdir(chosen.data_dir.c_str()) != 0) {
@@ -44,23 +114,5 @@ int main(int argc, char* argv[]) {
                      std::strerror(errno));
         return refused_status;
     }
-
-    std::unique_ptr<sdl_media> sdl;
-    try {
-        sdl = std::make_unique<sdl_media>(sdl_settings{
-            .scale = chosen.scale, .fullscreen = chosen.fullscreen, .mute = chosen.mute});
-        set_media_layer(sdl.get());
-        start_up(*sdl);
-        screen_pace pace(*sdl, frames_per_second);
-        for (;;) {
-            run_frame();  // ends the process through quit_game
-            pace.next_frame();
-        }
-    } catch (const media_error& failure) {
-        std::fprintf(stderr, "korvanth: %s\n", failure.what());
-        if (sdl) {
-            sdl->shut_down();
-        }
-        return 1;
-    }
+    return play(chosen, std::move(played));
 }

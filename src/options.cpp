@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace korvanth {
 
 namespace {
 
-enum class option_id { scale, fullscreen, mute, data, help, version };
+enum class option_id { scale, fullscreen, mute, data, seed, record, replay, help, version };
 
 struct option_entry {
     option_id id;
@@ -29,6 +30,9 @@ const option_entry option_table[] = {
     {option_id::fullscreen, "fullscreen", nullptr, "fill the whole screen"},
     {option_id::mute, "mute", nullptr, "play without sound: no audio device is opened"},
     {option_id::data, "data", "DIR", "load the game's assets/ from DIR"},
+    {option_id::seed, "seed", "N", "start the random source from N (0 to 4294967295)"},
+    {option_id::record, "record", "FILE", "write every frame's keys to FILE"},
+    {option_id::replay, "replay", "FILE", "play the recording FILE back, then end"},
     {option_id::help, "help", nullptr, "show this help and exit"},
     {option_id::version, "version", nullptr, "show the version and exit"},
 };
@@ -55,6 +59,18 @@ bool read_scale(const char* text, int& scale) {
     }
     scale = static_cast<int>(value);
     return true;
+}
+
+// A whole number from 0 to 4294967295, nothing before or after it.
+std::optional<std::uint32_t> read_seed(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos) {
+        return std::nullopt;
+    }
+    const unsigned long long value = std::stoull(text);
+    if (value > UINT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
 }
 
 parsed_options refused(std::string problem) {
@@ -120,6 +136,23 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
                 }
                 result.chosen.data_dir = optarg;
                 break;
+            case option_id::seed:
+                result.chosen.seed = read_seed(optarg);
+                if (!result.chosen.seed) {
+                    return refused("--seed wants a whole number from 0 to 4294967295, not '" +
+                                   std::string(optarg) + "'");
+                }
+                break;
+            case option_id::record:
+            case option_id::replay:
+                if (*optarg == '\0') {
+                    return refused("--" + std::string(entry_for_code(code)->name) +
+                                   " wants a file, not an empty name");
+                }
+                (entry_for_code(code)->id == option_id::record ? result.chosen.record_path
+                                                               : result.chosen.replay_path) =
+                    std::filesystem::absolute(optarg).string();
+                break;
             case option_id::help:
                 result.what = parsed_options::outcome::help;
                 return result;
@@ -130,6 +163,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     }
     if (optind < argc) {
         return refused("unexpected argument '" + std::string(argv[optind]) + "'");
+    }
+    if (result.chosen.seed && !result.chosen.replay_path.empty()) {
+        return refused("--seed and --replay: a recording has its own seed");
     }
     return result;
 }

@@ -1,6 +1,8 @@
 // The command line: what the player asked for, read before anything starts.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@ struct options {
     bool fullscreen = false;
     bool mute = false;
     std::string data_dir;  // the folder that holds assets/; empty: the working directory
+    std::optional<std::uint32_t> seed;  // the random source's start; none: drawn
+    std::string record_path;  // absolute, so that they do not move with the working directory
+    std::string replay_path;
 };
 
 struct parsed_options {

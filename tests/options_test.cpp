@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace korvanth {
 namespace {
 
@@ -32,6 +34,10 @@ TEST(options_test, accepted_argument_lists) {
         {{"--mute", "--help", "--bogus"}, outcome::help, {.mute = true}},
         {{"--version"}, outcome::version, {}},
         {{"--vers"}, outcome::version, {}},  // getopt_long takes a clear abbreviation
+        {{"--seed", "7"}, outcome::play, {.seed = 7}},
+        {{"--seed=4294967295"}, outcome::play, {.seed = 4294967295u}},
+        {{"--record", "/tmp/game.krec"}, outcome::play, {.record_path = "/tmp/game.krec"}},
+        {{"--replay", "/tmp/game.krec"}, outcome::play, {.replay_path = "/tmp/game.krec"}},
     };
     for (const accepted_case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -42,7 +48,15 @@ TEST(options_test, accepted_argument_lists) {
         EXPECT_EQ(parsed.chosen.fullscreen, c.chosen.fullscreen);
         EXPECT_EQ(parsed.chosen.mute, c.chosen.mute);
         EXPECT_EQ(parsed.chosen.data_dir, c.chosen.data_dir);
+        EXPECT_EQ(parsed.chosen.seed, c.chosen.seed);
+        EXPECT_EQ(parsed.chosen.record_path, c.chosen.record_path);
+        EXPECT_EQ(parsed.chosen.replay_path, c.chosen.replay_path);
     }
+}
+
+TEST(options_test, recording_paths_are_made_absolute_where_the_player_started) {
+    const parsed_options parsed = parse_options({"--record", "game.krec"});
+    EXPECT_EQ(parsed.chosen.record_path, (std::filesystem::current_path() / "game.krec").string());
 }
 
 TEST(options_test, refused_argument_lists_name_the_fault) {
@@ -67,6 +81,12 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
         {{"--data", ""}, "--data wants a folder, not an empty name"},
         {{"play"}, "unexpected argument 'play'"},
         {{"--mute", "--", "--help"}, "unexpected argument '--help'"},
+        {{"--seed", "4294967296"},
+         "--seed wants a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, not '-1'"},
+        {{"--record", ""}, "--record wants a file, not an empty name"},
+        {{"--seed", "7", "--replay", "/tmp/a.krec"},
+         "--seed and --replay: a recording has its own seed"},
         // A fault before --help is still a fault.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
     };

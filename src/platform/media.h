@@ -35,6 +35,7 @@ enum class key { left, right, up, down, r, q, period, comma, z, escape, enter, o
 struct input_event {
     enum class kind { quit, key_press } type = kind::key_press;
     korvanth::key key = korvanth::key::other;
+    friend bool operator==(const input_event&, const input_event&) = default;
 };
 
 // Thrown by a backend when the media layer cannot start or an asset cannot be loaded.

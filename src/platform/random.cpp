@@ -1,4 +1,4 @@
-// Uniform draws from a Mersenne twister seeded once from the system's entropy.
+// Uniform draws from a Mersenne twister, seeded from the system's entropy or from a given seed.
 #include "platform/random.h"
 
 #include <random>
@@ -9,10 +9,18 @@ namespace {
 random_source replacement;
 
 std::mt19937& engine() {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937 generator{seed_from_system()};
     return generator;
 }
 }  // namespace
+
+std::uint32_t seed_from_system() {
+    return std::random_device{}();
+}
+
+void seed_random(std::uint32_t seed) {
+    engine().seed(seed);
+}
 
 int random_between(int low, int high) {
     if (replacement) {

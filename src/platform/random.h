@@ -1,12 +1,18 @@
 // The game's one source of chance: uniform whole numbers between two inclusive bounds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace korvanth {
 
 // A uniform whole number from low to high, both included.
 int random_between(int low, int high);
+
+// A seed drawn from the system's entropy, for a game started without one.
+std::uint32_t seed_from_system();
+// Starts the real source afresh from `seed`: the same seed gives the same draws.
+void seed_random(std::uint32_t seed);
 
 // Replaces the source (tests script it); an empty function restores the real one.
 using random_source = std::function<int(int low, int high)>;

@@ -1,0 +1,373 @@
+// Records the games of tests/games/ anew: each is a script of keys that reacts to the board,
+// played headless from a seed; the first seed from which the script shows all it must show is
+// kept. Writes NAME.krec (the recording) and NAME.end (where the game stands at its end).
+// Usage: korvanth_record_games OUTPUT_DIR
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "combat/missile.h"
+#include "platform/replay_media.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "records/tool_table.h"
+#include "replay/headless.h"
+#include "shell/frame_loop.h"
+
+namespace korvanth::tests {
+namespace {
+
+constexpr int attack_tool = 6, destroy_tool = 3, missile_site_tool = 2, radar_tool = 1;
+constexpr int longest_flight = 4000;  // frames from a launch to the end of its explosion
+
+// Plays a game key by key and keeps count of what happened in it.
+class driver {
+  public:
+    driver(recording_media& fake, headless_game& game) : fake_(fake), game_(game) {}
+
+    // One frame with these keys pressed in order; false once the game has ended.
+    bool frame(const std::vector<key>& keys = {}) {
+        for (key k : keys) {
+            fake_.press(k);
+        }
+        const bool going = game_.frame([this] {
+            interceptors += fake_.plays_of(assets.launch_sound1);
+            blasts += fake_.plays_of(assets.explosion_sound1);
+        });
+        ++frames;
+        if (warning_image_class.image != assets.blank_image) {
+            ++warning_frames;
+        }
+        if (game_settings.turn == game_turn::player_2 && attack_unit.building_type.empty() &&
+            attack_unit.target_x != 0) {
+            ++blank_launch_frames;
+        }
+        return going;
+    }
+
+    void idle(int count) {
+        for (int i = 0; i < count && frame(); ++i) {
+        }
+    }
+
+    // Idle frames until `done` holds; false after `most` frames without it.
+    bool until(const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most; ++i) {
+            if (done()) {
+                return true;
+            }
+            if (!frame()) {
+                return false;
+            }
+        }
+        return done();
+    }
+
+    int frames = 0, interceptors = 0, blasts = 0, warning_frames = 0, blank_launch_frames = 0;
+
+  private:
+    recording_media& fake_;
+    headless_game& game_;
+};
+
+void add(std::vector<key>& keys, key k, int times) {
+    for (int i = 0; i < times; ++i) {
+        keys.push_back(k);
+    }
+}
+
+// The arrow keys that take the cursor to (x, y).
+std::vector<key> cursor_to(int x, int y) {
+    std::vector<key> keys;
+    const int dx = (x - highlighter.x) / tile_size, dy = (y - highlighter.y) / tile_size;
+    add(keys, dx > 0 ? key::right : key::left, dx > 0 ? dx : -dx);
+    add(keys, dy > 0 ? key::down : key::up, dy > 0 ? dy : -dy);
+    return keys;
+}
+
+std::vector<key> tool(int index) {
+    std::vector<key> keys;
+    add(keys, key::period, (index - tool_image_list_index + tool_count) % tool_count);
+    return keys;
+}
+
+std::vector<key> operator+(std::vector<key> a, const std::vector<key>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+bool flight_over() {
+    return game_settings.mode == game_mode::build && attack_unit.target_x == 0 &&
+           game_settings.turn == game_turn::player_1;
+}
+
+bool battle() {
+    return selected_screen() == screen::battle;
+}
+
+// Buildings of the computer's board in the 3 x 3 block round a tile.
+int buildings_round(const tile_player2& centre) {
+    int count = 0;
+    for (const tile_player2& tile : player_2.map) {
+        if (std::abs(tile.x - centre.x) <= tile_size && std::abs(tile.y - centre.y) <= tile_size &&
+            is_building(tile.building_type)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The tile whose blast would wreck the most buildings; the first of equals.
+const tile_player2* best_target() {
+    const tile_player2* best = nullptr;
+    for (const tile_player2& tile : player_2.map) {
+        if (best == nullptr || buildings_round(tile) > buildings_round(*best)) {
+            best = &tile;
+        }
+    }
+    return best;
+}
+
+const tile_player1* first_player_tile(const std::function<bool(const tile_player1&)>& test) {
+    for (const tile_player1& tile : player_1.map) {
+        if (test(tile)) {
+            return &tile;
+        }
+    }
+    return nullptr;
+}
+
+// Launcher, then target: player 1's missile is in the air. Builds a missile site first when
+// the board has no launcher left.
+bool launch_at(driver& d, int x, int y) {
+    if (first_player_tile([](const tile_player1& t) { return t.attack_unit; }) == nullptr) {
+        const tile_player1* land =
+            first_player_tile([](const tile_player1& t) { return t.building_type == "green"; });
+        if (land == nullptr) {
+            return false;
+        }
+        d.frame(tool(missile_site_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
+        d.idle(30);
+    }
+    const tile_player1* launcher =
+        first_player_tile([](const tile_player1& t) { return t.attack_unit; });
+    if (launcher == nullptr) {
+        return false;
+    }
+    d.frame(tool(attack_tool) + cursor_to(launcher->x, launcher->y) + std::vector{key::z});
+    d.idle(40);
+    d.frame({key::z});
+    d.idle(40);
+    if (game_settings.mode != game_mode::attacking) {
+        return false;
+    }
+    d.frame(cursor_to(x, y));
+    d.idle(25);
+    d.frame({key::z});
+    return game_settings.mode == game_mode::attack_launch;
+}
+
+// Player 1 fires at the computer's most crowded block and waits for every flight to end,
+// the computer's answer included.
+bool attack_best_block(driver& d) {
+    const tile_player2* target = best_target();
+    return target != nullptr && launch_at(d, target->x, target->y) &&
+           d.until(flight_over, 3 * longest_flight);
+}
+
+// The computer's turn by Return, until its missile's explosion has risen.
+bool computer_turn(driver& d) {
+    d.frame({key::enter});
+    return game_settings.turn == game_turn::player_2 && d.until(flight_over, longest_flight);
+}
+
+bool declare_war(driver& d) {
+    d.idle(60);
+    d.frame({key::enter});
+    d.idle(60);
+    return battle();
+}
+
+// A flight of each side, each met by interceptors, with a radar built between them.
+bool flights(driver& d) {
+    if (!declare_war(d) || !attack_best_block(d) || d.interceptors == 0) {
+        return false;
+    }
+    const int player_interceptors = d.interceptors;
+    d.idle(200);
+    const tile_player1* land =
+        first_player_tile([](const tile_player1& t) { return t.building_type == "green"; });
+    d.frame(tool(radar_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
+    d.idle(200);
+    return computer_turn(d) && d.interceptors > player_interceptors && d.blasts > 0;
+}
+
+// Warnings shown and hidden, then the computer's missile sites wrecked and its money run
+// down until its turn can only bring the blank launch.
+bool warning_and_blank_launch(driver& d) {
+    if (!declare_war(d)) {
+        return false;
+    }
+    d.frame(tool(0) + cursor_to(100, 50) + std::vector{key::z});  // on water
+    d.idle(30);
+    d.frame({key::escape});
+    d.idle(30);
+    d.frame(cursor_to(150, 100) + std::vector{key::z});  // on a radar; the warning times out
+    d.idle(400);
+    if (d.warning_frames == 0) {
+        return false;
+    }
+    for (int tries = 0; tries < 6; ++tries) {
+        const bool has_site = std::any_of(player_2.map.begin(), player_2.map.end(), [](auto& t) {
+            return t.building_type == "m" || t.building_type == "m_upgraded";
+        });
+        if (!has_site && player_2.funds <= 28) {
+            break;
+        }
+        const tile_player2* site = nullptr;
+        for (const tile_player2& t : player_2.map) {
+            if (t.building_type == "m" || t.building_type == "m_upgraded") {
+                site = &t;
+            }
+        }
+        if (site == nullptr) {
+            d.idle(1700);  // an income: the ruins cost more than the buildings bring
+            continue;
+        }
+        if (!launch_at(d, site->x, site->y) || !d.until(flight_over, 3 * longest_flight)) {
+            return false;
+        }
+    }
+    return battle() && computer_turn(d) && d.blank_launch_frames > 0;
+}
+
+// Player 1 wrecks his own board with the destroy tool; the same round is fought again.
+bool game_lost(driver& d) {
+    if (!declare_war(d)) {
+        return false;
+    }
+    d.frame(tool(destroy_tool));
+    while (const tile_player1* building = first_player_tile(
+               [](const tile_player1& t) { return is_building(t.building_type); })) {
+        d.frame(cursor_to(building->x, building->y));
+        d.idle(20);
+        d.frame({key::z});
+        d.idle(40);
+        if (!battle()) {
+            break;
+        }
+    }
+    if (selected_screen() != screen::game_over) {
+        return false;
+    }
+    d.idle(300);
+    d.frame({key::enter});  // "Get More Troops!"
+    d.idle(500);
+    d.frame({key::down, key::down, key::right, key::z});
+    d.idle(300);
+    return battle() && attack_best_block(d);
+}
+
+// Player 1 fires until the computer's board is bare, then moves on to the next round.
+bool level_beaten(driver& d) {
+    if (!declare_war(d)) {
+        return false;
+    }
+    for (int flights = 0; battle() && flights < 12; ++flights) {
+        if (!attack_best_block(d)) {
+            return false;
+        }
+        d.idle(30);
+    }
+    if (selected_screen() != screen::level_beaten) {
+        return false;
+    }
+    d.idle(300);
+    d.frame({key::enter});  // "Move Troops Forward!"
+    d.idle(300);
+    return battle() && game_settings.round == 1 && attack_best_block(d);
+}
+
+struct game {
+    const char* name;
+    bool (*script)(driver&);
+    bool ends_with_quit;  // the window is closed at the end
+};
+
+const game games[] = {
+    {"flights", flights, false},
+    {"warning_and_blank_launch", warning_and_blank_launch, false},
+    {"game_lost", game_lost, true},
+    {"level_beaten", level_beaten, false},
+};
+
+// Plays the script from `seed` into `path`; true when it showed all it must. `state` is where
+// the game stood at its end.
+bool record(const game& g, std::uint32_t seed, const std::string& path, std::string& state) {
+    recording_media fake;
+    event_recorder recorder(fake, path, KORVANTH_VERSION, seed);
+    headless_game headless(fake, recorder, seed);
+    driver d(fake, headless);
+    const bool shown = g.script(d) && d.frames < 12000;
+    if (shown && g.ends_with_quit) {
+        d.idle(100);
+        fake.request_quit();
+        d.frame();
+    }
+    recorder.shut_down();
+    state = end_state();
+    std::printf("  seed %u: %s after %d frames (%d interceptors, %d blasts)\n", seed,
+                shown ? "shown" : "not shown", d.frames, d.interceptors, d.blasts);
+    return shown;
+}
+
+// Records every game into `out`; the status for main.
+int record_all(const std::filesystem::path& out) {
+    for (const game& g : games) {
+        std::printf("%s\n", g.name);
+        const std::string path = (out / (std::string(g.name) + ".krec")).string();
+        bool recorded = false;
+        std::string state;
+        for (std::uint32_t seed = 1; seed <= 200 && !recorded; ++seed) {
+            recorded = record(g, seed, path, state);
+        }
+        if (!recorded) {
+            std::fprintf(stderr, "%s: no seed from 1 to 200 shows it\n", g.name);
+            return 1;
+        }
+        // The recording played back must end where the game did.
+        const replay_result back = replay_headless(load_recording(path, KORVANTH_VERSION));
+        if (back.state != state) {
+            std::fprintf(stderr, "%s: the replay ends elsewhere than the game:\n%s\n%s\n", g.name,
+                         state.c_str(), back.state.c_str());
+            return 1;
+        }
+        std::ofstream((out / (std::string(g.name) + ".end")).string()) << back.state;
+        std::printf("  %u frames\n", back.frames_run);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace korvanth::tests
+
+int main(int argc, char* argv[]) {
+    using namespace korvanth;
+    using namespace korvanth::tests;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: korvanth_record_games OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    try {
+        return record_all(out);
+    } catch (const media_error& failure) {
+        std::fprintf(stderr, "korvanth_record_games: %s\n", failure.what());
+        return 1;
+    }
+}

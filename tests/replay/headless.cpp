@@ -1,0 +1,136 @@
+// Recorded games without a window: the frame loop on the recording fake.
+#include "replay/headless.h"
+
+#include <sstream>
+
+#include "combat/missile.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/replay_media.h"
+#include "records/match_state.h"
+#include "shell/frame_loop.h"
+#include "shell/start_up.h"
+
+namespace korvanth::tests {
+
+namespace {
+
+struct game_ended {
+    int status;
+};
+
+const char* screen_name(screen s) {
+    switch (s) {
+        case screen::title:
+            return "title";
+        case screen::battle:
+            return "battle";
+        case screen::game_over:
+            return "game_over";
+        case screen::level_beaten:
+            return "level_beaten";
+    }
+    return "?";
+}
+
+const char* mode_name(game_mode m) {
+    switch (m) {
+        case game_mode::build:
+            return "build";
+        case game_mode::attack:
+            return "attack";
+        case game_mode::attacking:
+            return "attacking";
+        case game_mode::attack_launch:
+            return "attack_launch";
+    }
+    return "?";
+}
+
+char code_letter(const std::string& code) {
+    static const std::pair<const char*, char> letters[] = {
+        {"blue", '~'},       {"green", '.'}, {"brown", '#'}, {"a", 'a'},
+        {"a_upgraded", 'A'}, {"r", 'r'},     {"m", 'm'},     {"m_upgraded", 'M'},
+    };
+    for (const auto& [name, letter] : letters) {
+        if (code == name) {
+            return letter;
+        }
+    }
+    return '?';
+}
+
+// Six rows: the kinds as letters, then every tile's hit points.
+template <class Tile>
+void write_board(std::ostringstream& out, const std::vector<Tile>& map) {
+    for (std::size_t row = 0; row * board_side < map.size(); ++row) {
+        std::string letters, points;
+        for (std::size_t column = 0; column < board_side; ++column) {
+            const Tile& tile = map[row * board_side + column];
+            letters += code_letter(tile.building_type);
+            points += ' ' + std::to_string(tile.hit_points);
+        }
+        out << "  " << letters << " " << points << "\n";
+    }
+}
+
+}  // namespace
+
+std::string end_state() {
+    std::ostringstream out;
+    out << "screen " << screen_name(selected_screen()) << "\n"
+        << "mode " << mode_name(game_settings.mode) << " turn "
+        << (game_settings.turn == game_turn::player_1 ? "player_1" : "player_2") << " paused "
+        << game_settings.paused << "\n"
+        << "round " << game_settings.round << " time " << game_settings.time << "\n"
+        << "player 1 funds " << player_1.funds << " score " << player_1.score << "\n";
+    write_board(out, player_1.map);
+    out << "computer funds " << player_2.funds << " score " << player_2.score << "\n";
+    write_board(out, player_2.map);
+    return out.str();
+}
+
+headless_game::headless_game(recording_media& fake, media& layer, std::uint32_t seed)
+    : fake_(fake) {
+    set_random_source(nullptr);
+    seed_random(seed);
+    set_exit_handler([](int status) { throw game_ended{status}; });
+    set_media_layer(&layer);
+    start_up(layer);
+    fake_.clear();
+}
+
+headless_game::~headless_game() {
+    set_exit_handler(nullptr);
+    set_media_layer(nullptr);
+}
+
+bool headless_game::frame(const std::function<void()>& look) {
+    try {
+        run_frame();
+    } catch (const game_ended&) {
+        ended_ = true;
+    }
+    if (look) {
+        look();
+    }
+    fake_.clear();  // a long game would keep every call otherwise
+    return !ended_;
+}
+
+replay_result replay_headless(const recording& played) {
+    recording_media fake;
+    event_replayer replayer(fake, played);
+    headless_game game(fake, replayer, played.seed);
+    replay_result result;
+    while (!replayer.finished() && game.frame()) {
+        ++result.frames_run;
+    }
+    if (game.ended()) {
+        ++result.frames_run;
+    }
+    result.state = end_state();
+    return result;
+}
+
+}  // namespace korvanth::tests

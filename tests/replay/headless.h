@@ -1,0 +1,45 @@
+// Recorded games run headless: the real frame loop on the recording fake, with the random
+// source seeded from the recording, as fast as the machine goes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/recording_file.h"
+#include "support/recording_media.h"
+
+namespace korvanth::tests {
+
+// Where a headless game stands: screen, mode and turn, round, time, both players' funds and
+// scores, and both boards (kind and hit points of every tile). Equal texts, equal games.
+std::string end_state();
+
+// Sets the stage as the game's start does: the seeded random source, quit_game ending the run
+// instead of the process, and start-up on `layer`.
+class headless_game {
+  public:
+    headless_game(recording_media& fake, media& layer, std::uint32_t seed);
+    ~headless_game();
+    headless_game(const headless_game&) = delete;
+    headless_game& operator=(const headless_game&) = delete;
+
+    // Runs one frame and lets `look` see the fake's calls of it; false once the game has ended
+    // through quit_game.
+    bool frame(const std::function<void()>& look = {});
+    bool ended() const { return ended_; }
+
+  private:
+    recording_media& fake_;
+    bool ended_ = false;
+};
+
+struct replay_result {
+    std::uint32_t frames_run = 0;  // frames begun, the one that quit included
+    std::string state;             // end_state() after the last frame
+};
+
+// Replays a recording headless to its end.
+replay_result replay_headless(const recording& played);
+
+}  // namespace korvanth::tests
