@@ -9,7 +9,7 @@
 namespace korvanth {
 
 struct defense_unit {
-    std::string building_type = "a";
+    std::string building_type = tile_kind::a;
     const korvanth::image* image = nullptr;
     double original_x = 0, original_y = 0;  // the AA position
     double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none

@@ -14,7 +14,7 @@
 namespace korvanth {
 
 struct missile_record {
-    std::string building_type = "m";  // "m", "m_upgraded", or empty for the blank launch
+    std::string building_type = tile_kind::m;  // the launcher's kind; empty: the blank launch
     int damage = 0;
     const korvanth::image* image = nullptr;
     double original_x = 0, original_y = 0;  // launch point
