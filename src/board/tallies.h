@@ -33,6 +33,7 @@ int make_funds(const std::vector<Tile>& map) {
 }
 
 // Adds twice the funds and twice the buildings left to each player's score.
+// in: both funds; out: both scores; no sound
 void get_full_score();
 
 }  // namespace korvanth

@@ -33,6 +33,7 @@ extern const std::map<std::string, std::optional<int>> attack_unit_cost;  // emp
 void reset_attack_unit();
 
 // Arrival test: both differences under 2 pixels and a flight under way.
+// in: mode
 bool check_collision_missile(double x1, double y1, double x2, double y2);
 
 // How a flight ended: its explosion had risen its full height.
@@ -45,6 +46,7 @@ struct flight_end {
 using flight_end_report = std::function<void(const flight_end&)>;
 
 // One missile step against the target board; `report` hears of the end of the flight.
+// in: mode, turn; out: mode, turn (at the end), the turn's score (blast); sounds: launch, blast
 void missile_move(board1& target_grid, const std::vector<defense_unit>& defense, int radar_units,
                   const flight_end_report& report);
 void missile_move(board2& target_grid, const std::vector<defense_unit>& defense, int radar_units,
