@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "platform/random.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"

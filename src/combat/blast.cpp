@@ -1,7 +1,7 @@
 // The blast: the target tile and its eight neighbours take the missile's damage.
 #include "combat/blast.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 

@@ -1,4 +1,4 @@
-// The one missile: its record, the launcher tables, and its flight frame by frame.
+// The one missile's flight, frame by frame: launch, approach, arrival, explosion, the end.
 #include "combat/missile.h"
 
 #include <cmath>
@@ -9,23 +9,6 @@
 #include "records/match_state.h"
 
 namespace korvanth {
-
-missile_record attack_unit;
-const std::map<std::string, int> attack_unit_damage = {{tile_kind::m, 20},
-                                                       {tile_kind::m_upgraded, 40}};
-const std::map<std::string, std::optional<int>> attack_unit_cost = {
-    {tile_kind::m, 4},
-    {tile_kind::m_upgraded, 8},
-    {tile_kind::blue, std::nullopt},
-    {tile_kind::green, std::nullopt},
-    {tile_kind::r, std::nullopt},
-    {tile_kind::a, std::nullopt},
-    {tile_kind::a_upgraded, std::nullopt},
-    {tile_kind::brown, std::nullopt}};
-
-void reset_attack_unit() {
-    attack_unit = missile_record{.image = assets.blank_image};
-}
 
 bool check_collision_missile(double x1, double y1, double x2, double y2) {
     return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 &&

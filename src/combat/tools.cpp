@@ -1,7 +1,7 @@
 // Player 1's tools: build, destroy, upgrade, clear, the attack's launcher and target, messages.
 #include "combat/tools.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 

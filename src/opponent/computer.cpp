@@ -1,7 +1,7 @@
 // The computer opponent: it picks or builds a launcher, picks a target, and upgrades.
 #include "opponent/computer.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 
