@@ -10,15 +10,18 @@ namespace korvanth {
 
 namespace {
 
+using namespace tile_kind;
+
 // Repetitions are the weights.
-const std::array<const char*, 13> easy_table = {"green", "a", "m",     "r", "a",     "green", "m",
-                                                "r",     "a", "green", "a", "green", "m"};
+// clang-format off
+const std::array<const char*, 13> easy_table = {
+    green, a, m, r, a, green, m, r, a, green, a, green, m};
 const std::array<const char*, 16> hard_table = {
-    "green", "a",          "m", "r",     "a", "m_upgraded", "green", "a",
-    "r",     "a_upgraded", "a", "green", "a", "green",      "r",     "m"};
+    green, a, m, r, a, m_upgraded, green, a, r, a_upgraded, a, green, a, green, r, m};
+// clang-format on
 
 int square_hit_points(const std::string& code) {
-    return code == "green" ? 0 : 20;
+    return is_land(code) ? 0 : 20;
 }
 
 bool on_border(int row, int column) {
@@ -42,7 +45,7 @@ board2 drawn_board(const board2* border) {
         } else if (border != nullptr) {
             map.push_back((*border)[i]);
         } else {
-            map.push_back({image_of("blue"), "blue", x, y, 0});
+            map.push_back({image_of(blue), blue, x, y, 0});
         }
     }
     return map;

@@ -22,32 +22,34 @@ struct layout {
     std::vector<cell_note> notes;
 };
 
+using namespace tile_kind;
+
 // clang-format off
 const layout standard_layout = {{
-    "blue", "blue",       "blue", "blue",  "blue",       "blue",
-    "blue", "a_upgraded", "r",    "green", "green",      "blue",
-    "blue", "m_upgraded", "r",    "green", "a",          "blue",
-    "blue", "green",      "green","green", "green",      "blue",
-    "blue", "green",      "a",    "green", "a_upgraded", "blue",
-    "blue", "blue",       "blue", "blue",  "blue",       "blue"},
+    blue, blue,       blue,  blue,  blue,       blue,
+    blue, a_upgraded, r,     green, green,      blue,
+    blue, m_upgraded, r,     green, a,          blue,
+    blue, green,      green, green, green,      blue,
+    blue, green,      a,     green, a_upgraded, blue,
+    blue, blue,       blue,  blue,  blue,       blue},
     {{100, 150, 20, false, true}, {250, 250, 20, true, false}}};
 
 const layout second_layout = {{
-    "blue", "blue",       "blue", "blue",       "blue",       "blue",
-    "blue", "a",          "r",    "green",      "green",      "blue",
-    "blue", "m_upgraded", "r",    "green",      "green",      "blue",
-    "blue", "green",      "green","green",      "green",      "blue",
-    "blue", "green",      "a",    "m_upgraded", "a_upgraded", "blue",
-    "blue", "blue",       "blue", "blue",       "blue",       "blue"},
+    blue, blue,       blue,  blue,       blue,       blue,
+    blue, a,          r,     green,      green,      blue,
+    blue, m_upgraded, r,     green,      green,      blue,
+    blue, green,      green, green,      green,      blue,
+    blue, green,      a,     m_upgraded, a_upgraded, blue,
+    blue, blue,       blue,  blue,       blue,       blue},
     {{100, 150, 20, false, true}, {200, 250, 20, false, true}, {250, 250, 20, true, false}}};
 
 const layout late_layout = {{
-    "blue", "blue",       "blue", "blue",  "blue",       "blue",
-    "blue", "a",          "green","green", "green",      "blue",
-    "blue", "m_upgraded", "green","green", "green",      "blue",
-    "blue", "green",      "green","green", "r",          "blue",
-    "blue", "green",      "green","r",     "a_upgraded", "blue",
-    "blue", "blue",       "blue", "blue",  "blue",       "blue"},
+    blue, blue,       blue,  blue,  blue,       blue,
+    blue, a,          green, green, green,      blue,
+    blue, m_upgraded, green, green, green,      blue,
+    blue, green,      green, green, r,          blue,
+    blue, green,      green, r,     a_upgraded, blue,
+    blue, blue,       blue,  blue,  blue,       blue},
     {{100, 150, 20, true, true}, {200, 200, 20, false, false}, {250, 250, 20, true, false}}};
 // clang-format on
 

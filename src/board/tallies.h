@@ -23,7 +23,7 @@ template <class Tile>
 int make_funds(const std::vector<Tile>& map) {
     int income = 0;
     for (const Tile& tile : map) {
-        if (tile.building_type == "brown") {
+        if (is_ruin(tile.building_type)) {
             income -= 1;
         } else if (is_building(tile.building_type)) {
             income += is_upgraded_type(tile.building_type) ? 2 : 1;
@@ -33,6 +33,7 @@ int make_funds(const std::vector<Tile>& map) {
 }
 
 // Adds twice the funds and twice the buildings left to each player's score.
+// in: both funds; out: both scores; no sound
 void get_full_score();
 
 }  // namespace korvanth

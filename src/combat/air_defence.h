@@ -9,7 +9,7 @@
 namespace korvanth {
 
 struct defense_unit {
-    std::string building_type = "a";
+    std::string building_type = tile_kind::a;
     const korvanth::image* image = nullptr;
     double original_x = 0, original_y = 0;  // the AA position
     double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none
@@ -25,11 +25,14 @@ int find_radars(const board1& map);
 int find_radars(const board2& map);
 
 // Engagement test: the AA position first, the missile second.
+// in: turn
 bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, double missile_y);
 // Hit test: the missile first, the interceptor second.
+// in: mode
 bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y);
 
 // One interceptor step.
+// in: turn, mode; out: turn (a single missile shot down); sounds: interceptor launch, hit
 defense_unit& aa_move(defense_unit& defense_unit0, int radar_units);
 
 }  // namespace korvanth

@@ -1,7 +1,7 @@
 // The blast: the target tile and its eight neighbours take the missile's damage.
 #include "combat/blast.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 
@@ -22,7 +22,7 @@ void blast(Board& grid) {
     int& score = game_settings.turn == game_turn::player_2 ? player_2.score : player_1.score;
     for (auto& tile : grid) {
         if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) ||
-            tile.building_type == "blue") {
+            is_water(tile.building_type)) {
             continue;
         }
         // The point counts before the hit: a wrecked building still scores.

@@ -5,6 +5,8 @@
 
 namespace korvanth {
 
+// The blast of the missile record's damage on the 3 x 3 block round its target.
+// in: turn; out: the score of the turn's side; sound: blast
 void hit_and_destroy(board1& grid);
 void hit_and_destroy(board2& grid);
 

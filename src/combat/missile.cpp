@@ -1,4 +1,4 @@
-// The one missile: its record, the launcher tables, and its flight frame by frame.
+// The one missile's flight, frame by frame: launch, approach, arrival, explosion, the end.
 #include "combat/missile.h"
 
 #include <cmath>
@@ -9,21 +9,6 @@
 #include "records/match_state.h"
 
 namespace korvanth {
-
-missile_record attack_unit;
-const std::map<std::string, int> attack_unit_damage = {{"m", 20}, {"m_upgraded", 40}};
-const std::map<std::string, std::optional<int>> attack_unit_cost = {{"m", 4},
-                                                                    {"m_upgraded", 8},
-                                                                    {"blue", std::nullopt},
-                                                                    {"green", std::nullopt},
-                                                                    {"r", std::nullopt},
-                                                                    {"a", std::nullopt},
-                                                                    {"a_upgraded", std::nullopt},
-                                                                    {"brown", std::nullopt}};
-
-void reset_attack_unit() {
-    attack_unit = missile_record{.image = assets.blank_image};
-}
 
 bool check_collision_missile(double x1, double y1, double x2, double y2) {
     return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 &&

@@ -1,7 +1,7 @@
 // Player 1's tools: build, destroy, upgrade, clear, the attack's launcher and target, messages.
 #include "combat/tools.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 
@@ -23,48 +23,38 @@ void warn(const image* warning) {
     warning_image_class.image = warning;
 }
 
-bool is_water(const tile_player1& tile) {
-    return tile.building_type == "blue";
-}
-bool is_land(const tile_player1& tile) {
-    return tile.building_type == "green";
-}
-bool is_ruin(const tile_player1& tile) {
-    return tile.building_type == "brown";
-}
-
 // The code a building tool lays, or empty when the image is no building tool's.
 std::string building_of(const image* laid) {
     if (laid == assets.green_a)
-        return "a";
+        return tile_kind::a;
     if (laid == assets.green_r)
-        return "r";
+        return tile_kind::r;
     if (laid == assets.green_m)
-        return "m";
+        return tile_kind::m;
     return {};
 }
 
 void build(tile_player1& tile, const image* laid, const std::string& code) {
-    if (is_water(tile))
+    if (is_water(tile.building_type))
         return warn(assets.cannot_build_on_water);
-    if (is_ruin(tile))
+    if (is_ruin(tile.building_type))
         return warn(assets.cannot_build_on_brown);
-    if (!is_land(tile))
+    if (!is_land(tile.building_type))
         return warn(assets.cannot_build_on_building);
     tile.image = laid;
     tile.building_type = code;
-    tile.attack_unit = code == "m";
+    tile.attack_unit = code == tile_kind::m;
     tile.hit_points = building_hit_points_dict.at(code);
     player_1.funds -= building_cost.at(code);
 }
 
 void destroy(tile_player1& tile) {
-    if (is_land(tile))
+    if (is_land(tile.building_type))
         return warn(assets.cannot_destroy_land);
-    if (is_water(tile))
+    if (is_water(tile.building_type))
         return warn(assets.cannot_destroy_water);
     tile.image = assets.green;
-    tile.building_type = "green";
+    tile.building_type = tile_kind::green;
     tile.hit_points = 0;
     tile.upgraded = false;
     tile.attack_unit = false;
@@ -75,9 +65,9 @@ void upgrade(tile_player1& tile) {
         return warn(assets.cannot_upgrade_building);
     if (tile.upgraded)
         return warn(assets.cannot_upgrade_already_upgraded_building);
-    if (is_land(tile))
+    if (is_land(tile.building_type))
         return warn(assets.cannot_upgrade_land);
-    if (is_water(tile))
+    if (is_water(tile.building_type))
         return warn(assets.cannot_upgrade_water);
     // A ruin or an upgraded type with its flag clear has nowhere to go: it keeps its image.
     if (const image* upgraded = tile.upgrade_building()) {
@@ -88,14 +78,14 @@ void upgrade(tile_player1& tile) {
 }
 
 void clear(tile_player1& tile) {
-    if (is_land(tile))
+    if (is_land(tile.building_type))
         return warn(assets.do_not_need_to_clear_land);
-    if (is_water(tile))
+    if (is_water(tile.building_type))
         return warn(assets.cannot_clear_water);
-    if (!is_ruin(tile))
+    if (!is_ruin(tile.building_type))
         return warn(assets.do_not_use_clear_to_clear_building);
     tile.image = assets.green;
-    tile.building_type = "green";
+    tile.building_type = tile_kind::green;
 }
 
 void use_in_build_mode(tile_player1& tile, const tool_value& tool) {
@@ -133,9 +123,9 @@ void choose_target(const board2& enemy_map) {
     if (const tile_player2* tile = find_tile(enemy_map, highlighter.x, highlighter.y)) {
         attack_unit.target_x = tile->x;
         attack_unit.target_y = tile->y;
-        if (attack_unit.building_type == "m_upgraded") {
+        if (attack_unit.building_type == tile_kind::m_upgraded) {
             attack_unit.image = assets.missile_blue_double;
-        } else if (attack_unit.building_type == "m") {
+        } else if (attack_unit.building_type == tile_kind::m) {
             attack_unit.image = assets.missile_blue;
         }
         attack_unit.current_x = attack_unit.original_x;

@@ -1,7 +1,7 @@
 // The computer opponent: it picks or builds a launcher, picks a target, and upgrades.
 #include "opponent/computer.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 
@@ -23,12 +23,12 @@ void load_blank_launch() {
 }
 
 void load_from_site(const tile_player2& site) {
-    const bool is_double = site.building_type == "m_upgraded";
+    const bool is_double = site.building_type == tile_kind::m_upgraded;
     attack_unit.original_x = site.x;
     attack_unit.original_y = site.y;
     attack_unit.current_x = site.x;
     attack_unit.current_y = site.y;
-    attack_unit.building_type = is_double ? "m_upgraded" : "m";
+    attack_unit.building_type = is_double ? tile_kind::m_upgraded : tile_kind::m;
     attack_unit.damage = attack_unit_damage.at(attack_unit.building_type);
     attack_unit.image =
         is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
@@ -46,7 +46,7 @@ tile_player2* first_of(board2& map, const std::string& code) {
 // Land and ruins rank alike: the first of either is built on.
 tile_player2* first_free_ground(board2& map) {
     for (tile_player2& tile : map) {
-        if (tile.building_type == "green" || tile.building_type == "brown") {
+        if (is_land(tile.building_type) || is_ruin(tile.building_type)) {
             return &tile;
         }
     }
@@ -69,11 +69,11 @@ const tile_player1* last_where(const board1& map, Test test) {
 
 void find_missile(board2& map, int funds) {
     load_blank_launch();
-    if (tile_player2* site = first_of(map, "m_upgraded")) {
+    if (tile_player2* site = first_of(map, tile_kind::m_upgraded)) {
         load_from_site(*site);
         return;
     }
-    if (tile_player2* site = first_of(map, "m")) {
+    if (tile_player2* site = first_of(map, tile_kind::m)) {
         load_from_site(*site);
         return;
     }
@@ -81,11 +81,11 @@ void find_missile(board2& map, int funds) {
         return;
     }
     if (tile_player2* ground = first_free_ground(map)) {
-        ground->building_type = "m";
+        ground->building_type = tile_kind::m;
         ground->image = assets.green_m;
-        ground->hit_points = building_hit_points_dict.at("m");
+        ground->hit_points = building_hit_points_dict.at(tile_kind::m);
         load_from_site(*ground);
-        player_2.funds -= building_cost.at("m");
+        player_2.funds -= building_cost.at(tile_kind::m);
     }
 }
 
@@ -93,19 +93,21 @@ void attack() {
     const board1& map = player_1.map;
     const tile_player1* target = last_where(map, [](const tile_player1& t) { return t.upgraded; });
     if (target == nullptr) {
-        target = last_where(map, [](const tile_player1& t) { return t.building_type == "m"; });
+        target =
+            last_where(map, [](const tile_player1& t) { return t.building_type == tile_kind::m; });
     }
     if (target == nullptr) {
-        target = last_where(map, [](const tile_player1& t) { return t.building_type == "a"; });
+        target =
+            last_where(map, [](const tile_player1& t) { return t.building_type == tile_kind::a; });
     }
     if (target != nullptr) {
         attack_unit.target_x = target->x;
         attack_unit.target_y = target->y;
     }
     game_settings.turn = game_turn::player_2;
-    if (attack_unit.building_type == "m") {
+    if (attack_unit.building_type == tile_kind::m) {
         attack_unit.image = assets.missile_blue_mirrored;
-    } else if (attack_unit.building_type == "m_upgraded") {
+    } else if (attack_unit.building_type == tile_kind::m_upgraded) {
         attack_unit.image = assets.missile_blue_double_mirrored;
     }
 }
@@ -116,13 +118,13 @@ void computer_build(board2& map, int funds) {
     }
     for (tile_player2& tile : map) {
         const std::string& code = tile.building_type;
-        if (is_upgraded_type(code) || !is_building(code) || code == "r") {
+        if (is_upgraded_type(code) || !is_building(code) || is_radar(code)) {
             continue;
         }
-        tile.building_type = code + "_upgraded";
+        tile.building_type = code + tile_kind::upgraded_suffix;
         tile.hit_points = building_hit_points_dict.at(tile.building_type);
-        tile.image =
-            tile.building_type == "a_upgraded" ? assets.green_a_upgraded : assets.green_m_upgraded;
+        tile.image = tile.building_type == tile_kind::a_upgraded ? assets.green_a_upgraded
+                                                                 : assets.green_m_upgraded;
         player_2.funds -= building_cost.at("upgrade");
         return;
     }

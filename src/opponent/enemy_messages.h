@@ -9,9 +9,11 @@ namespace korvanth {
 
 // Plays "./assets/audio/" + message_file and pauses, unless messages are off or
 // player 1 has no building left.
+// out: paused; sound: the recording
 void enemy_message(const std::string& message_file);
 
 // The taunt for the end of a flight: who fired, and whether the missile was shot down.
+// out: paused; sound: the recording
 void enemy_message_after(const flight_end& end);
 
 }  // namespace korvanth

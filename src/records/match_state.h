@@ -46,6 +46,7 @@ extern highlighter_record highlighter;
 extern warning_slot warning_image_class;
 
 // True in "attack", "attacking" and "attack_launch".
+// in: mode
 bool in_attack_mode();
 
 }  // namespace korvanth

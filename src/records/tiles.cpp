@@ -6,40 +6,33 @@
 namespace korvanth {
 
 const std::map<std::string, int> building_hit_points_dict = {
-    {"a", 20}, {"r", 20}, {"m", 20}, {"a_upgraded", 20}, {"m_upgraded", 20},
+    {tile_kind::a, 20},          {tile_kind::r, 20},          {tile_kind::m, 20},
+    {tile_kind::a_upgraded, 20}, {tile_kind::m_upgraded, 20},
 };
 
 const std::map<std::string, int> building_cost = {
-    {"a", 20},
-    {"r", 50},
-    {"m", 20},
+    {tile_kind::a, 20},
+    {tile_kind::r, 50},
+    {tile_kind::m, 20},
     {"upgrade", 50},
 };
 
-bool is_building(const std::string& building_type) {
-    return building_type != "green" && building_type != "blue" && building_type != "brown";
-}
-
-bool is_upgraded_type(const std::string& building_type) {
-    return building_type.find("_upgraded") != std::string::npos;
-}
-
 const image* image_of(const std::string& building_type) {
-    if (building_type == "blue")
+    if (building_type == tile_kind::blue)
         return assets.blue;
-    if (building_type == "green")
+    if (building_type == tile_kind::green)
         return assets.green;
-    if (building_type == "brown")
+    if (building_type == tile_kind::brown)
         return assets.brown;
-    if (building_type == "a")
+    if (building_type == tile_kind::a)
         return assets.green_a;
-    if (building_type == "a_upgraded")
+    if (building_type == tile_kind::a_upgraded)
         return assets.green_a_upgraded;
-    if (building_type == "r")
+    if (building_type == tile_kind::r)
         return assets.green_r;
-    if (building_type == "m")
+    if (building_type == tile_kind::m)
         return assets.green_m;
-    if (building_type == "m_upgraded")
+    if (building_type == tile_kind::m_upgraded)
         return assets.green_m_upgraded;
     return nullptr;
 }
@@ -53,7 +46,7 @@ bool take_hit(Tile& tile, int damage) {
         return false;
     }
     tile.image = assets.brown;
-    tile.building_type = "brown";
+    tile.building_type = tile_kind::brown;
     return true;
 }
 }  // namespace
@@ -67,14 +60,14 @@ void tile_player1::hit(int damage) {
 }
 
 const image* tile_player1::upgrade_building() {
-    if (building_type == "a") {
+    if (building_type == tile_kind::a) {
         upgrade = assets.green_a_upgraded;
-    } else if (building_type == "m") {
+    } else if (building_type == tile_kind::m) {
         upgrade = assets.green_m_upgraded;
     } else {
         return nullptr;  // no upgrade path: nothing changes and there is no new image
     }
-    building_type += "_upgraded";
+    building_type += tile_kind::upgraded_suffix;
     hit_points = building_hit_points_dict.at(building_type);
     upgraded = true;
     return upgrade;

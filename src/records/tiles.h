@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/media.h"
+#include "records/tile_kinds.h"
 
 namespace korvanth {
 
 // A tile of player 1's board.
 struct tile_player1 {
     const korvanth::image* image = nullptr;
-    std::string
-        building_type;  // "blue", "green", "brown", "a", "a_upgraded", "r", "m", "m_upgraded"
+    std::string building_type;  // a tile_kind word
     int x = 0;
     int y = 0;
     int hit_points = 0;
@@ -30,7 +30,7 @@ struct tile_player1 {
 // A tile of the computer's board: no flags; being upgraded is a matter of the code.
 struct tile_player2 {
     const korvanth::image* image = nullptr;
-    std::string building_type;
+    std::string building_type;  // a tile_kind word
     int x = 0;
     int y = 0;
     int hit_points = 0;
@@ -50,10 +50,6 @@ constexpr int player2_left = 500, player2_top = 400;
 extern const std::map<std::string, int> building_hit_points_dict;
 extern const std::map<std::string, int> building_cost;
 
-// Water, land and ruins are terrain; every other code is a building.
-bool is_building(const std::string& building_type);
-// An upgraded type contains "_upgraded" anywhere.
-bool is_upgraded_type(const std::string& building_type);
 // The catalogue image of a tile code.
 const image* image_of(const std::string& building_type);
 

@@ -16,6 +16,7 @@ extern std::vector<defense_unit> defense_units;
 extern int radar_units;
 
 // One frame of the battle screen, everything but presenting it.
+// in and out: mode, turn, paused, funds, scores, time, round; sounds: every effect of combat
 void battle_frame();
 
 }  // namespace korvanth

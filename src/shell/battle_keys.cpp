@@ -1,7 +1,7 @@
 // The keys of the battle screen: cursor, tools, pause, the turn, resignation.
 #include "shell/battle_keys.h"
 
-#include "combat/missile.h"
+#include "combat/missile_record.h"
 #include "combat/tools.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"

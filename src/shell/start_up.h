@@ -19,6 +19,7 @@ void start_up(media& m);
 // warning slot, counters, cost line, defence list and both indices. The tile images must be
 // loaded, and the rest of the catalogue too unless `finish_loading` loads it. Start-up and
 // every test fixture go through here.
+// out: every record; 16 random draws
 void set_first_values(const std::function<void()>& finish_loading = {});
 
 }  // namespace korvanth
