@@ -190,10 +190,10 @@ void check_wav(const std::string& path) {
     if (file == nullptr) {
         fail(path, SDL_GetError());
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(file, 1, &spec, &samples, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(file, 1, &layout, &samples, &length) == nullptr) {
         fail(path, SDL_GetError());
     }
     SDL_FreeWAV(samples);

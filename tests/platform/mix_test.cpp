@@ -29,15 +29,15 @@ const std::string blast = "./assets/audio/Explosion-v5-Korvanth Sounds.wav";
 
 // A committed effect as the mixer holds it: 16-bit mono samples turned to floats.
 std::vector<float> read_effect(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &layout, &bytes, &length) == nullptr) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return {};
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
-    EXPECT_EQ(spec.channels, 1) << path;
+    EXPECT_EQ(layout.format, AUDIO_S16LSB) << path;
+    EXPECT_EQ(layout.channels, 1) << path;
     std::vector<float> samples(length / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto sample = static_cast<Sint16>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
