@@ -98,9 +98,15 @@ void restore(const battle_scene& scene) {
 
 void battle_frame_with_everything(benchmark::State& state) {
     media& m = started_game();
-    const battle_scene scene = busy_battle();
+    battle_scene scene = busy_battle();
+    int frame = 0;
     for (auto _ : state) {
-        restore(scene);  // the same busy picture every time
+        // The same busy picture every time, but for the missile: it moves every frame, and
+        // the screen has to take it away from where it was and draw it where it is.
+        scene.missile.current_x = 300 + frame % 200;
+        scene.missile.current_y = 250 + frame % 150;
+        ++frame;
+        restore(scene);
         battle_frame();
         m.present();
     }

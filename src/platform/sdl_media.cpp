@@ -1,6 +1,7 @@
 // The SDL2 media layer: window, renderer, images, fonts, sounds and the keyboard.
 #include "platform/sdl_media.h"
 
+#include "platform/screen_cells.h"
 #include "platform/sdl_coverage.h"
 #include "platform/sdl_gl_probe.h"
 
@@ -10,6 +11,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -28,6 +30,10 @@ constexpr double assumed_refresh_rate = 60;
 constexpr int mixer_channels = 32;
 constexpr int mixer_chunk_size = 1024;
 
+// The side of a screen cell in pixels: the boards' 50-pixel tiles cover whole cells, and a
+// line of text or a missile dirties few of them.
+constexpr int cell_size = 25;
+
 // Pixels of a loaded file or a rendered text. A surface waits here until the renderer exists
 // (the blank image is loaded before the window opens), then becomes a texture.
 struct picture {
@@ -35,6 +41,7 @@ struct picture {
     SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;       // the whole picture; blended unless it is all opaque
     SDL_Texture* core_texture = nullptr;  // its opaque core, copied
+    std::uint32_t number = 0;             // of the opaque texture, for the screen cells
     coverage cover;
     bool solid = false;  // every pixel opaque: one copy draws it
 
@@ -217,6 +224,15 @@ struct sdl_media::state {
     bool drawing = true;                            // false while a frame is run but not shown
     int waited_ms = 0;
 
+    // The window's pixels cell by cell, while the software renderer draws them one to one; a
+    // renderer that scales, or one whose pictures do not last, fills and draws everything.
+    std::optional<screen_cells> cells;
+    int logical_width = 0;
+    int logical_height = 0;
+    colour fill_colour{0, 0, 0};
+    std::uint32_t pictures_numbered = 0;
+    std::vector<SDL_Rect> boxes;  // scratch for SDL_RenderFillRects
+
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
     std::unordered_map<text_key, cached_text, text_key_hash> texts;
@@ -244,6 +260,7 @@ struct sdl_media::state {
         p.cover = measure_coverage(argb);
         const SDL_Rect& core = p.cover.core;
         p.solid = core.w == argb->w && core.h == argb->h;
+        p.number = ++pictures_numbered;  // a new texture: new pixels for the cells to know
         if (p.solid) {
             p.texture = opaque_texture(p, argb, nullptr);
         } else {
@@ -279,6 +296,66 @@ struct sdl_media::state {
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         return texture;
+    }
+
+    // Whether the cells can be used: the software renderer's surface, one logical pixel to
+    // one pixel of the window. Asked again at every window event, and the pixels forgotten.
+    void watch_cells() {
+        int w = 0;
+        int h = 0;
+        float x_scale = 0;
+        float y_scale = 0;
+        SDL_RenderGetScale(renderer, &x_scale, &y_scale);
+        const bool one_to_one =
+            software_renderer() && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+            w == logical_width && h == logical_height && x_scale == 1.0F && y_scale == 1.0F;
+        if (!one_to_one) {
+            cells.reset();
+        } else if (cells) {
+            cells->forget();
+        } else {
+            cells.emplace(logical_width, logical_height, cell_size);
+        }
+    }
+
+    bool software_renderer() const {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(renderer, &info) == 0 &&
+               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+
+    void fill_boxes(const std::vector<cell_box>& owed) {
+        if (owed.empty()) {
+            return;
+        }
+        boxes.clear();
+        for (const cell_box& b : owed) {
+            boxes.push_back({b.x, b.y, b.w, b.h});
+        }
+        SDL_SetRenderDrawColor(renderer, fill_colour.r, fill_colour.g, fill_colour.b, 255);
+        SDL_RenderFillRects(renderer, boxes.data(), static_cast<int>(boxes.size()));
+    }
+
+    // An opaque texture copied whole to `where`, but for the cells that already show it.
+    void copy(SDL_Texture* texture, std::uint32_t number, const SDL_Rect& where) {
+        if (!cells) {
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+            return;
+        }
+        const auto plan = cells->before_copy(number, {where.x, where.y, where.w, where.h});
+        fill_boxes(plan.fills);
+        for (const cell_box& b : plan.copies) {
+            const SDL_Rect from{b.x - where.x, b.y - where.y, b.w, b.h};
+            const SDL_Rect to{b.x, b.y, b.w, b.h};
+            SDL_RenderCopy(renderer, texture, &from, &to);
+        }
+    }
+
+    void blend(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& where) {
+        if (cells) {
+            fill_boxes(cells->before_blend({where.x, where.y, where.w, where.h}));
+        }
+        SDL_RenderCopy(renderer, texture, &part, &where);
     }
 
     // Drops the texts that recent frames did not draw.
@@ -449,6 +526,9 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     if (SDL_RenderSetLogicalSize(state_->renderer, width, height) != 0) {
         fail("SDL_RenderSetLogicalSize", SDL_GetError());
     }
+    state_->logical_width = width;
+    state_->logical_height = height;
+    state_->watch_cells();
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
             state_->make_texture(*pixels, true);
@@ -489,6 +569,9 @@ std::vector<input_event> sdl_media::take_events() {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     state_->held.reset();
                 }
+                if (state_->renderer != nullptr) {
+                    state_->watch_cells();  // a new size may have brought a new surface
+                }
                 break;
             default:
                 break;
@@ -501,6 +584,11 @@ std::vector<input_event> sdl_media::take_events() {
 void sdl_media::fill(colour c) {
     if (state_->renderer == nullptr || !state_->drawing) {
         return;
+    }
+    state_->fill_colour = c;
+    if (state_->cells) {
+        state_->cells->begin_fill((Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b);
+        return;  // owed, and paid only where the picture needs it
     }
     SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(state_->renderer);
@@ -519,8 +607,7 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
     const int top = static_cast<int>(y);
     const picture& p = *handle.pixels;
     if (p.solid) {
-        const SDL_Rect where{left, top, handle.width, handle.height};
-        SDL_RenderCopy(state_->renderer, p.texture, nullptr, &where);
+        state_->copy(p.texture, p.number, {left, top, handle.width, handle.height});
         return;
     }
     // Transparent margins are left out; an opaque core is copied and only the frame round it
@@ -529,16 +616,14 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
     const SDL_Rect& c = p.cover.core;
     auto blend = [&](SDL_Rect part) {
         if (part.w > 0 && part.h > 0) {
-            const SDL_Rect where{left + part.x, top + part.y, part.w, part.h};
-            SDL_RenderCopy(state_->renderer, p.texture, &part, &where);
+            state_->blend(p.texture, part, {left + part.x, top + part.y, part.w, part.h});
         }
     };
     if (p.core_texture == nullptr) {
         blend(v);
         return;
     }
-    const SDL_Rect core_at{left + c.x, top + c.y, c.w, c.h};
-    SDL_RenderCopy(state_->renderer, p.core_texture, nullptr, &core_at);
+    state_->copy(p.core_texture, p.number, {left + c.x, top + c.y, c.w, c.h});
     blend({v.x, v.y, v.w, c.y - v.y});                      // above the core
     blend({v.x, c.y + c.h, v.w, v.y + v.h - (c.y + c.h)});  // below
     blend({v.x, c.y, c.x - v.x, c.h});                      // left of it
@@ -582,6 +667,9 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
 
 void sdl_media::present() {
     if (state_->renderer != nullptr && state_->drawing) {
+        if (state_->cells) {
+            state_->fill_boxes(state_->cells->finish());
+        }
         SDL_RenderPresent(state_->renderer);
     }
     state_->forget_old_texts();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/sdl_media.h"
 
@@ -113,6 +114,52 @@ TEST_F(drawing_test, a_text_lands_as_plain_blending_would_put_it) {
     SDL_FreeSurface(words);
     TTF_CloseFont(same);
     SDL_FreeSurface(expected);
+}
+
+// Frame after frame the window shows what filling it and blending every picture on it
+// would, though a frame writes only where the picture changed since the one before.
+TEST_F(drawing_test, frames_that_move_and_repeat_end_as_plain_drawing_would_end_them) {
+    struct placed {
+        const char* file;
+        int x;
+        int y;
+        int dx;  // moved this far every frame
+    };
+    const placed pictures[] = {
+        {"green-square-a.png", 50, 50, 0},        {"green-square-a.png", 100, 50, 0},
+        {"build-image.png", 650, 50, 0},          {"square-highlighter.png", 50, 50, 25},
+        {"missile-blue-double.png", 300, 250, 7}, {"green-square-a.png", 37, 410, 1}};
+    std::vector<const image*> loaded;
+    std::vector<SDL_Surface*> plain;
+    for (const placed& p : pictures) {
+        const std::string path = std::string("./assets/images/") + p.file;
+        loaded.push_back(sdl.load_image(path));
+        SDL_Surface* file = IMG_Load(path.c_str());
+        plain.push_back(SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0));
+        SDL_SetSurfaceBlendMode(plain.back(), SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(file);
+    }
+    for (int frame = 0; frame < 8; ++frame) {
+        const colour paint = frame == 5 ? colour{200, 30, 30} : background;  // one red frame
+        sdl.fill(paint);
+        SDL_Surface* screen = window_pixels();
+        ASSERT_NE(screen, nullptr);
+        SDL_Surface* expected = blank_like(screen);
+        SDL_FillRect(expected, nullptr, SDL_MapRGB(expected->format, paint.r, paint.g, paint.b));
+        const int step = frame % 4;  // moves, then comes back to where it was
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            const placed& p = pictures[i];
+            sdl.draw(loaded[i], p.x + p.dx * step, p.y);
+            SDL_Rect at{p.x + p.dx * step, p.y, 0, 0};
+            SDL_BlitSurface(plain[i], nullptr, expected, &at);
+        }
+        sdl.present();
+        EXPECT_EQ(differences(window_pixels(), expected), 0) << "frame " << frame;
+        SDL_FreeSurface(expected);
+    }
+    for (SDL_Surface* s : plain) {
+        SDL_FreeSurface(s);
+    }
 }
 
 TEST_F(drawing_test, a_frame_not_shown_leaves_the_window_as_it_was) {
