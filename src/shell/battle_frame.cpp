@@ -13,7 +13,7 @@
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_keys.h"
-#include "shell/frame_loop.h"
+#include "shell/screen_events.h"
 
 namespace korvanth {
 

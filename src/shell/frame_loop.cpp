@@ -1,7 +1,6 @@
 // The frame loop: the flags choose one of four screens; it runs, then the frame is shown.
 #include "shell/frame_loop.h"
 
-#include "platform/process.h"
 #include "records/match_state.h"
 #include "shell/battle_frame.h"
 #include "shell/menus.h"
@@ -22,19 +21,6 @@ screen selected_screen() {
     return screen::level_beaten;
 }
 
-void take_screen_events(const std::function<void(key)>& on_key) {
-    for (const input_event& event : media_layer().take_events()) {
-        if (event.type == input_event::kind::quit) {
-            quit_game();  // the events behind it are never handled
-        }
-        if (event.type == input_event::kind::key_press) {
-            // Holding a key gives one press from the first press on.
-            media_layer().set_key_repeat(0, 0);
-            on_key(event.key);
-        }
-    }
-}
-
 void run_frame() {
     switch (selected_screen()) {
         case screen::title:
@@ -51,11 +37,6 @@ void run_frame() {
             break;
     }
     media_layer().present();
-}
-
-void quit_game() {
-    media_layer().shut_down();
-    exit_process(0);
 }
 
 }  // namespace korvanth

@@ -7,7 +7,7 @@
 #include "board/layouts.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
-#include "shell/frame_loop.h"
+#include "shell/screen_events.h"
 
 namespace korvanth {
 

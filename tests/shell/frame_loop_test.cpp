@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "records/match_state.h"
+#include "shell/screen_events.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
