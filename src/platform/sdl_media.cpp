@@ -230,8 +230,12 @@ struct sdl_media::state {
     int logical_width = 0;
     int logical_height = 0;
     colour fill_colour{0, 0, 0};
+    // The fill colour, as wide as the window and as high as a cell: the owed fill is copied
+    // from it. SDL's own fill streams past the cache, which costs more than it saves on boxes
+    // this small, and leaves the blends that follow to fetch their pixels from memory.
+    SDL_Texture* fill_strip = nullptr;
+    colour strip_colour{0, 0, 0};
     std::uint32_t pictures_numbered = 0;
-    std::vector<SDL_Rect> boxes;  // scratch for SDL_RenderFillRects
 
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
@@ -328,12 +332,35 @@ struct sdl_media::state {
         if (owed.empty()) {
             return;
         }
-        boxes.clear();
-        for (const cell_box& b : owed) {
-            boxes.push_back({b.x, b.y, b.w, b.h});
+        if (fill_strip == nullptr || strip_colour != fill_colour) {
+            paint_fill_strip();
         }
-        SDL_SetRenderDrawColor(renderer, fill_colour.r, fill_colour.g, fill_colour.b, 255);
-        SDL_RenderFillRects(renderer, boxes.data(), static_cast<int>(boxes.size()));
+        for (const cell_box& b : owed) {
+            const SDL_Rect part{0, 0, b.w, b.h};
+            const SDL_Rect where{b.x, b.y, b.w, b.h};
+            SDL_RenderCopy(renderer, fill_strip, &part, &where);
+        }
+    }
+
+    void paint_fill_strip() {
+        if (fill_strip != nullptr) {
+            SDL_DestroyTexture(fill_strip);
+            fill_strip = nullptr;
+        }
+        SDL_Surface* strip =
+            SDL_CreateRGBSurfaceWithFormat(0, logical_width, cell_size, 32, opaque_format);
+        if (strip == nullptr) {
+            fail("fill", SDL_GetError());
+        }
+        const colour c = fill_colour;
+        SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, c.r, c.g, c.b));
+        fill_strip = SDL_CreateTextureFromSurface(renderer, strip);
+        SDL_FreeSurface(strip);
+        if (fill_strip == nullptr) {
+            fail("fill", SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(fill_strip, SDL_BLENDMODE_NONE);
+        strip_colour = c;
     }
 
     // An opaque texture copied whole to `where`, but for the cells that already show it.
@@ -766,6 +793,11 @@ void sdl_media::shut_down() {
     s.texts.clear();
     s.images.clear();
     s.pictures.clear();
+    if (s.fill_strip != nullptr) {
+        SDL_DestroyTexture(s.fill_strip);
+        s.fill_strip = nullptr;
+    }
+    s.cells.reset();
     if (s.renderer != nullptr) {
         SDL_DestroyRenderer(s.renderer);
         s.renderer = nullptr;
