@@ -87,6 +87,19 @@ screen_cells::copy_plan screen_cells::before_copy(std::uint32_t picture, cell_bo
     return {fills_, copies_};
 }
 
+bool screen_cells::shows_only_fill(cell_box area) const {
+    const span s = touched(area);
+    for (int row = s.first_row; row < s.end_row; ++row) {
+        for (int column = s.first_column; column < s.end_column; ++column) {
+            const cell& c = cells_[static_cast<std::size_t>(row * columns_ + column)];
+            if (!c.owes_fill && c.holds != fill_) {
+                return false;
+            }
+        }
+    }
+    return fill_.picture == fill_marker;
+}
+
 const std::vector<cell_box>& screen_cells::finish() {
     fills_.clear();
     for (int row = 0; row < rows_; ++row) {

@@ -40,6 +40,11 @@ class screen_cells {
     // pixels), is copied whole to `area`.
     copy_plan before_copy(std::uint32_t picture, cell_box area);
 
+    // Whether every cell `area` touches shows the fill colour and nothing else so far in this
+    // frame (owed or already there): a picture blended there gives the pixels of blending it
+    // on the plain colour.
+    bool shows_only_fill(cell_box area) const;
+
     // At the end of the frame: the fill still owed.
     const std::vector<cell_box>& finish();
 

@@ -44,8 +44,16 @@ struct picture {
     std::uint32_t number = 0;             // of the opaque texture, for the screen cells
     coverage cover;
     bool solid = false;  // every pixel opaque: one copy draws it
+    // Made on first need: the visible box blended on a fill colour beforehand, copied where
+    // the screen shows nothing but that colour.
+    mutable SDL_Texture* flat_texture = nullptr;
+    mutable colour flat_colour{0, 0, 0};
+    mutable std::uint32_t flat_number = 0;
 
     ~picture() {
+        if (flat_texture != nullptr) {
+            SDL_DestroyTexture(flat_texture);
+        }
         if (core_texture != nullptr) {
             SDL_DestroyTexture(core_texture);
         }
@@ -254,9 +262,8 @@ struct sdl_media::state {
 
     // The textures of a picture, in the pixel formats that draw fastest: opaque pixels in the
     // window's own format, copied row by row; the rest in ARGB, which SDL blends with its
-    // quickest blitter. A loaded file keeps its surface (a mirrored copy may be made from it);
-    // a text line lets it go.
-    void make_texture(picture& p, bool keep_surface) {
+    // quickest blitter. The surface stays: a mirror or a flattened copy is made from it.
+    void make_texture(picture& p) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb == nullptr) {
             fail(p.name, SDL_GetError());
@@ -277,10 +284,39 @@ struct sdl_media::state {
         if (p.texture == nullptr) {
             fail(p.name, SDL_GetError());
         }
-        if (!keep_surface) {
-            SDL_FreeSurface(p.surface);
-            p.surface = nullptr;
+    }
+
+    // The picture's visible box blended on the fill colour, as an opaque texture: where the
+    // screen shows only that colour, copying it gives the pixels of blending the picture, and
+    // once it is on the screen the cells know it and leave it there.
+    SDL_Texture* flattened(const picture& p) {
+        if (p.flat_texture != nullptr && p.flat_colour == fill_colour) {
+            return p.flat_texture;
         }
+        if (p.flat_texture != nullptr) {
+            SDL_DestroyTexture(p.flat_texture);
+            p.flat_texture = nullptr;
+        }
+        const SDL_Rect& v = p.cover.visible;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, v.w, v.h, 32, opaque_format);
+        if (argb != nullptr && flat != nullptr) {
+            const colour c = fill_colour;
+            SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, c.r, c.g, c.b));
+            SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+            SDL_Rect from = v;
+            SDL_BlitSurface(argb, &from, flat, nullptr);
+            p.flat_texture = SDL_CreateTextureFromSurface(renderer, flat);
+        }
+        SDL_FreeSurface(flat);
+        SDL_FreeSurface(argb);
+        if (p.flat_texture == nullptr) {
+            fail(p.name, SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(p.flat_texture, SDL_BLENDMODE_NONE);
+        p.flat_colour = fill_colour;
+        p.flat_number = ++pictures_numbered;
+        return p.flat_texture;
     }
 
     // A texture copied, not blended, of a box of opaque pixels (the whole surface for none).
@@ -474,7 +510,7 @@ const image* sdl_media::load_image(const std::string& path) {
     handle->height = pixels->surface->h;
     handle->pixels = pixels.get();
     if (state_->renderer != nullptr) {
-        state_->make_texture(*pixels, true);
+        state_->make_texture(*pixels);
     }
     state_->pictures.push_back(std::move(pixels));
     state_->images.push_back(std::move(handle));
@@ -495,7 +531,7 @@ const image* sdl_media::mirror_image(const image* source) {
     handle->height = original.height;
     handle->pixels = pixels.get();
     if (state_->renderer != nullptr) {
-        state_->make_texture(*pixels, true);
+        state_->make_texture(*pixels);
     }
     state_->pictures.push_back(std::move(pixels));
     state_->images.push_back(std::move(handle));
@@ -558,7 +594,7 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     state_->watch_cells();
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
-            state_->make_texture(*pixels, true);
+            state_->make_texture(*pixels);
         }
     }
 }
@@ -641,6 +677,13 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
     // blended. The pixels are those of blending the whole picture.
     const SDL_Rect& v = p.cover.visible;
     const SDL_Rect& c = p.cover.core;
+    const SDL_Rect shown{left + v.x, top + v.y, v.w, v.h};
+    if (state_->cells && v.w > 0 &&
+        state_->cells->shows_only_fill({shown.x, shown.y, shown.w, shown.h})) {
+        SDL_Texture* flat = state_->flattened(p);  // numbered anew when made
+        state_->copy(flat, p.flat_number, shown);
+        return;
+    }
     auto blend = [&](SDL_Rect part) {
         if (part.w > 0 && part.h > 0) {
             state_->blend(p.texture, part, {left + part.x, top + part.y, part.w, part.h});
@@ -683,7 +726,7 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
         text.handle->width = text.pixels->surface->w;
         text.handle->height = text.pixels->surface->h;
         if (state_->renderer != nullptr) {
-            state_->make_texture(*text.pixels, false);
+            state_->make_texture(*text.pixels);
         }
         text.handle->pixels = text.pixels.get();
     }

@@ -117,7 +117,8 @@ TEST_F(drawing_test, a_text_lands_as_plain_blending_would_put_it) {
 }
 
 // Frame after frame the window shows what filling it and blending every picture on it
-// would, though a frame writes only where the picture changed since the one before.
+// would, though a frame writes only where the picture changed since the one before, and a
+// picture on the plain background is copied as blended on that colour beforehand.
 TEST_F(drawing_test, frames_that_move_and_repeat_end_as_plain_drawing_would_end_them) {
     struct placed {
         const char* file;
@@ -125,10 +126,13 @@ TEST_F(drawing_test, frames_that_move_and_repeat_end_as_plain_drawing_would_end_
         int y;
         int dx;  // moved this far every frame
     };
-    const placed pictures[] = {
-        {"green-square-a.png", 50, 50, 0},        {"green-square-a.png", 100, 50, 0},
-        {"build-image.png", 650, 50, 0},          {"square-highlighter.png", 50, 50, 25},
-        {"missile-blue-double.png", 300, 250, 7}, {"green-square-a.png", 37, 410, 1}};
+    const placed pictures[] = {{"green-square-a.png", 50, 50, 0},
+                               {"green-square-a.png", 100, 50, 0},
+                               {"build-image.png", 650, 50, 0},
+                               {"square-highlighter.png", 50, 50, 25},
+                               {"missile-blue-double.png", 300, 250, 7},
+                               {"funds-box.png", 60, 60, 3},  // blended over the tiles
+                               {"green-square-a.png", 37, 410, 1}};
     std::vector<const image*> loaded;
     std::vector<SDL_Surface*> plain;
     for (const placed& p : pictures) {

@@ -55,6 +55,7 @@ TEST(screen_cells, random_frames_end_with_the_pixels_of_filling_and_drawing_ever
     screen_cells cells(width, height, cell);
     pixels plain;
     pixels cut;
+    std::uint32_t rgb = 0;  // the last fill's colour
     for (int frame = 0; frame < 3000; ++frame) {
         if (below(40) == 0) {  // a new surface: nothing on it can be trusted
             cells.forget();
@@ -62,7 +63,6 @@ TEST(screen_cells, random_frames_end_with_the_pixels_of_filling_and_drawing_ever
             cut.fill({0, 0, width, height}, 0xbad0 + frame);
         }
         const int fills = below(10) == 0 ? below(3) : 1;  // now and then none, or two
-        std::uint32_t rgb = 0;
         for (int f = 0; f < fills; ++f) {
             rgb = below(8) == 0 ? 2 : 1;
             cells.begin_fill(rgb);
@@ -76,10 +76,22 @@ TEST(screen_cells, random_frames_end_with_the_pixels_of_filling_and_drawing_ever
             if (below(3) == 0) {
                 const cell_box area{x, y, 1 + below(9), 1 + below(9)};
                 const auto tint = static_cast<std::uint32_t>(below(3));
-                for (const cell_box& b : cells.before_blend(area)) {
-                    cut.fill(b, rgb);
+                if (rgb != 0 && cells.shows_only_fill(area)) {
+                    // Blended on the plain colour beforehand, and copied: one picture for
+                    // each tint on each colour.
+                    const auto plan = cells.before_copy(100 + tint * 8 + rgb, area);
+                    for (const cell_box& b : plan.fills) {
+                        cut.fill(b, rgb);
+                    }
+                    for (const cell_box& b : plan.copies) {
+                        cut.fill(b, rgb * 31 + tint);
+                    }
+                } else {
+                    for (const cell_box& b : cells.before_blend(area)) {
+                        cut.fill(b, rgb);
+                    }
+                    cut.blend(area, tint);
                 }
-                cut.blend(area, tint);
                 plain.blend(area, tint);
             } else {
                 const auto number = static_cast<std::uint32_t>(1 + below(4));
