@@ -1,9 +1,9 @@
 // The SDL2 media layer: window, renderer, images, fonts, sounds and the keyboard.
 #include "platform/sdl_media.h"
 
-#include "platform/screen_cells.h"
 #include "platform/sdl_coverage.h"
 #include "platform/sdl_gl_probe.h"
+#include "platform/sdl_screen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,10 +29,6 @@ constexpr double assumed_refresh_rate = 60;
 // Enough channels that launches, interceptors, blasts and a message overlap.
 constexpr int mixer_channels = 32;
 constexpr int mixer_chunk_size = 1024;
-
-// The side of a screen cell in pixels: the boards' 50-pixel tiles cover whole cells, and a
-// line of text or a missile dirties few of them.
-constexpr int cell_size = 25;
 
 // Pixels of a loaded file or a rendered text. A surface waits here until the renderer exists
 // (the blank image is loaded before the window opens), then becomes a texture.
@@ -232,18 +228,7 @@ struct sdl_media::state {
     bool drawing = true;                            // false while a frame is run but not shown
     int waited_ms = 0;
 
-    // The window's pixels cell by cell, while the software renderer draws them one to one; a
-    // renderer that scales, or one whose pictures do not last, fills and draws everything.
-    std::optional<screen_cells> cells;
-    int logical_width = 0;
-    int logical_height = 0;
-    colour fill_colour{0, 0, 0};
-    // The fill colour, as wide as the window and as high as a cell: the owed fill is copied
-    // from it. SDL's own fill streams past the cache, which costs more than it saves on boxes
-    // this small, and leaves the blends that follow to fetch their pixels from memory.
-    SDL_Texture* fill_strip = nullptr;
-    colour strip_colour{0, 0, 0};
-    std::uint32_t pictures_numbered = 0;
+    sdl_screen screen;  // fills, copies and blends reach the window through it
 
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
@@ -271,7 +256,7 @@ struct sdl_media::state {
         p.cover = measure_coverage(argb);
         const SDL_Rect& core = p.cover.core;
         p.solid = core.w == argb->w && core.h == argb->h;
-        p.number = ++pictures_numbered;  // a new texture: new pixels for the cells to know
+        p.number = screen.new_number();  // a new texture: new pixels for the screen to know
         if (p.solid) {
             p.texture = opaque_texture(p, argb, nullptr);
         } else {
@@ -290,32 +275,22 @@ struct sdl_media::state {
     // screen shows only that colour, copying it gives the pixels of blending the picture, and
     // once it is on the screen the cells know it and leave it there.
     SDL_Texture* flattened(const picture& p) {
-        if (p.flat_texture != nullptr && p.flat_colour == fill_colour) {
+        const colour c = screen.fill_colour();
+        if (p.flat_texture != nullptr && p.flat_colour == c) {
             return p.flat_texture;
         }
         if (p.flat_texture != nullptr) {
             SDL_DestroyTexture(p.flat_texture);
             p.flat_texture = nullptr;
         }
-        const SDL_Rect& v = p.cover.visible;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, v.w, v.h, 32, opaque_format);
-        if (argb != nullptr && flat != nullptr) {
-            const colour c = fill_colour;
-            SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, c.r, c.g, c.b));
-            SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
-            SDL_Rect from = v;
-            SDL_BlitSurface(argb, &from, flat, nullptr);
-            p.flat_texture = SDL_CreateTextureFromSurface(renderer, flat);
-        }
-        SDL_FreeSurface(flat);
+        p.flat_texture = argb != nullptr ? screen.flattened(argb, p.cover.visible, c) : nullptr;
         SDL_FreeSurface(argb);
         if (p.flat_texture == nullptr) {
             fail(p.name, SDL_GetError());
         }
-        SDL_SetTextureBlendMode(p.flat_texture, SDL_BLENDMODE_NONE);
-        p.flat_colour = fill_colour;
-        p.flat_number = ++pictures_numbered;
+        p.flat_colour = c;
+        p.flat_number = screen.new_number();
         return p.flat_texture;
     }
 
@@ -336,89 +311,6 @@ struct sdl_media::state {
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         return texture;
-    }
-
-    // Whether the cells can be used: the software renderer's surface, one logical pixel to
-    // one pixel of the window. Asked again at every window event, and the pixels forgotten.
-    void watch_cells() {
-        int w = 0;
-        int h = 0;
-        float x_scale = 0;
-        float y_scale = 0;
-        SDL_RenderGetScale(renderer, &x_scale, &y_scale);
-        const bool one_to_one =
-            software_renderer() && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
-            w == logical_width && h == logical_height && x_scale == 1.0F && y_scale == 1.0F;
-        if (!one_to_one) {
-            cells.reset();
-        } else if (cells) {
-            cells->forget();
-        } else {
-            cells.emplace(logical_width, logical_height, cell_size);
-        }
-    }
-
-    bool software_renderer() const {
-        SDL_RendererInfo info{};
-        return SDL_GetRendererInfo(renderer, &info) == 0 &&
-               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
-
-    void fill_boxes(const std::vector<cell_box>& owed) {
-        if (owed.empty()) {
-            return;
-        }
-        if (fill_strip == nullptr || strip_colour != fill_colour) {
-            paint_fill_strip();
-        }
-        for (const cell_box& b : owed) {
-            const SDL_Rect part{0, 0, b.w, b.h};
-            const SDL_Rect where{b.x, b.y, b.w, b.h};
-            SDL_RenderCopy(renderer, fill_strip, &part, &where);
-        }
-    }
-
-    void paint_fill_strip() {
-        if (fill_strip != nullptr) {
-            SDL_DestroyTexture(fill_strip);
-            fill_strip = nullptr;
-        }
-        SDL_Surface* strip =
-            SDL_CreateRGBSurfaceWithFormat(0, logical_width, cell_size, 32, opaque_format);
-        if (strip == nullptr) {
-            fail("fill", SDL_GetError());
-        }
-        const colour c = fill_colour;
-        SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, c.r, c.g, c.b));
-        fill_strip = SDL_CreateTextureFromSurface(renderer, strip);
-        SDL_FreeSurface(strip);
-        if (fill_strip == nullptr) {
-            fail("fill", SDL_GetError());
-        }
-        SDL_SetTextureBlendMode(fill_strip, SDL_BLENDMODE_NONE);
-        strip_colour = c;
-    }
-
-    // An opaque texture copied whole to `where`, but for the cells that already show it.
-    void copy(SDL_Texture* texture, std::uint32_t number, const SDL_Rect& where) {
-        if (!cells) {
-            SDL_RenderCopy(renderer, texture, nullptr, &where);
-            return;
-        }
-        const auto plan = cells->before_copy(number, {where.x, where.y, where.w, where.h});
-        fill_boxes(plan.fills);
-        for (const cell_box& b : plan.copies) {
-            const SDL_Rect from{b.x - where.x, b.y - where.y, b.w, b.h};
-            const SDL_Rect to{b.x, b.y, b.w, b.h};
-            SDL_RenderCopy(renderer, texture, &from, &to);
-        }
-    }
-
-    void blend(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& where) {
-        if (cells) {
-            fill_boxes(cells->before_blend({where.x, where.y, where.w, where.h}));
-        }
-        SDL_RenderCopy(renderer, texture, &part, &where);
     }
 
     // Drops the texts that recent frames did not draw.
@@ -589,9 +481,7 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     if (SDL_RenderSetLogicalSize(state_->renderer, width, height) != 0) {
         fail("SDL_RenderSetLogicalSize", SDL_GetError());
     }
-    state_->logical_width = width;
-    state_->logical_height = height;
-    state_->watch_cells();
+    state_->screen.attach(state_->renderer, width, height, state_->opaque_format);
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
             state_->make_texture(*pixels);
@@ -632,9 +522,7 @@ std::vector<input_event> sdl_media::take_events() {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     state_->held.reset();
                 }
-                if (state_->renderer != nullptr) {
-                    state_->watch_cells();  // a new size may have brought a new surface
-                }
+                state_->screen.watch();
                 break;
             default:
                 break;
@@ -648,13 +536,7 @@ void sdl_media::fill(colour c) {
     if (state_->renderer == nullptr || !state_->drawing) {
         return;
     }
-    state_->fill_colour = c;
-    if (state_->cells) {
-        state_->cells->begin_fill((Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b);
-        return;  // owed, and paid only where the picture needs it
-    }
-    SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(state_->renderer);
+    state_->screen.fill(c);
 }
 
 void sdl_media::draw(const image* picture_handle, double x, double y) {
@@ -670,7 +552,7 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
     const int top = static_cast<int>(y);
     const picture& p = *handle.pixels;
     if (p.solid) {
-        state_->copy(p.texture, p.number, {left, top, handle.width, handle.height});
+        state_->screen.copy(p.texture, p.number, {left, top, handle.width, handle.height});
         return;
     }
     // Transparent margins are left out; an opaque core is copied and only the frame round it
@@ -678,22 +560,21 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
     const SDL_Rect& v = p.cover.visible;
     const SDL_Rect& c = p.cover.core;
     const SDL_Rect shown{left + v.x, top + v.y, v.w, v.h};
-    if (state_->cells && v.w > 0 &&
-        state_->cells->shows_only_fill({shown.x, shown.y, shown.w, shown.h})) {
+    if (v.w > 0 && state_->screen.shows_only_fill(shown)) {
         SDL_Texture* flat = state_->flattened(p);  // numbered anew when made
-        state_->copy(flat, p.flat_number, shown);
+        state_->screen.copy(flat, p.flat_number, shown);
         return;
     }
     auto blend = [&](SDL_Rect part) {
         if (part.w > 0 && part.h > 0) {
-            state_->blend(p.texture, part, {left + part.x, top + part.y, part.w, part.h});
+            state_->screen.blend(p.texture, part, {left + part.x, top + part.y, part.w, part.h});
         }
     };
     if (p.core_texture == nullptr) {
         blend(v);
         return;
     }
-    state_->copy(p.core_texture, p.number, {left + c.x, top + c.y, c.w, c.h});
+    state_->screen.copy(p.core_texture, p.number, {left + c.x, top + c.y, c.w, c.h});
     blend({v.x, v.y, v.w, c.y - v.y});                      // above the core
     blend({v.x, c.y + c.h, v.w, v.y + v.h - (c.y + c.h)});  // below
     blend({v.x, c.y, c.x - v.x, c.h});                      // left of it
@@ -737,9 +618,7 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
 
 void sdl_media::present() {
     if (state_->renderer != nullptr && state_->drawing) {
-        if (state_->cells) {
-            state_->fill_boxes(state_->cells->finish());
-        }
+        state_->screen.finish();
         SDL_RenderPresent(state_->renderer);
     }
     state_->forget_old_texts();
@@ -836,11 +715,7 @@ void sdl_media::shut_down() {
     s.texts.clear();
     s.images.clear();
     s.pictures.clear();
-    if (s.fill_strip != nullptr) {
-        SDL_DestroyTexture(s.fill_strip);
-        s.fill_strip = nullptr;
-    }
-    s.cells.reset();
+    s.screen.detach();
     if (s.renderer != nullptr) {
         SDL_DestroyRenderer(s.renderer);
         s.renderer = nullptr;
