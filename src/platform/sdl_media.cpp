@@ -1,13 +1,13 @@
-// The SDL2 media layer: window, renderer, images, fonts, sounds and the keyboard.
+// The SDL2 media layer: window, renderer, images, fonts and the keyboard; sounds go to the mixer.
 #include "platform/sdl_media.h"
 
 #include "platform/sdl_coverage.h"
 #include "platform/sdl_gl_probe.h"
+#include "platform/sdl_mixer.h"
 #include "platform/sdl_screen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -17,18 +17,12 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/mix_levels.h"
-
 namespace korvanth {
 
 namespace {
 
 // What a display that does not tell its refresh rate is taken to show: the common desktop rate.
 constexpr double assumed_refresh_rate = 60;
-
-// Enough channels that launches, interceptors, blasts and a message overlap.
-constexpr int mixer_channels = 32;
-constexpr int mixer_chunk_size = 1024;
 
 // Pixels of a loaded file or a rendered text. A surface waits here until the renderer exists
 // (the blank image is loaded before the window opens), then becomes a texture.
@@ -83,16 +77,6 @@ struct sdl_font : font {
     TTF_Font* face = nullptr;
 };
 
-struct sdl_sound : sound {
-    Mix_Chunk* chunk = nullptr;
-};
-
-// The mixer's last step on the audio thread: hold the float mix under the ceiling.
-void limit_mix(void* limiter, Uint8* stream, int bytes) {
-    static_cast<peak_limiter*>(limiter)->process(reinterpret_cast<float*>(stream),
-                                                 static_cast<std::size_t>(bytes) / sizeof(float));
-}
-
 // A rendered text line, kept while frames keep drawing it: every frame still draws every
 // text, but the same words in the same font and colour are rasterised once.
 struct text_key {
@@ -117,12 +101,6 @@ struct cached_text {
 
 // A text not drawn for this many frames is dropped, so a long game does not grow.
 constexpr Uint64 text_cache_frames = 270;
-
-// A sample of play_file on the channel that plays it.
-struct playing_file {
-    Mix_Chunk* chunk = nullptr;
-    int channel = -1;
-};
 
 key key_of(SDL_Keycode code) {
     switch (code) {
@@ -163,19 +141,6 @@ key key_of(SDL_Keycode code) {
     throw media_error(what + ": " + library_error);
 }
 
-// Opening the file first keeps SDL's own reason ("Couldn't open ...") when it is missing.
-Mix_Chunk* load_wav(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
-        fail(path, SDL_GetError());
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
-    if (chunk == nullptr) {
-        fail(path, Mix_GetError());
-    }
-    return chunk;
-}
-
 // The renderer for the window: the player's SDL_RENDER_DRIVER when set; OpenGL with vertical
 // sync where the machine draws it on a graphics card; else SDL's software renderer writing
 // straight to the window, which beats OpenGL drawn in software by a wide margin in time and
@@ -195,21 +160,6 @@ SDL_Renderer* cheapest_renderer(SDL_Window* window, gl_probe& probe) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// The mixer cannot decode without an open device; SDL itself reads the file just as well.
-void check_wav(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
-        fail(path, SDL_GetError());
-    }
-    SDL_AudioSpec layout;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV_RW(file, 1, &layout, &samples, &length) == nullptr) {
-        fail(path, SDL_GetError());
-    }
-    SDL_FreeWAV(samples);
-}
-
 }  // namespace
 
 struct sdl_media::state {
@@ -218,8 +168,7 @@ struct sdl_media::state {
     bool sdl_started = false;
     bool image_started = false;
     bool text_started = false;
-    bool audio_open = false;
-    std::optional<peak_limiter> limiter;
+    sdl_mixer mixer;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -236,8 +185,6 @@ struct sdl_media::state {
     sdl_image unshown_text;  // what render_text gives in a frame that is not shown
     Uint64 frame = 0;
     std::vector<std::unique_ptr<sdl_font>> fonts;
-    std::vector<std::unique_ptr<sdl_sound>> sounds;
-    std::vector<playing_file> files;
 
     // Emulated auto-repeat of the last key pressed and still held.
     int repeat_delay_ms = 0;
@@ -321,17 +268,6 @@ struct sdl_media::state {
         });
     }
 
-    // Frees every play_file sample whose channel has finished with it.
-    void reap_files() {
-        std::erase_if(files, [](const playing_file& f) {
-            const bool done = Mix_Playing(f.channel) == 0 || Mix_GetChunk(f.channel) != f.chunk;
-            if (done) {
-                Mix_FreeChunk(f.chunk);
-            }
-            return done;
-        });
-    }
-
     void repeat_held_key(std::vector<input_event>& events) {
         if (repeat_delay_ms <= 0 || !held) {
             return;
@@ -366,20 +302,7 @@ sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) 
         if (mute) {
             return;
         }
-        // Float samples: channels add up without clipping, and the limiter has the last word.
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS,
-                          mixer_chunk_size) != 0) {
-            fail("Mix_OpenAudio", Mix_GetError());
-        }
-        state_->audio_open = true;
-        Mix_AllocateChannels(mixer_channels);
-        Mix_Volume(-1, channel_volume);
-        int frequency = MIX_DEFAULT_FREQUENCY;
-        Uint16 format = 0;
-        int channels = MIX_DEFAULT_CHANNELS;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        state_->limiter.emplace(frequency, channels);
-        Mix_SetPostMix(limit_mix, &*state_->limiter);
+        state_->mixer.open();
     } catch (...) {
         shut_down();
         throw;
@@ -431,14 +354,7 @@ const image* sdl_media::mirror_image(const image* source) {
 }
 
 const sound* sdl_media::load_sound(const std::string& path) {
-    auto effect = std::make_unique<sdl_sound>();
-    if (state_->settings.mute) {
-        check_wav(path);  // a broken install still stops start-up, sound or not
-    } else {
-        effect->chunk = load_wav(path);
-    }
-    state_->sounds.push_back(std::move(effect));
-    return state_->sounds.back().get();
+    return state_->mixer.load(path);
 }
 
 const font* sdl_media::open_font(const std::string& path, int point_size) {
@@ -622,31 +538,15 @@ void sdl_media::present() {
         SDL_RenderPresent(state_->renderer);
     }
     state_->forget_old_texts();
-    if (state_->audio_open) {
-        state_->reap_files();
-    }
+    state_->mixer.reap();
 }
 
 void sdl_media::play(const sound* effect) {
-    if (!state_->audio_open) {
-        return;  // muted
-    }
-    const auto& sample = dynamic_cast<const sdl_sound&>(*effect);
-    Mix_PlayChannel(-1, sample.chunk, 0);  // with every channel busy the sound is dropped
+    state_->mixer.play(effect);
 }
 
 void sdl_media::play_file(const std::string& path) {
-    if (!state_->audio_open) {
-        return;  // muted: the file is not even read
-    }
-    state_->reap_files();
-    Mix_Chunk* chunk = load_wav(path);
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) {
-        Mix_FreeChunk(chunk);  // no free channel: dropped like an effect
-        return;
-    }
-    state_->files.push_back({chunk, channel});
+    state_->mixer.play_file(path);
 }
 
 void sdl_media::wait_ms(int milliseconds) {
@@ -683,26 +583,12 @@ std::string sdl_media::renderer_name() const {
 }
 
 int sdl_media::live_samples() const {
-    return static_cast<int>(state_->files.size());
+    return state_->mixer.live_samples();
 }
 
 void sdl_media::shut_down() {
     state& s = *state_;
-    if (s.audio_open) {
-        Mix_SetPostMix(nullptr, nullptr);  // the limiter goes with this media layer
-        Mix_HaltChannel(-1);
-        for (const playing_file& f : s.files) {
-            Mix_FreeChunk(f.chunk);
-        }
-        for (const auto& effect : s.sounds) {
-            Mix_FreeChunk(effect->chunk);
-        }
-        Mix_CloseAudio();
-        Mix_Quit();
-        s.audio_open = false;
-    }
-    s.files.clear();
-    s.sounds.clear();
+    s.mixer.close();
     for (const auto& face : s.fonts) {
         TTF_CloseFont(face->face);
     }
