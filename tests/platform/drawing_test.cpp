@@ -166,6 +166,40 @@ TEST_F(drawing_test, frames_that_move_and_repeat_end_as_plain_drawing_would_end_
     }
 }
 
+// A window resized gets a new surface: the frame after it draws everything again, scaled or
+// one to one, and not only what changed.
+TEST_F(drawing_test, after_a_resize_the_whole_picture_is_drawn_again) {
+    const std::string path = "./assets/images/green-square-a.png";
+    const image* tile = sdl.load_image(path);
+    auto frame = [&] {
+        sdl.take_events();  // the window events reach the backend here, as in the game
+        sdl.fill(background);
+        sdl.draw(tile, 100, 100);
+        sdl.present();
+    };
+    frame();
+    frame();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 900, 750);  // scaled for a frame: everything is drawn
+    frame();
+    SDL_SetWindowSize(window, 850, 750);
+    frame();
+    SDL_SetWindowSize(window, 900, 750);  // and back between two frames: a new surface all
+    SDL_SetWindowSize(window, 850, 750);  // the same, one to one as before
+    frame();
+    SDL_Surface* screen = window_pixels();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, 850);
+    SDL_Surface* expected = blank_like(screen);
+    SDL_Surface* file = IMG_Load(path.c_str());
+    SDL_Rect at{100, 100, 0, 0};
+    SDL_BlitSurface(file, nullptr, expected, &at);
+    EXPECT_EQ(differences(screen, expected), 0);
+    SDL_FreeSurface(file);
+    SDL_FreeSurface(expected);
+}
+
 TEST_F(drawing_test, a_frame_not_shown_leaves_the_window_as_it_was) {
     const image* tile = sdl.load_image("./assets/images/green-square-a.png");
     const font* face = sdl.open_font("./assets/fonts/Andika-R.ttf", 25);
