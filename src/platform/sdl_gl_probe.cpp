@@ -96,16 +96,23 @@ std::string gl_probe::renderer() {
         }
         name_.append(buffer, static_cast<std::size_t>(got));
     }
+    end_child();  // answered or not, it is no longer needed: no zombie for the game's life
     return name_;
 }
 
 gl_probe::~gl_probe() {
+    end_child();
+}
+
+void gl_probe::end_child() {
     if (answer_ >= 0) {
         close(answer_);
+        answer_ = -1;
     }
     if (child_ > 0) {
         kill(child_, SIGKILL);  // harmless when it has already ended
         waitpid(child_, nullptr, 0);
+        child_ = -1;
     }
 }
 

@@ -20,6 +20,9 @@ class gl_probe {
     std::string renderer();
 
   private:
+    // Stops and reaps the child and closes the pipe; safe to call again.
+    void end_child();
+
     pid_t child_ = -1;
     int answer_ = -1;  // the read end of the child's pipe
     bool asked_ = false;
