@@ -25,7 +25,8 @@ namespace {
 constexpr double assumed_refresh_rate = 60;
 
 // Pixels of a loaded file or a rendered text. A surface waits here until the renderer exists
-// (the blank image is loaded before the window opens), then becomes a texture.
+// (the blank image is loaded before the window opens), then becomes a texture; it stays, in
+// ARGB, for a mirror or a flattened copy to be made from it.
 struct picture {
     std::string name;
     SDL_Surface* surface = nullptr;
@@ -194,12 +195,14 @@ struct sdl_media::state {
 
     // The textures of a picture, in the pixel formats that draw fastest: opaque pixels in the
     // window's own format, copied row by row; the rest in ARGB, which SDL blends with its
-    // quickest blitter. The surface stays: a mirror or a flattened copy is made from it.
+    // quickest blitter. The picture keeps its surface in ARGB.
     void make_texture(picture& p) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb == nullptr) {
             fail(p.name, SDL_GetError());
         }
+        SDL_FreeSurface(p.surface);
+        p.surface = argb;
         p.cover = measure_coverage(argb);
         const SDL_Rect& core = p.cover.core;
         p.solid = core.w == argb->w && core.h == argb->h;
@@ -212,7 +215,6 @@ struct sdl_media::state {
                 p.core_texture = opaque_texture(p, argb, &core);
             }
         }
-        SDL_FreeSurface(argb);
         if (p.texture == nullptr) {
             fail(p.name, SDL_GetError());
         }
@@ -230,9 +232,7 @@ struct sdl_media::state {
             SDL_DestroyTexture(p.flat_texture);
             p.flat_texture = nullptr;
         }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        p.flat_texture = argb != nullptr ? screen.flattened(argb, p.cover.visible, c) : nullptr;
-        SDL_FreeSurface(argb);
+        p.flat_texture = screen.flattened(p.surface, p.cover.visible, c);
         if (p.flat_texture == nullptr) {
             fail(p.name, SDL_GetError());
         }
