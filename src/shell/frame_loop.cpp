@@ -1,6 +1,7 @@
 // The frame loop: the flags choose one of four screens; it runs, then the frame is shown.
 #include "shell/frame_loop.h"
 
+#include "platform/media.h"
 #include "records/match_state.h"
 #include "shell/battle_frame.h"
 #include "shell/menus.h"

@@ -1,8 +1,6 @@
 // The frame loop: choose a screen from the flags, run it, present.
 #pragma once
 
-#include "platform/media.h"
-
 namespace korvanth {
 
 enum class screen { title, battle, game_over, level_beaten };
