@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "combat/missile.h"
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "shell/battle_frame.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sdl_media.h"
-#include "platform/sdl_pace.h"
+#include "platform/sdl/sdl_media.h"
+#include "platform/sdl/sdl_pace.h"
 #include "records/match_state.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"

@@ -12,10 +12,10 @@
 
 #include "options.h"
 #include "platform/random.h"
-#include "platform/recording_file.h"
-#include "platform/replay_media.h"
-#include "platform/sdl_media.h"
-#include "platform/sdl_pace.h"
+#include "platform/sdl/sdl_media.h"
+#include "platform/sdl/sdl_pace.h"
+#include "replay/recording_file.h"
+#include "replay/replay_media.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 

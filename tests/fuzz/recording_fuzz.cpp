@@ -5,7 +5,7 @@
 #include <istream>
 #include <streambuf>
 
-#include "platform/recording_file.h"
+#include "replay/recording_file.h"
 
 namespace {
 // Reads the fuzzer's bytes where they lie.

@@ -6,8 +6,8 @@
 #include "combat/missile.h"
 #include "platform/process.h"
 #include "platform/random.h"
-#include "platform/replay_media.h"
 #include "records/match_state.h"
+#include "replay/replay_media.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/recording_file.h"
+#include "replay/recording_file.h"
 #include "support/recording_media.h"
 
 namespace korvanth::tests {

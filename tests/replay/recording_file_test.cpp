@@ -1,6 +1,6 @@
 // The recording file: what the writer leaves, what the reader takes back, and every way a
 // damaged or hostile file is refused with its name and line.
-#include "platform/recording_file.h"
+#include "replay/recording_file.h"
 
 #include <gtest/gtest.h>
 

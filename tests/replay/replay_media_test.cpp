@@ -1,5 +1,5 @@
 // Recording a game's events as the frames go by, and handing them back frame for frame.
-#include "platform/replay_media.h"
+#include "replay/replay_media.h"
 
 #include <gtest/gtest.h>
 

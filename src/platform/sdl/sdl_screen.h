@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/media.h"
-#include "platform/screen_cells.h"
+#include "platform/sdl/screen_cells.h"
 
 namespace korvanth {
 

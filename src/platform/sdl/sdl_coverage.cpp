@@ -1,5 +1,5 @@
 // Measuring a picture's transparent margins and its opaque core.
-#include "platform/sdl_coverage.h"
+#include "platform/sdl/sdl_coverage.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // The pacer joined to the SDL screen.
-#include "platform/sdl_pace.h"
+#include "platform/sdl/sdl_pace.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // Effects and enemy messages on SDL2_mixer's channels, under the limiter.
-#include "platform/sdl_mixer.h"
+#include "platform/sdl/sdl_mixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

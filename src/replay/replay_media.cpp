@@ -1,5 +1,5 @@
 // Recording and playing back the events of a game, frame by frame.
-#include "platform/replay_media.h"
+#include "replay/replay_media.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The window's fill, copies and blends, through the screen cells where they can be trusted.
-#include "platform/sdl_screen.h"
+#include "platform/sdl/sdl_screen.h"
 
 #include <string>
 

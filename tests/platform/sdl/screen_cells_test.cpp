@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/screen_cells.h"
+#include "platform/sdl/screen_cells.h"
 
 namespace korvanth {
 namespace {

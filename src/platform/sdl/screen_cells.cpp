@@ -1,5 +1,5 @@
 // The window's cells: which owe the frame's fill and which already hold what is drawn on them.
-#include "platform/screen_cells.h"
+#include "platform/sdl/screen_cells.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/media.h"
-#include "platform/recording_file.h"
+#include "replay/recording_file.h"
 
 namespace korvanth {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/pacer.h"
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace korvanth {
 

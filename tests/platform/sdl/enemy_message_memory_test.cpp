@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace korvanth {
 namespace {

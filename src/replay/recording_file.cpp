@@ -5,7 +5,7 @@
 //   42 z                 a frame that had events: its number, then its events as words
 //   310 period period
 //   end 3100             how many frames the game ran; a file without it is truncated
-#include "platform/recording_file.h"
+#include "replay/recording_file.h"
 
 #include <cerrno>
 #include <cstring>

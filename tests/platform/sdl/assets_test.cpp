@@ -2,7 +2,7 @@
 // the screens are laid out for. Runs from the repository root with the dummy video/audio drivers.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 #include "records/catalogue.h"
 
 namespace korvanth {

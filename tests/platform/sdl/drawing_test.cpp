@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace korvanth {
 namespace {

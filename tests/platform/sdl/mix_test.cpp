@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/mix_levels.h"
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace korvanth {
 namespace {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 
 namespace korvanth {
 namespace {

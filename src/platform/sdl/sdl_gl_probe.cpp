@@ -1,5 +1,5 @@
 // The OpenGL probe: a child process opens a hidden OpenGL window, reads GL_RENDERER and exits.
-#include "platform/sdl_gl_probe.h"
+#include "platform/sdl/sdl_gl_probe.h"
 
 #include <SDL.h>
 #include <poll.h>

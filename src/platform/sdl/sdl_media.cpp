@@ -1,10 +1,10 @@
 // The SDL2 media layer: window, renderer, images, fonts and the keyboard; sounds go to the mixer.
-#include "platform/sdl_media.h"
+#include "platform/sdl/sdl_media.h"
 
-#include "platform/sdl_coverage.h"
-#include "platform/sdl_gl_probe.h"
-#include "platform/sdl_mixer.h"
-#include "platform/sdl_screen.h"
+#include "platform/sdl/sdl_coverage.h"
+#include "platform/sdl/sdl_gl_probe.h"
+#include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/sdl_screen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
