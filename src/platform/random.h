@@ -3,11 +3,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 
 namespace korvanth {
 
 // A uniform whole number from low to high, both included.
 int random_between(int low, int high);
+
+// The real source's draw, on any twister: the same outputs give the same numbers on every
+// build and standard library. `low` must not be above `high`.
+int draw_between(std::mt19937& twister, int low, int high);
 
 // A seed drawn from the system's entropy, for a game started without one.
 std::uint32_t seed_from_system();
