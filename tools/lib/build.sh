@@ -1,0 +1,46 @@
+# Sourced by ./check, ./play and the tools, from the repository root: the one way a build folder
+# is made and brought up to date.
+#
+#   cmake_build [--via COMMAND] DIR [-DNAME=VALUE...] [-- BUILD ARGUMENT...]
+#
+# Configures DIR when it has no build yet, or when one of the options given is not what its
+# cache holds (so a folder made before an option was added gets it), then builds it on every
+# core with the build arguments given, e.g. --target korvanth. --via runs the configure step
+# through a wrapper such as emcmake. Returns non-zero when either step fails.
+cmake_build() {
+    local via=()
+    if [[ "${1:-}" == --via ]]; then
+        via=("$2")
+        shift 2
+    fi
+    local dir="$1"
+    shift
+    local options=()
+    while (($# > 0)) && [[ "$1" != -- ]]; do
+        options+=("$1")
+        shift
+    done
+    (($# > 0)) && shift  # the --
+    if ! cmake_configured "$dir" "${options[@]}"; then
+        "${via[@]}" cmake -S . -B "$dir" "${options[@]}" || return 1
+    fi
+    cmake --build "$dir" -j"$(nproc)" "$@"
+}
+
+# The check build (build/check): ./check builds it, tools/record-games builds one target of it.
+check_build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANTH_WERROR=ON)
+
+# True when DIR has a cache that holds every -DNAME=VALUE given (other options are not checked).
+cmake_configured() {
+    local cache="$1/CMakeCache.txt" option name value
+    shift
+    [[ -f "$cache" ]] || return 1
+    for option in "$@"; do
+        [[ "$option" =~ ^-D([A-Za-z0-9_]+)(:[A-Z]+)?=(.*)$ ]] || continue
+        name="${BASH_REMATCH[1]}"
+        value="${BASH_REMATCH[3]}"
+        awk -v key="$name" -v want="$value" '
+            index($0, key ":") == 1 && substr($0, index($0, "=") + 1) == want { found = 1 }
+            END { exit !found }' "$cache" || return 1
+    done
+}
