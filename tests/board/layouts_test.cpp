@@ -5,29 +5,13 @@
 #include "board/tallies.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
+#include "support/board_alphabet.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {
 namespace {
 
 using Layouts = tests::game_fixture;
-
-// The board as a picture, the same alphabet as the fixture's boards.
-std::string picture(const board1& map) {
-    std::string cells;
-    for (const tile_player1& tile : map) {
-        const std::string& code = tile.building_type;
-        cells += code == "blue"         ? '~'
-                 : code == "green"      ? '.'
-                 : code == "brown"      ? '#'
-                 : code == "a"          ? 'a'
-                 : code == "a_upgraded" ? 'A'
-                 : code == "r"          ? 'r'
-                 : code == "m"          ? 'm'
-                                        : 'M';
-    }
-    return cells;
-}
 
 std::vector<std::pair<int, int>> with_flag(const board1& map, bool tile_player1::*flag) {
     std::vector<std::pair<int, int>> found;
@@ -82,7 +66,7 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
         game_settings.round = c.round;
         make_player_1_map();
         ASSERT_EQ(player_1.map.size(), 36u);
-        EXPECT_EQ(picture(player_1.map), c.cells_expected);
+        EXPECT_EQ(tests::board_picture(player_1.map), c.cells_expected);
         EXPECT_EQ(with_flag(player_1.map, &tile_player1::upgraded), c.upgraded);
         EXPECT_EQ(with_flag(player_1.map, &tile_player1::attack_unit), c.launchers);
         EXPECT_EQ(make_funds(player_1.map), c.income);

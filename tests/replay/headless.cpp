@@ -10,6 +10,7 @@
 #include "replay/replay_media.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
+#include "support/board_alphabet.h"
 
 namespace korvanth::tests {
 
@@ -47,19 +48,6 @@ const char* mode_name(game_mode m) {
     return "?";
 }
 
-char code_letter(const std::string& code) {
-    static const std::pair<const char*, char> letters[] = {
-        {"blue", '~'},       {"green", '.'}, {"brown", '#'}, {"a", 'a'},
-        {"a_upgraded", 'A'}, {"r", 'r'},     {"m", 'm'},     {"m_upgraded", 'M'},
-    };
-    for (const auto& [name, letter] : letters) {
-        if (code == name) {
-            return letter;
-        }
-    }
-    return '?';
-}
-
 // Six rows: the kinds as letters, then every tile's hit points.
 template <class Tile>
 void write_board(std::ostringstream& out, const std::vector<Tile>& map) {
@@ -67,7 +55,7 @@ void write_board(std::ostringstream& out, const std::vector<Tile>& map) {
         std::string letters, points;
         for (std::size_t column = 0; column < board_side; ++column) {
             const Tile& tile = map[row * board_side + column];
-            letters += code_letter(tile.building_type);
+            letters += letter_of_kind(tile.building_type);
             points += ' ' + std::to_string(tile.hit_points);
         }
         out << "  " << letters << " " << points << "\n";

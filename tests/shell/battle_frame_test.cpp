@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "board/layouts.h"
@@ -15,32 +14,20 @@
 #include "shell/battle_keys.h"
 #include "shell/menus.h"
 #include "shell/start_up.h"
+#include "support/board_alphabet.h"
 #include "support/game_fixture.h"
 #include "support/screen_log.h"
 
 namespace korvanth::tests {
 namespace {
 
-const std::map<char, std::string> tile_files = {
-    {'~', "blue-square"},
-    {'.', "green-square"},
-    {'#', "brown-square"},
-    {'a', "green-square-a"},
-    {'A', "green-square-a-upgraded"},
-    {'r', "green-square-r"},
-    {'m', "green-square-m"},
-    {'M', "green-square-m-upgraded"},
-};
-
 // The draws a board picture must produce, in board order.
 std::vector<std::string> tile_draws(const std::string& rows, int left, int top) {
     std::vector<std::string> draws;
     int i = 0;
-    for (char cell : rows) {
-        if (tile_files.count(cell) == 0) {
-            continue;
-        }
-        draws.push_back(tile_files.at(cell) + "@" + std::to_string(left + 50 * (i % 6)) + "," +
+    for (char cell : board_cells(rows)) {
+        draws.push_back(std::string(find_board_letter(cell)->picture) + "@" +
+                        std::to_string(left + 50 * (i % 6)) + "," +
                         std::to_string(top + 50 * (i / 6)));
         ++i;
     }

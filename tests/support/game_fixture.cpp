@@ -1,30 +1,19 @@
 // The common scenario fixture.
 #include "support/game_fixture.h"
 
-#include <map>
-
 #include "platform/process.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
 #include "shell/start_up.h"
+#include "support/board_alphabet.h"
 
 namespace korvanth::tests {
 
 namespace {
-const std::map<char, std::string> codes = {
-    {'~', "blue"},       {'.', "green"}, {'#', "brown"}, {'a', "a"},
-    {'A', "a_upgraded"}, {'r', "r"},     {'m', "m"},     {'M', "m_upgraded"},
-};
-
-std::string compact(const std::string& rows) {
-    std::string cells;
-    for (char c : rows) {
-        if (codes.count(c) != 0) {
-            cells.push_back(c);
-        }
-    }
-    return cells;
+// The tile kind of a picture's cell.
+std::string kind_of(char cell) {
+    return std::string(find_board_letter(cell)->kind);
 }
 }  // namespace
 
@@ -52,22 +41,22 @@ game_fixture::~game_fixture() {
 }
 
 void game_fixture::set_computer_board(const std::string& rows) {
-    const std::string cells = compact(rows);
+    const std::string cells = board_cells(rows);
     ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
     player_2.map.clear();
     for (int i = 0; i < 36; ++i) {
-        const std::string& code = codes.at(cells[i]);
+        const std::string code = kind_of(cells[i]);
         player_2.map.push_back({image_of(code), code, player2_left + 50 * (i % 6),
                                 player2_top + 50 * (i / 6), is_building(code) ? 20 : 0});
     }
 }
 
 void game_fixture::set_player_board(const std::string& rows) {
-    const std::string cells = compact(rows);
+    const std::string cells = board_cells(rows);
     ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
     player_1.map.clear();
     for (int i = 0; i < 36; ++i) {
-        const std::string& code = codes.at(cells[i]);
+        const std::string code = kind_of(cells[i]);
         player_1.map.push_back({image_of(code), code, player1_left + 50 * (i % 6),
                                 player1_top + 50 * (i / 6), is_building(code) ? 20 : 0,
                                 is_upgraded_type(code), code == "m" || code == "m_upgraded"});
