@@ -31,18 +31,24 @@ void frame_pacer::delay_schedule(clock::duration wait) {
     next_due_ += wait;
 }
 
-bool frame_pacer::wait_for_next_frame() {
-    auto now = time_.now();
+bool frame_pacer::take_frame(clock::time_point now) {
     bool on_time = true;
-    if (now < next_due_) {
-        time_.sleep_until(next_due_);
-        now = next_due_;
-    } else if (now - next_due_ < stall) {
+    if (now - next_due_ < stall) {
         on_time = now - next_due_ < period_;  // later than that: run it, do not draw it
     } else {
         next_due_ = now;  // a real stall: start afresh, never rush to catch up
     }
     next_due_ += period_;
+    return on_time;
+}
+
+bool frame_pacer::wait_for_next_frame() {
+    auto now = time_.now();
+    if (now < next_due_) {
+        time_.sleep_until(next_due_);
+        now = next_due_;
+    }
+    const bool on_time = take_frame(now);
 
     if (picture_period_ == clock::duration::zero()) {
         return true;  // nothing holds the screen back: every frame is shown

@@ -38,6 +38,12 @@ class frame_pacer {
     // on time and the screen is ready for a picture.
     bool wait_for_next_frame();
 
+    // For a loop woken by the display instead of sleeping (the browser's animation frame):
+    // whether a frame is due at `now`, and taking it, by the same rule. take_frame answers
+    // whether the frame is on time; after a stall it restarts the schedule from `now`.
+    bool frame_due(clock::time_point now) const { return now >= next_due_; }
+    bool take_frame(clock::time_point now);
+
   private:
     time_source time_;
     clock::duration period_;

@@ -111,5 +111,36 @@ TEST(frame_pacer, a_warning_wait_comes_on_top_of_the_pace) {
     }
 }
 
+TEST(FramePacer, ALoopWokenByTheDisplayRunsTheFramesDueAndRestartsAfterAStall) {
+    manual_clock time;
+    frame_pacer pacer(270, time.source());
+    const auto start = time.now;
+    // A second of a 60 Hz display's wake-ups: the frames due at each are run.
+    int frames = 0;
+    for (int wake = 1; wake <= 60; ++wake) {
+        time.now = start + wake * std::chrono::duration_cast<clock::duration>(1s) / 60;
+        while (pacer.frame_due(time.now)) {
+            pacer.take_frame(time.now);
+            ++frames;
+        }
+    }
+    EXPECT_EQ(frames, 270);
+    EXPECT_TRUE(time.sleeps.empty());
+
+    time.now += 5s;  // a hidden page: the schedule starts again with one frame
+    int after_stall = 0;
+    while (pacer.frame_due(time.now)) {
+        pacer.take_frame(time.now);
+        ++after_stall;
+    }
+    EXPECT_EQ(after_stall, 1);
+    time.now += 50ms;  // lateness short of a stall is made up
+    int caught_up = 0;
+    while (pacer.frame_due(time.now)) {
+        caught_up += pacer.take_frame(time.now) ? 0 : 1;
+    }
+    EXPECT_EQ(caught_up, 12) << "frames more than a period late are run, not on time";
+}
+
 }  // namespace
 }  // namespace korvanth

@@ -1,0 +1,337 @@
+// The browser's media layer: pictures, texts and keys here; the canvas and the audio on the page.
+#include "platform/web/web_media.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/key_repeat.h"
+#include "platform/web/web_text.h"
+
+namespace korvanth {
+
+namespace {
+
+// Above any sound the game has; a wrong path cannot eat the memory.
+constexpr std::streamoff largest_sound = 16 << 20;
+// A text not drawn for this many frames is dropped, so a long game does not grow.
+constexpr std::uint64_t text_cache_frames = 270;
+
+struct web_image : image {
+    const pixel_picture* pixels = nullptr;  // null for an empty text: nothing to draw
+    bool text = false;
+};
+
+struct web_font : font {
+    std::unique_ptr<text_face> face;
+};
+
+struct web_sound : sound {
+    int number = -1;  // the page's; none while muted
+};
+
+// The whole file, if it is a WAV file. Throws media_error naming it.
+std::vector<unsigned char> read_wav(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        throw media_error(path + ": cannot be opened");
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 12 || size > largest_sound) {
+        throw media_error(path + ": not a WAV file");
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw media_error(path + ": cannot be read");
+    }
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), 12);
+    if (head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") {
+        throw media_error(path + ": not a WAV file");
+    }
+    return bytes;
+}
+
+struct text_key {
+    const font* face;
+    std::string words;
+    colour c;
+    bool operator==(const text_key&) const = default;
+};
+
+struct text_key_hash {
+    std::size_t operator()(const text_key& k) const {
+        const std::size_t rgb = (std::size_t{k.c.r} << 16) | (std::size_t{k.c.g} << 8) | k.c.b;
+        return std::hash<std::string>{}(k.words) ^ (std::hash<const void*>{}(k.face) << 1) ^
+               (rgb << 2);
+    }
+};
+
+struct cached_text {
+    std::unique_ptr<pixel_picture> pixels;  // none for an empty line
+    std::unique_ptr<web_image> handle;
+    std::uint64_t last_frame = 0;
+};
+
+// A code for the held key: the game's key, or the page's own name of any other.
+int repeat_code(std::string_view code) {
+    return static_cast<int>(std::hash<std::string_view>{}(code)&0x7fffffff);
+}
+
+}  // namespace
+
+key key_of_page_event(std::string_view name, std::string_view code) {
+    static const std::pair<std::string_view, key> named[] = {
+        {"ArrowLeft", key::left},
+        {"ArrowRight", key::right},
+        {"ArrowUp", key::up},
+        {"ArrowDown", key::down},
+        {"Escape", key::escape},
+        {"r", key::r},
+        {"R", key::r},
+        {"q", key::q},
+        {"Q", key::q},
+        {"z", key::z},
+        {"Z", key::z},
+        {"b", key::b},
+        {"B", key::b},
+        {"p", key::p},
+        {"P", key::p},
+    };
+    if (code.starts_with("Numpad")) {
+        return key::other;  // the keypad's Enter, 1 and point are keys of their own
+    }
+    if (name == "Enter") {
+        return key::enter;
+    }
+    // The key itself, whatever Shift makes of it.
+    if (name == "1" || code == "Digit1") {
+        return key::one;
+    }
+    if (name == "." || code == "Period") {
+        return key::period;
+    }
+    if (name == "," || code == "Comma") {
+        return key::comma;
+    }
+    for (const auto& [known, k] : named) {
+        if (name == known) {
+            return k;
+        }
+    }
+    return key::other;
+}
+
+struct web_media::state {
+    web_page& page;
+    web_settings settings;
+    std::optional<pixel_frame> frame;  // from open_window on
+    bool drawing = true;
+    int waited_ms = 0;
+
+    std::vector<std::unique_ptr<pixel_picture>> pictures;
+    std::vector<std::unique_ptr<web_image>> images;
+    std::vector<std::unique_ptr<web_font>> fonts;
+    std::vector<std::unique_ptr<web_sound>> sounds;
+    std::unordered_map<text_key, cached_text, text_key_hash> texts;
+    web_image unshown_text;  // what render_text gives in a frame that is not shown
+    std::uint64_t frames = 0;
+
+    std::vector<input_event> events;
+    key_repeat repeat;
+    std::optional<key> held;  // the game's key of the held one
+
+    std::vector<box> texts_drawn;  // in the frame being drawn
+    std::vector<box> texts_shown;  // in the last one shown
+
+    state(web_page& p, web_settings s) : page(p), settings(s) {}
+
+    const image* keep(pixel_picture picture) {
+        pictures.push_back(std::make_unique<pixel_picture>(std::move(picture)));
+        auto handle = std::make_unique<web_image>();
+        handle->width = pictures.back()->width;
+        handle->height = pictures.back()->height;
+        handle->pixels = pictures.back().get();
+        images.push_back(std::move(handle));
+        return images.back().get();
+    }
+};
+
+web_media::web_media(web_page& page, web_settings settings)
+    : state_(std::make_unique<state>(page, settings)) {}
+
+web_media::~web_media() {
+    shut_down();
+}
+
+const image* web_media::load_image(const std::string& path) {
+    return state_->keep(decode_picture_file(path));
+}
+
+const image* web_media::mirror_image(const image* source) {
+    const auto& original = dynamic_cast<const web_image&>(*source);
+    return state_->keep(mirrored(*original.pixels));
+}
+
+const sound* web_media::load_sound(const std::string& path) {
+    auto loaded = std::make_unique<web_sound>();
+    const std::vector<unsigned char> wav = read_wav(path);  // a broken install stops, muted too
+    if (!state_->settings.mute) {
+        loaded->number = state_->page.load_sound(wav);
+    }
+    state_->sounds.push_back(std::move(loaded));
+    return state_->sounds.back().get();
+}
+
+const font* web_media::open_font(const std::string& path, int point_size) {
+    auto opened = std::make_unique<web_font>();
+    opened->point_size = point_size;
+    opened->face = std::make_unique<text_face>(path, point_size);
+    state_->fonts.push_back(std::move(opened));
+    return state_->fonts.back().get();
+}
+
+void web_media::open_window(int width, int height, const std::string& caption) {
+    state_->frame.emplace(width, height);
+    state_->page.set_caption(caption);
+}
+
+void web_media::set_key_repeat(int delay_ms, int interval_ms) {
+    state_->repeat.set(delay_ms, interval_ms, state_->page.now_ms());
+}
+
+std::vector<input_event> web_media::take_events() {
+    std::vector<input_event> taken = std::exchange(state_->events, {});
+    if (state_->repeat.due(state_->page.now_ms()) && state_->held) {
+        taken.push_back({.type = input_event::kind::key_press, .key = *state_->held});
+    }
+    return taken;
+}
+
+void web_media::fill(colour c) {
+    if (state_->frame && state_->drawing) {
+        state_->frame->fill(c);
+    }
+}
+
+void web_media::draw(const image* picture, double x, double y) {
+    if (picture == nullptr || !state_->frame || !state_->drawing) {
+        return;
+    }
+    const auto& handle = dynamic_cast<const web_image&>(*picture);
+    if (handle.pixels != nullptr) {
+        // Conversion to int cuts toward zero, as the game's positions require.
+        const int left = static_cast<int>(x);
+        const int top = static_cast<int>(y);
+        state_->frame->draw(*handle.pixels, left, top);
+        if (handle.text) {
+            state_->texts_drawn.push_back({left, top, handle.width, handle.height});
+        }
+    }
+}
+
+const image* web_media::render_text(const font* face, std::string_view words, colour c) {
+    text_key wanted{face, std::string(words), c};
+    if (auto found = state_->texts.find(wanted); found != state_->texts.end()) {
+        found->second.last_frame = state_->frames;
+        return found->second.handle.get();
+    }
+    if (!state_->drawing) {
+        return &state_->unshown_text;  // nobody sees where it would have gone
+    }
+    const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
+    cached_text text;
+    text.last_frame = state_->frames;
+    text.handle = std::make_unique<web_image>();
+    text.handle->text = true;
+    if (words.empty()) {
+        text.handle->height = typeface.line_height();  // an empty line has no pixels
+    } else {
+        text.pixels = std::make_unique<pixel_picture>(typeface.render(words, c));
+        text.handle->width = text.pixels->width;
+        text.handle->height = text.pixels->height;
+        text.handle->pixels = text.pixels.get();
+    }
+    const image* handle = text.handle.get();
+    state_->texts.emplace(std::move(wanted), std::move(text));
+    return handle;
+}
+
+void web_media::present() {
+    if (state_->frame && state_->drawing) {
+        state_->page.show(*state_->frame);
+        state_->texts_shown = std::exchange(state_->texts_drawn, {});
+    }
+    ++state_->frames;
+    std::erase_if(state_->texts, [this](const auto& entry) {
+        return entry.second.last_frame + text_cache_frames < state_->frames;
+    });
+}
+
+void web_media::play(const sound* effect) {
+    const auto& loaded = dynamic_cast<const web_sound&>(*effect);
+    if (!state_->settings.mute && loaded.number >= 0) {
+        state_->page.play_sound(loaded.number);
+    }
+}
+
+void web_media::play_file(const std::string& path) {
+    if (state_->settings.mute) {
+        return;  // muted: the file is not even read
+    }
+    state_->page.play_once(read_wav(path));
+}
+
+void web_media::wait_ms(int milliseconds) {
+    state_->waited_ms += std::max(milliseconds, 0);
+}
+
+void web_media::shut_down() {
+    state& s = *state_;
+    if (!s.settings.mute) {
+        s.page.forget_sounds();
+    }
+    s.sounds.clear();
+    s.texts.clear();
+    s.fonts.clear();
+    s.images.clear();
+    s.pictures.clear();
+    s.frame.reset();
+    s.events.clear();
+}
+
+void web_media::key_pressed(std::string_view name, std::string_view code) {
+    const key pressed = key_of_page_event(name, code);
+    state_->events.push_back({.type = input_event::kind::key_press, .key = pressed});
+    state_->held = pressed;
+    state_->repeat.press(repeat_code(code), state_->page.now_ms());
+}
+
+void web_media::key_released(std::string_view code) {
+    state_->repeat.release(repeat_code(code));
+}
+
+void web_media::focus_lost() {
+    state_->repeat.release_all();
+}
+
+void web_media::quit_requested() {
+    state_->events.push_back({.type = input_event::kind::quit});
+}
+
+void web_media::show_frame(bool shown) {
+    state_->drawing = shown;
+}
+
+int web_media::take_waited_ms() {
+    return std::exchange(state_->waited_ms, 0);
+}
+
+const std::vector<web_media::box>& web_media::text_boxes() const {
+    return state_->texts_shown;
+}
+
+}  // namespace korvanth

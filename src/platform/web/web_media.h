@@ -1,0 +1,90 @@
+// The browser's media layer: the game drawn into a frame of pixels that the page puts on its
+// canvas, keys from the page's keyboard events, sounds played by the page's audio.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/media.h"
+#include "platform/web/web_pixels.h"
+
+namespace korvanth {
+
+// What the layer asks of the page around it.
+class web_page {
+  public:
+    virtual ~web_page() = default;
+    virtual void set_caption(const std::string& caption) = 0;
+    // The finished picture, for the canvas.
+    virtual void show(const pixel_frame& frame) = 0;
+    // An effect's WAV file for the browser to decode; the number plays it.
+    virtual int load_sound(const std::vector<unsigned char>& wav) = 0;
+    virtual void play_sound(int number) = 0;
+    // A WAV file played once and let go when it has finished.
+    virtual void play_once(const std::vector<unsigned char>& wav) = 0;
+    // Stops every sound and lets the loaded ones go.
+    virtual void forget_sounds() = 0;
+    // Milliseconds on a steady clock.
+    virtual std::uint64_t now_ms() = 0;
+};
+
+struct web_settings {
+    bool mute = false;  // no audio at all; the sound files are still checked
+};
+
+// The game's key for a keyboard event of the page, from its `key` and `code`: the keypad's
+// Enter, 1 and decimal point are other keys, as on the desktop.
+key key_of_page_event(std::string_view name, std::string_view code);
+
+class web_media : public media {
+  public:
+    web_media(web_page& page, web_settings settings = {});
+    ~web_media() override;
+    web_media(const web_media&) = delete;
+    web_media& operator=(const web_media&) = delete;
+
+    const image* load_image(const std::string& path) override;
+    const image* mirror_image(const image* source) override;
+    const sound* load_sound(const std::string& path) override;
+    const font* open_font(const std::string& path, int point_size) override;
+    void open_window(int width, int height, const std::string& caption) override;
+    void set_key_repeat(int delay_ms, int interval_ms) override;
+    std::vector<input_event> take_events() override;
+    void fill(colour c) override;
+    void draw(const image* picture, double x, double y) override;
+    const image* render_text(const font* face, std::string_view words, colour c) override;
+    void present() override;
+    void play(const sound* effect) override;
+    void play_file(const std::string& path) override;
+    // The browser cannot sleep inside a frame: the wait is added up for the loop, which moves
+    // its schedule by it, as the desktop's pace does after a real wait.
+    void wait_ms(int milliseconds) override;
+    void shut_down() override;
+
+    // The page's keyboard and window, as they happen.
+    void key_pressed(std::string_view name, std::string_view code);
+    void key_released(std::string_view code);
+    void focus_lost();
+    void quit_requested();
+
+    // Whether the coming frame is drawn and shown; one that is not costs no drawing.
+    void show_frame(bool shown);
+    // Milliseconds asked of wait_ms since the last call.
+    int take_waited_ms();
+
+    // Where the last picture shown has texts: the boxes a comparison with the desktop's
+    // picture leaves aside, since the two rasterise their letters differently.
+    struct box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const std::vector<box>& text_boxes() const;
+
+  private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+}  // namespace korvanth

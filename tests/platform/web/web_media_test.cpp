@@ -1,0 +1,208 @@
+// The browser's media layer through a page that only records: what reaches the canvas, the
+// keys, the sounds, and the frames that are not shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/web/web_media.h"
+
+namespace korvanth::tests {
+namespace {
+
+const std::string assets = KORVANTH_ASSETS_DIR;
+
+struct page_log : web_page {
+    std::vector<rgba> shown;  // the last picture shown
+    int shows = 0;
+    std::string caption;
+    int loaded = 0;
+    std::vector<int> played;
+    int played_once = 0;
+    int forgotten = 0;
+    std::uint64_t now = 1000;
+
+    void set_caption(const std::string& c) override { caption = c; }
+    void show(const pixel_frame& frame) override {
+        shown.assign(frame.pixels(), frame.pixels() + frame.width() * frame.height());
+        ++shows;
+    }
+    int load_sound(const std::vector<unsigned char>&) override { return loaded++; }
+    void play_sound(int number) override { played.push_back(number); }
+    void play_once(const std::vector<unsigned char>&) override { ++played_once; }
+    void forget_sounds() override { ++forgotten; }
+    std::uint64_t now_ms() override { return now; }
+};
+
+TEST(WebMedia, PicturesLandCutTowardZeroAndAFrameNotShownCostsNothing) {
+    page_log page;
+    web_media web(page);
+    const image* tile = web.load_image(assets + "/images/green-square.png");
+    web.open_window(100, 80, "KORVANTH");
+    EXPECT_EQ(page.caption, "KORVANTH");
+    ASSERT_EQ(tile->width, 50);
+
+    web.fill({1, 2, 3});
+    web.draw(tile, 10.9, -0.9);  // lands at (10, 0)
+    web.present();
+    ASSERT_EQ(page.shows, 1);
+    const rgba corner = page.shown[0];
+    EXPECT_EQ(corner, pixel_of(1, 2, 3));
+    EXPECT_NE(page.shown[10], corner);             // the tile's first column
+    EXPECT_EQ(page.shown[9], corner);              // just left of it
+    EXPECT_NE(page.shown[49 * 100 + 10], corner);  // its last row
+    EXPECT_EQ(page.shown[50 * 100 + 10], corner);
+
+    web.show_frame(false);
+    web.fill({200, 0, 0});
+    EXPECT_EQ(web.render_text(web.open_font(assets + "/fonts/Andika-R.ttf", 20), "new", {}),
+              web.render_text(web.open_font(assets + "/fonts/Andika-R.ttf", 30), "other", {}))
+        << "a frame that is not shown rasterises no text";
+    web.present();
+    EXPECT_EQ(page.shows, 1);
+    web.show_frame(true);
+    web.present();
+    EXPECT_EQ(page.shown[0], corner) << "the fill of the frame not shown never happened";
+}
+
+TEST(WebMedia, KeysFromThePageAreTheGamesKeys) {
+    struct page_key {
+        const char* name;
+        const char* code;
+        key expected;
+    };
+    const page_key table[] = {
+        {"ArrowLeft", "ArrowLeft", key::left},
+        {"ArrowDown", "ArrowDown", key::down},
+        {"R", "KeyR", key::r},
+        {"z", "KeyZ", key::z},
+        {".", "Period", key::period},
+        {">", "Period", key::period},
+        {",", "Comma", key::comma},
+        {"Enter", "Enter", key::enter},
+        {"Enter", "NumpadEnter", key::other},
+        {"1", "Digit1", key::one},
+        {"!", "Digit1", key::one},
+        {"1", "Numpad1", key::other},
+        {".", "NumpadDecimal", key::other},
+        {"Escape", "Escape", key::escape},
+        {"x", "KeyX", key::other},
+        {" ", "Space", key::other},
+    };
+    for (const page_key& k : table) {
+        EXPECT_EQ(key_of_page_event(k.name, k.code), k.expected) << k.name << " " << k.code;
+    }
+}
+
+TEST(WebMedia, AHeldKeyRepeatsAtTheGamesSettingAndAReleaseOrBlurStopsIt) {
+    page_log page;
+    web_media web(page);
+    web.set_key_repeat(2000, 2000);
+    web.key_pressed("z", "KeyZ");
+    web.quit_requested();
+    const std::vector<input_event> first = web.take_events();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], (input_event{.type = input_event::kind::key_press, .key = key::z}));
+    EXPECT_EQ(first[1].type, input_event::kind::quit);
+
+    page.now += 1999;
+    EXPECT_TRUE(web.take_events().empty());
+    page.now += 1;
+    EXPECT_EQ(web.take_events().size(), 1u) << "held for the delay: one repeat";
+    page.now += 10000;
+    EXPECT_EQ(web.take_events().size(), 1u) << "a long stall gives one repeat, not a burst";
+
+    web.key_released("KeyX");  // another key's release
+    page.now += 2000;
+    EXPECT_EQ(web.take_events().size(), 1u);
+    web.focus_lost();
+    page.now += 2000;
+    EXPECT_TRUE(web.take_events().empty());
+
+    web.set_key_repeat(0, 0);  // the first press switches repeating off
+    web.key_pressed("z", "KeyZ");
+    web.take_events();
+    page.now += 60000;
+    EXPECT_TRUE(web.take_events().empty());
+}
+
+TEST(WebMedia, SoundsAreCheckedEvenMutedAndPlayedOnlyWithAudio) {
+    const std::string blast = assets + "/audio/Explosion-v1-Korvanth Sounds.wav";
+    const std::string message = assets + "/audio/enemy-message-no-quarter.wav";
+    {
+        page_log page;
+        web_media web(page);
+        web.play(web.load_sound(blast));
+        web.play_file(message);
+        EXPECT_EQ(page.played, std::vector<int>{0});
+        EXPECT_EQ(page.played_once, 1);
+        EXPECT_THROW(web.play_file(assets + "/audio/missing.wav"), media_error);
+        web.shut_down();
+        EXPECT_EQ(page.forgotten, 1);
+    }
+    page_log page;
+    web_media web(page, {.mute = true});
+    web.play(web.load_sound(blast));
+    web.play_file(assets + "/audio/missing.wav");  // muted: not even read
+    EXPECT_EQ(page.loaded, 0);
+    EXPECT_TRUE(page.played.empty());
+    EXPECT_THROW(web.load_sound(assets + "/audio/missing.wav"), media_error);
+    EXPECT_THROW(web.load_sound(assets + "/images/green-square.png"), media_error)
+        << "not a WAV file";
+}
+
+TEST(WebMedia, BrokenAssetsStopStartUpNamingTheFile) {
+    page_log page;
+    web_media web(page);
+    for (const std::string& path : {assets + "/images/missing.png", assets + "/audio/"}) {
+        try {
+            web.load_image(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const media_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_THROW(web.open_font(assets + "/images/green-square.png", 20), media_error);
+    EXPECT_THROW(web.open_font(assets + "/fonts/missing.ttf", 20), media_error);
+}
+
+TEST(WebMedia, WaitsAreAddedUpForTheLoop) {
+    page_log page;
+    web_media web(page);
+    web.wait_ms(33);
+    web.wait_ms(33);
+    EXPECT_EQ(web.take_waited_ms(), 66);
+    EXPECT_EQ(web.take_waited_ms(), 0);
+}
+
+TEST(WebText, LinesHaveTheFontsHeightAndInkInTheirColour) {
+    page_log page;
+    web_media web(page);
+    const font* face = web.open_font(assets + "/fonts/Andika-R.ttf", 50);
+    const image* empty = web.render_text(face, "", {255, 0, 0});
+    const image* funds = web.render_text(face, "$150", {255, 0, 0});
+    const image* wider = web.render_text(face, "$150 000", {255, 0, 0});
+    EXPECT_EQ(empty->width, 0);
+    EXPECT_GT(empty->height, 50);
+    EXPECT_EQ(funds->height, empty->height);
+    EXPECT_GT(funds->width, 50);
+    EXPECT_GT(wider->width, funds->width);
+    EXPECT_EQ(web.render_text(face, "$150", {255, 0, 0}), funds) << "the same line is kept";
+
+    web.open_window(funds->width, funds->height, "");
+    web.fill({0, 0, 0});
+    web.draw(funds, 0, 0);
+    web.present();
+    int inked = 0;
+    for (const rgba pixel : page.shown) {
+        EXPECT_EQ(pixel & 0xffff00u, 0u) << "only red ink on black";
+        inked += (pixel & 0xff) == 255 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 100);
+    ASSERT_EQ(web.text_boxes().size(), 1u);
+    EXPECT_EQ(web.text_boxes()[0].width, funds->width);
+    EXPECT_EQ(web.text_boxes()[0].height, funds->height);
+}
+
+}  // namespace
+}  // namespace korvanth::tests
