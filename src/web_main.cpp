@@ -1,0 +1,216 @@
+// KORVANTH in the browser: the page starts a game with its options, and each of its animation
+// frames runs the game frames that are due, at the desktop's pace, and shows the last.
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "platform/pacer.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/web/web_bridge.h"
+#include "platform/web/web_media.h"
+#include "replay/recording_file.h"
+#include "replay/replay_media.h"
+#include "shell/frame_loop.h"
+#include "shell/start_up.h"
+
+namespace {
+
+using namespace korvanth;
+
+constexpr const char* game_version = KORVANTH_VERSION;
+
+// What the page learns when a game stops.
+enum game_state { running = 0, quit = 1, replay_over = 2, failed = 3, refused = 4 };
+
+// Thrown by the exit handler: quitting leaves the frame and the game, not the page.
+struct game_ended {};
+
+struct game {
+    browser_page page;
+    std::unique_ptr<web_media> web;
+    std::unique_ptr<event_replayer> replayer;
+    std::unique_ptr<event_recorder> recorder;
+    media* layer = nullptr;
+    std::optional<frame_pacer> pacer;
+    std::uint32_t seed = 0;
+    std::uint64_t frames = 0;  // run so far
+};
+
+std::unique_ptr<game> current;
+std::string last_message;
+
+// Lets the game go; its media layer is shut down already or goes now.
+void end_game() {
+    current.reset();
+    set_media_layer(nullptr);
+}
+
+// Stops the game after a failure, keeping the first message.
+int fail(const std::string& message) {
+    last_message = message;
+    if (current && current->layer != nullptr) {
+        try {
+            current->layer->shut_down();
+        } catch (const media_error& also) {
+            last_message += std::string("; ") + also.what();
+        }
+    }
+    end_game();
+    return failed;
+}
+
+// The game's frames due now, up to `most`; the last of them is drawn.
+void run_due_frames(int most) {
+    game& g = *current;
+    const auto now = frame_pacer::clock::now();
+    for (int run = 0; run < most && g.pacer->frame_due(now); ++run) {
+        g.pacer->take_frame(now);
+        g.web->show_frame(run + 1 == most || !g.pacer->frame_due(now));
+        run_frame();
+        ++g.frames;
+        g.pacer->delay_schedule(std::chrono::milliseconds(g.web->take_waited_ms()));
+        if (g.replayer && g.replayer->finished()) {
+            g.layer->shut_down();
+            throw game_ended{};
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts a game with the desktop's options, one to a line ("--seed\n7\n--mute"). A game still
+// running is stopped first. Gives running, refused or failed; korvanth_message says why.
+EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
+    end_game();
+    last_message.clear();
+    std::vector<std::string> words;
+    std::istringstream lines(arguments);
+    for (std::string line; std::getline(lines, line);) {
+        words.push_back(line);
+    }
+    const parsed_options parsed = parse_options(words);
+    if (parsed.what != parsed_options::outcome::play) {
+        last_message = parsed.problem;
+        return refused;
+    }
+    const options& chosen = parsed.chosen;
+    std::optional<recording> played;
+    if (!chosen.replay_path.empty()) {
+        try {
+            played = load_recording(chosen.replay_path, game_version);
+        } catch (const recording_error& problem) {
+            last_message = problem.what();
+            return refused;
+        }
+    }
+    set_exit_handler([](int) { throw game_ended{}; });
+    current = std::make_unique<game>();
+    game& g = *current;
+    g.seed = played ? played->seed : chosen.seed ? *chosen.seed : seed_from_system();
+    seed_random(g.seed);
+    try {
+        g.web = std::make_unique<web_media>(g.page, web_settings{.mute = chosen.mute});
+        g.layer = g.web.get();
+        if (played) {
+            g.replayer = std::make_unique<event_replayer>(*g.layer, std::move(*played));
+            g.layer = g.replayer.get();
+        }
+        if (!chosen.record_path.empty()) {
+            g.recorder = std::make_unique<event_recorder>(*g.layer, chosen.record_path,
+                                                          game_version, g.seed);
+            g.layer = g.recorder.get();
+        }
+        set_media_layer(g.layer);
+        start_up(*g.layer);
+        g.pacer.emplace(frames_per_second);
+    } catch (const media_error& failure) {
+        return fail(failure.what());
+    }
+    return running;
+}
+
+// Runs the frames that are due, at most `most_frames` of them (a test stops the game at a
+// chosen frame so). Gives running, quit, replay_over or failed.
+EMSCRIPTEN_KEEPALIVE int korvanth_run(int most_frames) {
+    if (!current) {
+        return failed;
+    }
+    const bool replaying = current->replayer != nullptr;
+    try {
+        run_due_frames(most_frames);
+        return running;
+    } catch (const game_ended&) {
+        end_game();  // its media layer is already shut down
+        return replaying ? replay_over : quit;
+    } catch (const media_error& failure) {
+        return fail(failure.what());
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korvanth_message() {
+    return last_message.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t korvanth_seed() {
+    return current ? current->seed : 0;
+}
+
+// Frames the game has run; the canvas shows the last of them that was drawn.
+EMSCRIPTEN_KEEPALIVE double korvanth_frames() {
+    return current ? static_cast<double>(current->frames) : 0;
+}
+
+// The texts of the picture on the canvas, as JSON: [[x, y, width, height], ...].
+EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes() {
+    static std::string boxes;
+    boxes = "[";
+    if (current) {
+        for (const web_media::box& b : current->web->text_boxes()) {
+            boxes += (boxes.size() > 1 ? ",[" : "[") + std::to_string(b.x) + "," +
+                     std::to_string(b.y) + "," + std::to_string(b.width) + "," +
+                     std::to_string(b.height) + "]";
+        }
+    }
+    boxes += "]";
+    return boxes.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {
+    return game_version;
+}
+
+// The page's keyboard: a press (not the browser's own repeat), a release, the page losing it.
+EMSCRIPTEN_KEEPALIVE void korvanth_key_down(const char* name, const char* code) {
+    if (current) {
+        current->web->key_pressed(name, code);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void korvanth_key_up(const char* code) {
+    if (current) {
+        current->web->key_released(code);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void korvanth_blur() {
+    if (current) {
+        current->web->focus_lost();
+    }
+}
+
+// The page's "End game": the window's close button, which a recording keeps as such.
+EMSCRIPTEN_KEEPALIVE void korvanth_close() {
+    if (current) {
+        current->web->quit_requested();
+    }
+}
+}

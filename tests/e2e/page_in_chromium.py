@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The browser's game in a real Chromium: the page served from a local server on the loopback
+address shows the title, real key presses start a battle, arrows do not scroll the page, and
+"End game" offers the recording. That recording then replays in the desktop game, and the
+canvas at the title and at a seeded battle frame equals the desktop's picture of the same frame:
+every pixel outside the texts within TOLERANCE per channel. Texts are left aside (their boxes,
+grown by TEXT_MARGIN): the desktop rasterises letters with FreeType, the page with stb_truetype.
+
+Usage: tests/e2e/page_in_chromium.py SITE DESKTOP_BINARY   (from the repository root)
+"""
+
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chromium  # noqa: E402
+import picture  # noqa: E402
+
+TOLERANCE = 2  # per channel: both blend with the same arithmetic, so 0 is expected
+TEXT_MARGIN = 2  # pixels round a text's box
+TITLE_FRAME = 59  # frames are counted from 0; the page stops with this one on the canvas
+BATTLE_FRAME = 899
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def fail(message):
+    print(f"page_in_chromium: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def run_to(page, frames):
+    """Lets the game run until it has run `frames` frames, and stops it there."""
+    page.evaluate(f"korvanth.runTo({frames})")
+    page.wait_for(f"korvanth.frames() === {frames}", 60)
+
+
+def canvas_shot(page, path):
+    data = page.evaluate("document.getElementById('screen').toDataURL('image/png')")
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(data.split(",", 1)[1]))
+    return picture.load(path)
+
+
+def masked(boxes, width, height):
+    """Which pixels belong to a text: a set of row spans (y -> list of (x0, x1))."""
+    spans = {}
+    for x, y, w, h in boxes:
+        for row in range(max(0, y - TEXT_MARGIN), min(height, y + h + TEXT_MARGIN)):
+            spans.setdefault(row, []).append((max(0, x - TEXT_MARGIN), x + w + TEXT_MARGIN))
+    return spans
+
+
+def compare(name, browser, desktop, boxes):
+    """Counts the pixels outside the texts that differ by more than TOLERANCE."""
+    if (browser.width, browser.height) != (desktop.width, desktop.height):
+        fail(f"{name}: the canvas is {browser.width} x {browser.height}, "
+             f"the desktop's picture {desktop.width} x {desktop.height}")
+    spans = masked(boxes, browser.width, browser.height)
+    differing = compared = largest = 0
+    for y in range(browser.height):
+        a = browser.row_rgb(y)
+        b = desktop.row_rgb(y)
+        skip = spans.get(y, [])
+        for x in range(browser.width):
+            if any(x0 <= x < x1 for x0, x1 in skip):
+                continue
+            compared += 1
+            step = max(abs(a[3 * x + c] - b[3 * x + c]) for c in range(3))
+            largest = max(largest, step)
+            differing += step > TOLERANCE
+    print(f"page_in_chromium: {name}: {compared} pixels outside {len(boxes)} texts compared, "
+          f"{differing} differ by more than {TOLERANCE}, largest step {largest}")
+    return differing
+
+
+def desktop_pictures(binary, recording, frames, work):
+    """The desktop game's pictures of the given frames, replaying the recording."""
+    spy = os.path.join(work, "frame_spy.so")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    subprocess.run(["cc", "-shared", "-fPIC", "-O1", "-o", spy,
+                    os.path.join(ROOT, "tests/e2e/frame_spy.c"), *flags, "-ldl"], check=True)
+    paths = {frame: os.path.join(work, f"desktop-{frame}.ppm") for frame in frames}
+    environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+                       LD_PRELOAD=spy,
+                       KORVANTH_GRAB=" ".join(f"{f}:{p}" for f, p in paths.items()))
+    done = subprocess.run([binary, "--mute", "--replay", recording], cwd=ROOT, env=environment,
+                          capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        fail(f"the desktop game refused the browser's recording ({done.returncode}): "
+             f"{done.stderr.strip()}")
+    return {frame: picture.load(path) for frame, path in paths.items()}
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: page_in_chromium.py SITE DESKTOP_BINARY")
+    site, binary = sys.argv[1], os.path.abspath(sys.argv[2])
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        fail(f"no page in {site}: build the web version first")
+    work = tempfile.mkdtemp(prefix="korvanth-page.")
+    server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), site,
+                               str(20000 + os.getpid() % 20000)],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        address = server.stdout.readline().split()[4]
+        with chromium.Chromium() as browser:
+            page = browser.open(f"{address}?seed=7&mute&record&stop={TITLE_FRAME + 1}")
+            page.wait_for(f"korvanth.frames() === {TITLE_FRAME + 1}", 60)
+            if page.evaluate("document.title") != "KORVANTH":
+                fail("the page's title is not KORVANTH")
+            title = canvas_shot(page, os.path.join(work, "title.png"))
+            title_texts = page.evaluate("korvanth.textBoxes()")
+
+            page.evaluate("window.prevented = [];"
+                          "addEventListener('keydown', e => e.defaultPrevented && prevented.push(e.code))")
+            page.press("Enter")  # Declare War!
+            run_to(page, 100)
+            # A radar built right of the cursor (space is no key of the game's), then the turn
+            # handed to the computer: its missile and player 1's interceptors fly in the battle
+            # frame compared.
+            for key in [".", "ArrowRight", " ", "z", "Enter"]:
+                page.press(key)
+            run_to(page, BATTLE_FRAME + 1)
+            battle = canvas_shot(page, os.path.join(work, "battle.png"))
+            battle_texts = page.evaluate("korvanth.textBoxes()")
+            held_back = page.evaluate("prevented.join()")
+            if "ArrowRight" not in held_back or "Space" not in held_back:
+                fail(f"the page scrolls on arrows or space (held back only: {held_back})")
+
+            page.evaluate("document.getElementById('end').click(); korvanth.runTo(Infinity)")
+            page.wait_for("korvanth.ended() === '1'", 30)
+            if page.evaluate("document.getElementById('download').hidden"):
+                fail("the recording is not offered for download at the end")
+            recording = page.evaluate("korvanth.recording()")
+        expected_keys = ["60 return", "100 period right other z return"]
+        lines = recording.splitlines()
+        if lines[:3] != ["KORVANTH recording", lines[1], "seed 7"] or \
+                lines[3:5] != expected_keys or not lines[-1].startswith("end "):
+            fail("the recording does not hold the keys at the frames that took them:\n" + recording)
+        path = os.path.join(work, "browser.krec")
+        with open(path, "w") as f:
+            f.write(recording)
+
+        desktop = desktop_pictures(binary, path, [TITLE_FRAME, BATTLE_FRAME], work)
+        differing = compare("title", title, desktop[TITLE_FRAME], title_texts)
+        differing += compare(f"battle frame {BATTLE_FRAME}", battle, desktop[BATTLE_FRAME],
+                             battle_texts)
+        if differing:
+            fail(f"the pictures differ; they are kept in {work}")
+        subprocess.run(["rm", "-rf", work])
+        print("page_in_chromium: the page plays the desktop's game, picture for picture")
+        return 0
+    except chromium.BrowserError as error:
+        fail(f"{error}; pictures in {work}")
+    finally:
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,393 @@
+// The page round the game: loads it, hands it the keyboard, puts its pictures on the canvas,
+// plays its sounds, and says when a game has ended.
+'use strict';
+
+(function () {
+  const WIDTH = 850;
+  const HEIGHT = 750;
+  const MOST_SOUNDS = 32;  // as many as the desktop mixer's channels
+  const REPLAY_PATH = '/replay.krec';
+  const RECORD_PATH = '/recording.krec';
+  const LONGEST_RECORDING = 64 << 20;  // bytes; far above a long game
+
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const notice = document.getElementById('notice');
+  const cover = document.getElementById('cover');
+  const coverText = document.getElementById('cover-text');
+  const again = document.getElementById('again');
+  const download = document.getElementById('download');
+  const endButton = document.getElementById('end');
+  const drop = document.getElementById('drop');
+
+  // What the game is started with; a dropped recording replaces the replay.
+  const wanted = {
+    seed: params.get('seed'),
+    mute: params.has('mute'),
+    record: params.has('record'),
+    replayName: params.get('replay'),
+    replayBytes: null,
+  };
+  let running = false;
+  let frameRequest = 0;
+  let endedByPage = false;
+  let ready = false;  // the game's code has loaded
+  // A test stops the game when it has run this many frames (?stop=N, korvanth.runTo(N)).
+  let stopAt = params.has('stop') ? Number(params.get('stop')) : Infinity;
+
+  function say(text) {
+    coverText.textContent = text;
+    cover.hidden = false;
+  }
+
+  // The canvas as large as the page allows with its proportions kept. Where a whole number of
+  // screen pixels per game pixel comes close to that, it takes it, and the picture stays crisp.
+  function fitCanvas() {
+    const main = canvas.parentElement;
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(main.clientWidth / WIDTH, main.clientHeight / HEIGHT) * ratio;
+    const whole = Math.floor(fit);
+    const crisp = whole >= 1 && whole / fit >= 0.85;
+    const scale = (crisp ? whole : fit) / ratio;
+    canvas.style.width = WIDTH * scale + 'px';
+    canvas.style.height = HEIGHT * scale + 'px';
+    canvas.classList.toggle('crisp', crisp);
+  }
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    say('This browser cannot run WebAssembly, which KORVANTH needs. ' +
+        'A current Firefox, Chrome, Edge or Safari can.');
+    return;
+  }
+
+  // Sound: every effect through a channel's gain into one mix that the game's limiter holds
+  // under its ceiling. Browsers let audio start only after a key press or a click.
+  const audio = { context: null, mix: null, buffers: [], playing: new Set(), gain: 0.2 };
+
+  function openAudio() {
+    if (wanted.mute || audio.context) {
+      return;
+    }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      audio.context = new Context();
+    } catch (error) {
+      audio.context = null;
+    }
+    if (!audio.context) {
+      notice.textContent = 'This browser has no audio here: the game plays without sound.';
+      return;
+    }
+    const ctx = audio.context;
+    audio.gain = Module._korvanth_channel_gain();
+    const limiter = ctx.createScriptProcessor(1024, 2, 2);
+    limiter.onaudioprocess = (event) => {
+      const input = event.inputBuffer;
+      const output = event.outputBuffer;
+      const frames = input.length;
+      const left = input.getChannelData(0);
+      const right = input.getChannelData(1);
+      const at = Module._korvanth_mix_buffer(ctx.sampleRate, 2, frames * 2) >> 2;
+      const samples = Module.HEAPF32;
+      for (let i = 0; i < frames; i++) {
+        samples[at + 2 * i] = left[i];
+        samples[at + 2 * i + 1] = right[i];
+      }
+      Module._korvanth_limit_mix();
+      const outLeft = output.getChannelData(0);
+      const outRight = output.getChannelData(1);
+      const limited = Module.HEAPF32;  // memory may have grown
+      for (let i = 0; i < frames; i++) {
+        outLeft[i] = limited[at + 2 * i];
+        outRight[i] = limited[at + 2 * i + 1];
+      }
+    };
+    audio.mix = ctx.createGain();
+    audio.mix.connect(limiter);
+    limiter.connect(ctx.destination);
+    audio.limiter = limiter;
+  }
+
+  function startAudio() {
+    if (audio.context && audio.context.state === 'suspended') {
+      audio.context.resume().catch(() => {
+        notice.textContent = 'The browser keeps the sound off: the game plays without it.';
+      });
+    }
+  }
+
+  function playBuffer(buffer) {
+    const ctx = audio.context;
+    if (!ctx || ctx.state !== 'running' || !buffer || audio.playing.size >= MOST_SOUNDS) {
+      return;  // before the first key, or every channel busy: dropped, as on the desktop
+    }
+    const source = ctx.createBufferSource();
+    const gain = ctx.createGain();
+    gain.gain.value = audio.gain;
+    source.buffer = buffer;
+    source.connect(gain).connect(audio.mix);
+    source.onended = () => {
+      audio.playing.delete(source);
+      gain.disconnect();
+    };
+    audio.playing.add(source);
+    source.start();
+  }
+
+  function decode(bytes) {
+    return audio.context.decodeAudioData(bytes.buffer);
+  }
+
+  // What the game's media layer calls.
+  const page = {
+    caption(text) {
+      document.title = text;
+    },
+    show(pixels, width, height) {
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    },
+    loadSound(bytes) {
+      const number = audio.buffers.length;
+      audio.buffers.push(null);
+      if (audio.context) {
+        decode(bytes).then((buffer) => { audio.buffers[number] = buffer; }, () => {
+          notice.textContent = 'A sound of the game cannot be decoded here; it stays silent.';
+        });
+      }
+      return number;
+    },
+    playSound(number) {
+      playBuffer(audio.buffers[number]);
+    },
+    playOnce(bytes) {
+      if (audio.context && audio.context.state === 'running') {
+        decode(bytes).then(playBuffer, () => {});
+      }
+    },
+    forgetSounds() {
+      for (const source of audio.playing) {
+        source.stop();
+      }
+      audio.playing.clear();
+      audio.buffers = [];
+    },
+  };
+
+  function gameArguments() {
+    const words = [];
+    if (wanted.seed !== null) {
+      words.push('--seed', wanted.seed);
+    }
+    if (wanted.mute) {
+      words.push('--mute');
+    }
+    if (wanted.record) {
+      words.push('--record', RECORD_PATH);
+    }
+    if (wanted.replayBytes) {
+      words.push('--replay', REPLAY_PATH);
+    }
+    return words.join('\n');
+  }
+
+  function startGame() {
+    cancelAnimationFrame(frameRequest);
+    running = false;
+    endedByPage = false;
+    download.hidden = true;
+    again.hidden = true;
+    if (wanted.replayBytes) {
+      Module.FS.writeFile(REPLAY_PATH, wanted.replayBytes);
+    }
+    openAudio();
+    const state = Module.ccall('korvanth_start', 'number', ['string'], [gameArguments()]);
+    if (state !== 0) {
+      ended(state);
+      return;
+    }
+    running = true;
+    cover.hidden = true;
+    endButton.hidden = false;
+    canvas.focus();
+    frameRequest = requestAnimationFrame(tick);
+  }
+
+  function tick() {
+    if (!running) {
+      return;
+    }
+    const most = Math.min(stopAt - Module._korvanth_frames(), 1e6);
+    const state = most > 0 ? Module._korvanth_run(most) : 0;
+    if (state !== 0) {
+      ended(state);
+      return;
+    }
+    frameRequest = requestAnimationFrame(tick);
+  }
+
+  function ended(state) {
+    running = false;
+    endButton.hidden = true;
+    const message = Module.UTF8ToString(Module._korvanth_message());
+    const texts = {
+      1: endedByPage ? 'The game has ended.' : 'Resigned: the game has ended.',
+      2: 'The replay has ended.',
+      3: 'The game stopped: ' + message,
+      4: (wanted.replayBytes ? 'The recording ' + wanted.replayName + ' cannot be played: '
+                             : 'The page address asks for something the game cannot do: ') +
+         message,
+    };
+    say(texts[state] || 'The game has ended.');
+    document.body.dataset.ended = String(state);
+    if (wanted.record && (state === 1 || state === 3)) {
+      offerRecording();
+    }
+    again.hidden = false;
+    again.focus();
+  }
+
+  function offerRecording() {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(RECORD_PATH);
+    } catch (error) {
+      return;
+    }
+    if (download.href) {
+      URL.revokeObjectURL(download.href);
+    }
+    download.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    download.download = 'korvanth-' + new Date().toISOString().replace(/[:.]/g, '-') + '.krec';
+    download.hidden = false;
+  }
+
+  // Keys: the game's own go to it and never scroll the page; the browser keeps its shortcuts.
+  const SCROLLING = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Spacebar',
+                             'PageUp', 'PageDown', 'Home', 'End']);
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) {
+      return;
+    }
+    if (SCROLLING.has(event.key)) {
+      event.preventDefault();
+    }
+    if (!running) {
+      return;
+    }
+    if (event.key === 'Enter' || event.key === 'Escape') {
+      event.preventDefault();  // not a button's click, not the browser's stop
+    }
+    startAudio();
+    if (!event.repeat) {
+      Module.ccall('korvanth_key_down', null, ['string', 'string'], [event.key, event.code]);
+    }
+  });
+  window.addEventListener('keyup', (event) => {
+    if (running) {
+      Module.ccall('korvanth_key_up', null, ['string'], [event.code]);
+    }
+  });
+  window.addEventListener('blur', () => {
+    if (running) {
+      Module._korvanth_blur();
+    }
+  });
+  canvas.addEventListener('pointerdown', startAudio);
+
+  again.addEventListener('click', startGame);
+  endButton.addEventListener('click', () => {
+    endedByPage = true;
+    endButton.blur();
+    Module._korvanth_close();
+  });
+
+  // A recording dropped on the page is played at once.
+  window.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    drop.hidden = false;
+  });
+  window.addEventListener('dragleave', () => { drop.hidden = true; });
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.hidden = true;
+    const file = event.dataTransfer.files[0];
+    if (!file || !ready) {
+      return;
+    }
+    if (file.size > LONGEST_RECORDING) {
+      say('The file ' + file.name + ' is too large to be a recording.');
+      again.hidden = false;
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      wanted.replayName = file.name;
+      wanted.replayBytes = new Uint8Array(buffer);
+      startGame();
+    });
+  });
+
+  async function fetchReplay() {
+    if (wanted.replayName === null) {
+      return true;
+    }
+    try {
+      const response = await fetch(wanted.replayName);
+      if (!response.ok) {
+        throw new Error(response.status + ' ' + response.statusText);
+      }
+      const buffer = await response.arrayBuffer();
+      if (buffer.byteLength > LONGEST_RECORDING) {
+        throw new Error('too large to be a recording');
+      }
+      wanted.replayBytes = new Uint8Array(buffer);
+      return true;
+    } catch (error) {
+      say('The recording ' + wanted.replayName + ' cannot be fetched: ' + error.message);
+      return false;
+    }
+  }
+
+  // For tests and the curious: the frames run, stopping at a frame, the texts on the canvas.
+  window.korvanth = {
+    frames: () => (ready ? Module._korvanth_frames() : 0),
+    textBoxes: () => (ready ? JSON.parse(Module.UTF8ToString(Module._korvanth_text_boxes())) : []),
+    runTo(frames) {
+      stopAt = frames;
+    },
+    ended: () => document.body.dataset.ended || '',
+    recording() {
+      try {
+        return Module.FS.readFile(RECORD_PATH, { encoding: 'utf8' });
+      } catch (error) {
+        return '';
+      }
+    },
+  };
+
+  window.Module = {
+    korvanthPage: page,
+    setStatus(text) {
+      if (text && !running) {
+        say('Loading… ' + text.replace(/^Downloading data\.\.\. /, ''));
+      }
+    },
+    printErr(text) {
+      console.error(text);
+    },
+    onRuntimeInitialized() {
+      ready = true;
+      fetchReplay().then((ready) => {
+        if (ready) {
+          startGame();
+        }
+      });
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'korvanth.js';
+  script.onerror = () => say('The game could not be loaded from this address.');
+  document.body.appendChild(script);
+})();
