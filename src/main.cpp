@@ -1,6 +1,7 @@
 // KORVANTH: read the options, start the media layer, load everything, then run frames at a
 // steady pace, showing as many of them as the screen takes, recording or replaying them when
 // asked.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +24,6 @@ namespace {
 
 using namespace korvanth;
 
-constexpr const char* game_version = KORVANTH_VERSION;  // project() in CMakeLists.txt
 // Exit status for a command line or a recording the game cannot follow.
 constexpr int refused_status = 2;
 
@@ -39,10 +39,9 @@ void shut_down_after_failure(media* layer) {
     }
 }
 
-int play(const options& chosen, std::optional<recording> played) {
-    const std::uint32_t seed = played        ? played->seed
-                               : chosen.seed ? *chosen.seed
-                                             : seed_from_system();
+// Runs the game; `played` replays a recording, `writer` records one.
+int play(const options& chosen, std::optional<recording> played, std::uint32_t seed,
+         recording_writer* writer) {
     seed_random(seed);
     std::unique_ptr<sdl_media> sdl;
     std::unique_ptr<event_replayer> replayer;
@@ -56,9 +55,8 @@ int play(const options& chosen, std::optional<recording> played) {
             replayer = std::make_unique<event_replayer>(*layer, std::move(*played));
             layer = replayer.get();
         }
-        if (!chosen.record_path.empty()) {
-            recorder =
-                std::make_unique<event_recorder>(*layer, chosen.record_path, game_version, seed);
+        if (writer != nullptr) {
+            recorder = std::make_unique<event_recorder>(*layer, *writer);
             layer = recorder.get();
         }
         set_media_layer(layer);
@@ -70,6 +68,10 @@ int play(const options& chosen, std::optional<recording> played) {
             pace.next_frame();
         }
         layer->shut_down();
+        if (replayer && replayer->finished() && replayer->cut()) {
+            std::fprintf(stderr, "korvanth: %s: cut short at frame %u (no end line)\n",
+                         chosen.replay_path.c_str(), static_cast<unsigned>(replayer->end()));
+        }
         return 0;
     } catch (const media_error& failure) {
         std::fprintf(stderr, "korvanth: %s\n", failure.what());
@@ -101,7 +103,7 @@ int main(int argc, char* argv[]) {
     std::optional<recording> played;
     if (!chosen.replay_path.empty()) {
         try {
-            played = load_recording(chosen.replay_path, game_version);
+            played = load_recording(chosen.replay_path);
         } catch (const recording_error& refused) {
             std::fprintf(stderr, "korvanth: %s\n", refused.what());
             return refused_status;
@@ -109,10 +111,35 @@ int main(int argc, char* argv[]) {
     }
     // The assets are found by their paths under ./assets/, so the data folder becomes the
     // working directory.
-    if (!chosen.data_dir.empty() && chdir(chosen.data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "korvanth: --data %s: %s\n", chosen.data_dir.c_str(),
-                     std::strerror(errno));
-        return refused_status;
+    if (!chosen.data_dir.empty()) {
+        if (chdir(chosen.data_dir.c_str()) != 0) {
+            std::fprintf(stderr, "korvanth: --data %s: %s\n", chosen.data_dir.c_str(),
+                         std::strerror(errno));
+            return refused_status;
+        }
+        struct stat assets {};
+        if (stat("assets", &assets) != 0 || !S_ISDIR(assets.st_mode)) {
+            std::fprintf(stderr, "korvanth: --data %s: no assets/ folder in it\n",
+                         chosen.data_dir.c_str());
+            return refused_status;
+        }
     }
-    return play(chosen, std::move(played));
+    const std::uint32_t seed = played        ? played->seed
+                               : chosen.seed ? *chosen.seed
+                                             : seed_from_system();
+    // The recording is claimed before the window opens: a second game recording to the same
+    // file is refused, and one that cannot be written stops here.
+    std::optional<recording_writer> writer;
+    if (!chosen.record_path.empty()) {
+        try {
+            writer.emplace(chosen.record_path, seed);
+        } catch (const recording_error& refused) {
+            std::fprintf(stderr, "korvanth: %s\n", refused.what());
+            return refused_status;
+        } catch (const media_error& failure) {
+            std::fprintf(stderr, "korvanth: %s\n", failure.what());
+            return 1;
+        }
+    }
+    return play(chosen, std::move(played), seed, writer ? &*writer : nullptr);
 }

@@ -73,6 +73,14 @@ std::optional<std::uint32_t> read_seed(const std::string& text) {
     return static_cast<std::uint32_t>(value);
 }
 
+// Two paths of one file, also through links; a file that is not there yet by its name.
+bool same_file(const std::string& one, const std::string& other) {
+    std::error_code ignored;
+    return std::filesystem::path(one).lexically_normal() ==
+               std::filesystem::path(other).lexically_normal() ||
+           std::filesystem::equivalent(one, other, ignored);
+}
+
 parsed_options refused(std::string problem) {
     parsed_options result;
     result.what = parsed_options::outcome::refused;
@@ -166,6 +174,12 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     }
     if (result.chosen.seed && !result.chosen.replay_path.empty()) {
         return refused("--seed and --replay: a recording has its own seed");
+    }
+    if (!result.chosen.record_path.empty() && !result.chosen.replay_path.empty() &&
+        same_file(result.chosen.record_path, result.chosen.replay_path)) {
+        return refused(
+            "--record and --replay name the same file: the game would write over "
+            "the recording it plays");
     }
     return result;
 }

@@ -87,6 +87,9 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
         {{"--record", ""}, "--record wants a file, not an empty name"},
         {{"--seed", "7", "--replay", "/tmp/a.krec"},
          "--seed and --replay: a recording has its own seed"},
+        {{"--replay", "/tmp/a.krec", "--record", "/tmp/./b/../a.krec"},
+         "--record and --replay name the same file: the game would write over the recording it "
+         "plays"},
         // A fault before --help is still a fault.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
     };
@@ -105,7 +108,7 @@ TEST(options_test, usage_lists_every_option_with_its_value) {
                              "  --help ", "  --version "}) {
         EXPECT_NE(usage.find(line), std::string::npos) << line << " not in\n" << usage;
     }
-    EXPECT_EQ(version_line(), "KORVANTH 0.8\n");
+    EXPECT_EQ(version_line(), "KORVANTH " KORVANTH_VERSION "\n");  // project() in CMakeLists.txt
 }
 
 }  // namespace

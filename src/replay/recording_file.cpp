@@ -1,16 +1,23 @@
 // The recording format, line by line:
 //   KORVANTH recording
-//   version 0.8
+//   rules 1              the rules it was played by (rules_version)
 //   seed 3141592
 //   42 z                 a frame that had events: its number, then its events as words
 //   310 period period
-//   end 3100             how many frames the game ran; a file without it is truncated
+//   end 3100             how many frames the game ran; a file without it was cut short
 #include "replay/recording_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <optional>
+#include <streambuf>
 
 namespace korvanth {
 
@@ -112,7 +119,8 @@ class line_reader {
   public:
     line_reader(std::istream& in, const std::string& name) : in_(in.rdbuf()), name_(name) {}
 
-    // The next line without its newline (and a carriage return before it); false at the end.
+    // The next line without its newline (and a carriage return before it); false at the end
+    // of the input, and for a last line without its newline, which cut_ then tells.
     bool next(std::string& line) {
         ++number_;
         line.clear();
@@ -125,7 +133,8 @@ class line_reader {
         }
         while (c != '\n') {
             if (c == std::char_traits<char>::eof()) {
-                fail("truncated: the last line has no newline");
+                cut_ = true;  // a write the game never finished
+                return false;
             }
             if (line.size() == longest_line) {
                 fail("a line longer than " + std::to_string(longest_line) + " bytes");
@@ -139,6 +148,9 @@ class line_reader {
         return true;
     }
 
+    // The last line ended without its newline.
+    bool cut() const { return cut_; }
+
     [[noreturn]] void fail(const std::string& what) const {
         throw recording_error(name_ + ":" + std::to_string(number_) + ": " + what);
     }
@@ -147,6 +159,7 @@ class line_reader {
     std::streambuf* in_;
     const std::string& name_;
     long number_ = 0;
+    bool cut_ = false;
 };
 
 // A header line "KEY VALUE"; returns VALUE.
@@ -200,20 +213,86 @@ recorded_frame frame_line(line_reader& lines, const std::vector<std::string_view
     return frame;
 }
 
+// Reads a file through its descriptor: a read error (a folder, a device that fails) becomes a
+// refusal naming the file, where a file stream would throw its own exception or stop quietly.
+class file_bytes : public std::streambuf {
+  public:
+    explicit file_bytes(const std::string& path) : path_(path) {
+        // Not blocked by a pipe that nobody writes to; reads block as usual afterwards.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0) {
+            refuse("cannot open it");
+        }
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+            refuse("cannot read it");
+        }
+    }
+    ~file_bytes() override { ::close(fd_); }
+    file_bytes(const file_bytes&) = delete;
+    file_bytes& operator=(const file_bytes&) = delete;
+
+  protected:
+    int_type underflow() override {
+        ssize_t got;
+        do {
+            got = ::read(fd_, buffer_.data(), buffer_.size());
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            refuse("cannot read it");
+        }
+        if (got == 0) {
+            return traits_type::eof();
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+  private:
+    [[noreturn]] void refuse(const std::string& what) {
+        const std::string reason = std::strerror(errno);
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        throw recording_error(path_ + ": " + what + " (" + reason + ")");
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    std::array<char, 65536> buffer_{};
+};
+
+// The rules line; a recording from before rules lines names the game's version instead.
+void check_rules(line_reader& lines, std::string& line) {
+    if (!lines.next(line)) {
+        lines.fail("truncated: no rules line");
+    }
+    const std::vector<std::string_view> words = words_of(line);
+    const std::string ours = std::to_string(rules_version);
+    if (words.size() == 2 && words[0] == "version") {
+        lines.fail("recorded by version " + shown(words[1]) +
+                   " of the game, before recordings named their rules; this game plays rules " +
+                   ours);
+    }
+    if (words.size() != 2 || words[0] != "rules") {
+        lines.fail("expected \"rules ...\", found " + shown(line));
+    }
+    if (words[1] != ours) {
+        lines.fail("recorded by rules " + shown(words[1]) + "; this game plays rules " + ours);
+    }
+}
+
 }  // namespace
 
-recording read_recording(std::istream& in, const std::string& name, std::string_view version) {
+recording read_recording(std::istream& in, const std::string& name) {
     line_reader lines(in, name);
     std::string line;
     line.reserve(longest_line);
     if (!lines.next(line) || line != first_line) {
         lines.fail("not a KORVANTH recording");
     }
-    const std::string_view made_by = header_value(lines, line, "version");
-    if (made_by != version) {
-        lines.fail("recorded by version " + shown(made_by) + "; this game is version " +
-                   std::string(version));
-    }
+    check_rules(lines, line);
     recording result;
     const std::optional<std::uint32_t> seed =
         whole_number(header_value(lines, line, "seed"), UINT32_MAX);
@@ -224,7 +303,10 @@ recording read_recording(std::istream& in, const std::string& name, std::string_
     std::size_t events = 0;
     for (;;) {
         if (!lines.next(line)) {
-            lines.fail("truncated: no end line");
+            // The game died before its end line: it ran at least up to its last frame line.
+            result.cut = true;
+            result.end = result.frames.empty() ? 0 : result.frames.back().number + 1;
+            return result;
         }
         const std::vector<std::string_view> words = words_of(line);
         if (words.empty()) {
@@ -241,46 +323,104 @@ recording read_recording(std::istream& in, const std::string& name, std::string_
         if (!result.frames.empty() && result.end <= result.frames.back().number) {
             lines.fail("the end comes before frame " + std::to_string(result.frames.back().number));
         }
-        if (lines.next(line)) {
+        if (lines.next(line) || lines.cut()) {
             lines.fail("more after the end line");
         }
         return result;
     }
 }
 
-recording load_recording(const std::string& path, std::string_view version) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw recording_error(path + ": cannot open it (" + std::strerror(errno) + ")");
-    }
-    return read_recording(in, path, version);
+recording load_recording(const std::string& path) {
+    file_bytes bytes(path);
+    std::istream in(&bytes);
+    return read_recording(in, path);
 }
 
-recording_writer::recording_writer(const std::string& path, std::string_view version,
-                                   std::uint32_t seed)
-    : path_(path), file_(std::fopen(path.c_str(), "w")) {
-    if (file_ == nullptr) {
-        throw media_error("cannot write the recording " + path + ": " + std::strerror(errno));
+namespace {
+
+// The file an existing path stands for, so that a link is written through, not replaced.
+std::string resolved(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ignored);
+    return real.empty() ? path : real.string();
+}
+
+std::string writing_failure(const std::string& path, const std::string& why) {
+    return "cannot write the recording " + path + ": " + why;
+}
+
+// Holds the lock file of `lock_path`, made if needed. A lock file found removed after locking
+// was dropped by a game that finished meanwhile: lock the new one.
+int take_lock(const std::string& path, const std::string& lock_path) {
+    for (;;) {
+        const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            throw media_error(writing_failure(path, std::strerror(errno)));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int why = errno;
+            ::close(fd);
+            if (why == EWOULDBLOCK) {
+                throw recording_error(path + ": another game is recording to it");
+            }
+            throw media_error(writing_failure(path, std::strerror(why)));
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(lock_path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+    }
+}
+
+// A partial recording of this game's own: PATH.PID.part, or PATH.PID-N.part beside one that a
+// dead game with the same number left.
+int open_partial(const std::string& path, std::string& partial_path) {
+    const std::string stem = path + "." + std::to_string(::getpid());
+    for (int n = 1;; ++n) {
+        partial_path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".part";
+        const int fd = ::open(partial_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+}
+
+}  // namespace
+
+recording_writer::recording_writer(const std::string& path, std::uint32_t seed)
+    : path_(resolved(path)), lock_path_(path_ + ".lock") {
+    struct stat existing {};
+    if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        throw media_error(writing_failure(path_, "it is not a file"));
+    }
+    lock_ = take_lock(path_, lock_path_);
+    file_ = open_partial(path_, partial_path_);
+    if (file_ < 0) {
+        const std::string why = std::strerror(errno);
+        partial_path_.clear();
+        release_lock();
+        throw media_error(writing_failure(path_, why));
     }
     try {
         write_line(std::string(first_line));
-        write_line("version " + std::string(version));
+        write_line("rules " + std::to_string(rules_version));
         write_line("seed " + std::to_string(seed));
     } catch (...) {
-        std::fclose(file_);
+        abandon();
         throw;
     }
 }
 
 recording_writer::~recording_writer() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-    }
+    abandon();
 }
 
 void recording_writer::write_frame(std::uint32_t number, const std::vector<input_event>& events) {
     if (number >= most_frames || events.size() > most_events_in_frame) {
-        throw media_error("cannot write the recording " + path_ + ": the game ran too long");
+        fail("the game ran too long");
     }
     std::string line = std::to_string(number);
     for (const input_event& event : events) {
@@ -291,21 +431,80 @@ void recording_writer::write_frame(std::uint32_t number, const std::vector<input
 }
 
 void recording_writer::finish(std::uint32_t frames_run) {
-    write_line("end " + std::to_string(frames_run));
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fclose(file) != 0) {
-        throw media_error("cannot write the recording " + path_ + ": " + std::strerror(errno));
+    if (file_ < 0) {
+        return;  // a write failed: the partial recording stays as it is
     }
+    write_line("end " + std::to_string(frames_run));
+    // On the disk before it replaces the old recording, so that a power cut leaves one of them.
+    if (::fsync(file_) != 0) {
+        fail(std::strerror(errno));
+    }
+    const int file = file_;
+    file_ = -1;
+    if (::close(file) != 0 || ::rename(partial_path_.c_str(), path_.c_str()) != 0) {
+        fail(std::strerror(errno));
+    }
+    partial_path_.clear();
+    const int folder = ::open(std::filesystem::path(path_).parent_path().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);  // the rename itself; a folder that cannot take it loses nothing
+        ::close(folder);
+    }
+    release_lock();
+}
+
+void recording_writer::abandon() {
+    if (file_ >= 0) {
+        ::close(file_);
+        file_ = -1;
+        ::unlink(partial_path_.c_str());
+        partial_path_.clear();
+    }
+    release_lock();
 }
 
 void recording_writer::write_line(const std::string& line) {
-    if (file_ == nullptr) {
-        throw media_error("cannot write the recording " + path_ + ": it is already finished");
+    if (file_ < 0) {
+        fail("it is already finished");
     }
-    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF ||
-        std::fflush(file_) != 0) {
-        throw media_error("cannot write the recording " + path_ + ": " + std::strerror(errno));
+    // One write for the whole line; what a failed one left is cut off again.
+    const std::string whole = line + '\n';
+    std::size_t done = 0;
+    while (done < whole.size()) {
+        const ssize_t put = ::write(file_, whole.data() + done, whole.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            const std::string why = put < 0 ? std::strerror(errno) : "nothing written";
+            if (::ftruncate(file_, written_) != 0) {
+                // The reader drops a last line without its newline all the same.
+            }
+            fail(why);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    written_ += static_cast<long long>(whole.size());
+}
+
+void recording_writer::fail(const std::string& what) {
+    if (file_ >= 0) {
+        ::close(file_);
+        file_ = -1;
+    }
+    release_lock();
+    if (partial_path_.empty()) {
+        throw media_error(writing_failure(path_, what));
+    }
+    throw media_error(writing_failure(path_, what) + "; the game so far is in " + partial_path_);
+}
+
+void recording_writer::release_lock() {
+    if (lock_ >= 0) {
+        ::unlink(lock_path_.c_str());  // while still held, so no other game holds this one
+        ::close(lock_);
+        lock_ = -1;
     }
 }
 

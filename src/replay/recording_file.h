@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <istream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/media.h"
 
 namespace korvanth {
+
+// The rules a recording was played by. Raise it whenever a rule changes what the same seed and
+// keys do, and record tests/games/ anew: a recording of other rules is refused, not misplayed.
+inline constexpr std::uint32_t rules_version = 1;
 
 struct recorded_frame {
     std::uint32_t number = 0;  // frames are counted from 0 by presents
@@ -24,6 +26,8 @@ struct recording {
     std::uint32_t seed = 0;
     std::vector<recorded_frame> frames;  // strictly increasing numbers, none without events
     std::uint32_t end = 0;               // frames the game ran; every recorded frame is below it
+    // No end line: the game died. `end` is then one past the last frame recorded.
+    bool cut = false;
 };
 
 // What a reader accepts and a writer never exceeds.
@@ -32,37 +36,54 @@ constexpr std::size_t most_events_in_frame = 1000;
 constexpr std::size_t most_events = 1'000'000;
 constexpr std::size_t longest_line = 8192;
 
-// A recording that cannot be read; the message names the file and the line.
+// A recording that cannot be read, or a path another game records to; the message names the
+// file, and the line where there is one.
 struct recording_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads a recording that game version `version` made; `name` names it in messages.
-// Throws recording_error.
-recording read_recording(std::istream& in, const std::string& name, std::string_view version);
-// The same from a file.
-recording load_recording(const std::string& path, std::string_view version);
+// Reads a recording; `name` names it in messages. Throws recording_error.
+recording read_recording(std::istream& in, const std::string& name);
+// The same from a file: any failure to open or read it is a recording_error too.
+recording load_recording(const std::string& path);
 
-// Writes a recording as the game runs: the header at once, then a line per frame with events,
-// each flushed, so the file is complete up to the last frame written. Every failure throws
-// media_error naming the file.
+// Writes a recording as the game runs, so that no game is lost and none destroys another:
+// the lines go to a partial recording beside the target (PATH.PID.part), each written whole,
+// and only a finished recording replaces the target. While it writes, it holds PATH.lock.
 class recording_writer {
   public:
-    recording_writer(const std::string& path, std::string_view version, std::uint32_t seed);
+    // Takes the lock, opens the partial recording and writes the header. Throws
+    // recording_error when another game records to the path, media_error when it cannot write.
+    recording_writer(const std::string& path, std::uint32_t seed);
+    // Abandons a recording neither finished nor abandoned: no game ran with it. (A game that
+    // dies never gets here, so its partial recording stays.)
     ~recording_writer();
     recording_writer(const recording_writer&) = delete;
     recording_writer& operator=(const recording_writer&) = delete;
 
     // The events of one frame; numbers rise from call to call. At most most_events_in_frame.
+    // A failed write throws media_error; the partial recording then keeps every line before
+    // it and the writer writes nothing more.
     void write_frame(std::uint32_t number, const std::vector<input_event>& events);
-    // The last line: how many frames the game ran. Nothing may follow it.
+    // The end line (how many frames the game ran); then the recording replaces the target.
+    // Does nothing after a failed write.
     void finish(std::uint32_t frames_run);
+    // No game was played: the partial recording goes and the target stays as it was.
+    void abandon();
+
+    const std::string& partial_path() const { return partial_path_; }
 
   private:
     void write_line(const std::string& line);
+    [[noreturn]] void fail(const std::string& what);
+    void release_lock();
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::string partial_path_;
+    std::string lock_path_;
+    int lock_ = -1;
+    int file_ = -1;
+    long long written_ = 0;  // bytes of complete lines in the partial recording
 };
 
 }  // namespace korvanth

@@ -6,9 +6,8 @@
 
 namespace korvanth {
 
-event_recorder::event_recorder(media& inner, const std::string& path, std::string_view version,
-                               std::uint32_t seed)
-    : media_decorator(inner), writer_(path, version, seed) {}
+event_recorder::event_recorder(media& inner, recording_writer& writer)
+    : media_decorator(inner), writer_(writer) {}
 
 std::vector<input_event> event_recorder::take_events() {
     std::vector<input_event> live = inner().take_events();
@@ -34,7 +33,11 @@ void event_recorder::shut_down() {
     if (!finished_) {
         finished_ = true;
         try {
-            writer_.finish(frame_begun_ ? frame_ + 1 : frame_);
+            if (frame_ == 0 && !frame_begun_) {
+                writer_.abandon();
+            } else {
+                writer_.finish(frame_begun_ ? frame_ + 1 : frame_);
+            }
         } catch (...) {
             inner().shut_down();
             throw;

@@ -49,22 +49,21 @@ class media_decorator : public media {
 };
 
 // Writes every frame's events to a recording while the game runs. The end line goes out when
-// the media layer shuts down, so a game ended by the close button leaves a complete file.
+// the media layer shuts down, so a game ended by the close button leaves a complete file; a
+// game that never ran a frame (its start-up failed) leaves the old recording as it was.
 class event_recorder : public media_decorator {
   public:
-    // Opens the file and writes its header. Throws media_error naming the file.
-    event_recorder(media& inner, const std::string& path, std::string_view version,
-                   std::uint32_t seed);
+    event_recorder(media& inner, recording_writer& writer);
 
     // The real layer's events, written down before the game sees them. More than a line may
     // hold wait for the next frames.
     std::vector<input_event> take_events() override;
     void present() override;
-    // Writes the end line once, then shuts the real layer down.
+    // Finishes the recording once, then shuts the real layer down.
     void shut_down() override;
 
   private:
-    recording_writer writer_;
+    recording_writer& writer_;
     std::vector<input_event> held_;
     std::uint32_t frame_ = 0;
     bool frame_begun_ = false;  // this frame has taken its events
@@ -83,6 +82,10 @@ class event_replayer : public media_decorator {
     // Every frame of the recording has run and been presented.
     bool finished() const { return frame_ >= recording_.end; }
     std::uint32_t seed() const { return recording_.seed; }
+    // The frames the recording runs.
+    std::uint32_t end() const { return recording_.end; }
+    // The recording has no end line; it ends after its last frame line.
+    bool cut() const { return recording_.cut; }
 
   private:
     recording recording_;

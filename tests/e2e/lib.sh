@@ -34,6 +34,8 @@
 #   fail MESSAGE            print MESSAGE, stop the game, and end the test with failure
 #   start_game_under CMD... like start_game from the repository root, but the game runs under
 #                           CMD (valgrind and its options, say), without the spy
+#   game_version            print the game's version as the build has it (CMakeLists.txt)
+#   rules_version           print the rules version recordings carry (src/replay/recording_file.h)
 #   picture ARGS...         pixel checks on screenshots and assets: tests/e2e/picture.py
 #                           (tile, find, text; screenshots named *.ppm are read fastest)
 #   text_mask SIZE TEXT OUT write the coverage of TEXT in the game's font at SIZE points to OUT
@@ -185,6 +187,14 @@ start_game_under() {
     (cd "$KORVANTH_ROOT" && SDL_AUDIODRIVER=dummy exec "$@" "$KORVANTH_BIN" >"$GAME_OUT" \
         2>"$GAME_ERR" </dev/null) &
     GAME_PID=$!
+}
+
+game_version() {
+    sed -n 's/^project(korvanth VERSION \([0-9.]*\).*/\1/p' "$KORVANTH_ROOT/CMakeLists.txt"
+}
+
+rules_version() {
+    sed -n 's/.* rules_version = \([0-9]*\);$/\1/p' "$KORVANTH_ROOT/src/replay/recording_file.h"
 }
 
 picture() {

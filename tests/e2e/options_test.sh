@@ -89,5 +89,5 @@ done
 
 start_game "$KORVANTH_ROOT" --version
 wait_for_exit 0 5
-[[ "$(cat "$GAME_OUT")" == "KORVANTH 0.8" ]] || fail "--version printed '$(cat "$GAME_OUT")'"
+[[ "$(cat "$GAME_OUT")" == "KORVANTH $(game_version)" ]] || fail "--version printed '$(cat "$GAME_OUT")'"
 [[ "$(spy_count window)" == 0 ]] || fail "--version opened a window"

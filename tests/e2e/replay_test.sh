@@ -33,7 +33,7 @@ run_game KORVANTH_KEYS="$keys" KORVANTH_QUIT=3099 \
     KORVANTH_GRAB="1500:$E2E_TMP/rec1500.ppm 3000:$E2E_TMP/rec3000.ppm" -- --seed 7 --record "$rec"
 [[ "$STATUS" == 0 ]] || fail "the recorded run ended with $STATUS"
 expected="KORVANTH recording
-version $(sed -n 's/^project(korvanth VERSION \([0-9.]*\).*/\1/p' "$KORVANTH_ROOT/CMakeLists.txt")
+rules $(rules_version)
 seed 7
 30 return
 60 period right right up z
@@ -76,11 +76,18 @@ done
 cmp -s "$E2E_TMP/seed7a.ppm" "$E2E_TMP/seed7b.ppm" || fail "--seed 7 twice gave two battles"
 cmp -s "$E2E_TMP/seed7a.ppm" "$E2E_TMP/seed8.ppm" && fail "--seed 7 and --seed 8 gave one battle"
 
-# A damaged recording: refused before any window, naming the file and the line.
-head -n -1 "$rec" >"$E2E_TMP/damaged.krec"
+# A recording cut short (no end line, as a killed game leaves it) replays to its last line and
+# says so once; one damaged anywhere else is refused before any window, naming the file and line.
+grep -v -e quit -e '^end' "$rec" >"$E2E_TMP/cut.krec"
+run_game -- --replay "$E2E_TMP/cut.krec"
+[[ "$STATUS" == 0 && "$(presented)" == 1521 ]] ||
+    fail "a cut recording: status $STATUS after $(presented) frames, not 0 after 1521"
+[[ "$(cat "$GAME_ERR")" == "korvanth: $E2E_TMP/cut.krec: cut short at frame 1521 (no end line)" ]] ||
+    fail "a cut recording's replay says: $(cat "$GAME_ERR")"
+sed 's/^1460 z$/1460 zz/' "$rec" >"$E2E_TMP/damaged.krec"
 run_game -- --replay "$E2E_TMP/damaged.krec"
 [[ "$STATUS" == 2 ]] || fail "a damaged recording gave status $STATUS, not 2"
-[[ "$(cat "$GAME_ERR")" == "korvanth: $E2E_TMP/damaged.krec:11: truncated: no end line" ]] ||
+[[ "$(cat "$GAME_ERR")" == "korvanth: $E2E_TMP/damaged.krec:8: unknown event \"zz\"" ]] ||
     fail "the refusal says: $(cat "$GAME_ERR")"
 grep -qx window "$E2E_TMP/frames" && fail "a window opened for a damaged recording"
 exit 0

@@ -310,7 +310,8 @@ const game games[] = {
 // the game stood at its end.
 bool record(const game& g, std::uint32_t seed, const std::string& path, std::string& state) {
     recording_media fake;
-    event_recorder recorder(fake, path, KORVANTH_VERSION, seed);
+    recording_writer writer(path, seed);
+    event_recorder recorder(fake, writer);
     headless_game headless(fake, recorder, seed);
     driver d(fake, headless);
     const bool shown = g.script(d) && d.frames < 12000;
@@ -341,7 +342,7 @@ int record_all(const std::filesystem::path& out) {
             return 1;
         }
         // The recording played back must end where the game did.
-        const replay_result back = replay_headless(load_recording(path, KORVANTH_VERSION));
+        const replay_result back = replay_headless(load_recording(path));
         if (back.state != state) {
             std::fprintf(stderr, "%s: the replay ends elsewhere than the game:\n%s\n%s\n", g.name,
                          state.c_str(), back.state.c_str());

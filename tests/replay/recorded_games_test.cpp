@@ -23,7 +23,7 @@ TEST(RecordedGames, EveryGameEndsWhereItEndedWhenRecorded) {
         }
         ++games;
         SCOPED_TRACE(entry.path().filename().string());
-        const recording played = load_recording(entry.path().string(), KORVANTH_VERSION);
+        const recording played = load_recording(entry.path().string());
         const replay_result result = replay_headless(played);
         EXPECT_EQ(result.frames_run, played.end);
         std::filesystem::path expected = entry.path();

@@ -4,17 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace korvanth::tests {
 namespace {
 
-const std::string header = "KORVANTH recording\nversion 0.8\nseed 7\n";
+const std::string rules = "rules " + std::to_string(rules_version) + "\n";
+const std::string header = "KORVANTH recording\n" + rules + "seed 7\n";
 
 recording read_text(const std::string& text) {
     std::istringstream in(text);
-    return read_recording(in, "game.krec", "0.8");
+    return read_recording(in, "game.krec");
 }
 
 std::string file_text(const std::string& path) {
@@ -39,20 +46,22 @@ TEST(RecordingFile, WhatTheWriterWritesTheReaderReadsBack) {
         {2900, {pressed(key::z), {input_event::kind::quit, key::other}}},
     };
     {
-        recording_writer writer(path, "0.8", 4294967295u);
+        recording_writer writer(path, 4294967295u);
         for (const recorded_frame& frame : frames) {
             writer.write_frame(frame.number, frame.events);
         }
         writer.finish(2901);
     }
     EXPECT_EQ(file_text(path),
-              "KORVANTH recording\nversion 0.8\nseed 4294967295\n0 return\n42 z\n"
-              "310 period period left right up down r q comma escape 1 b p other\n"
-              "2900 z quit\nend 2901\n");
-    const recording back = load_recording(path, "0.8");
+              "KORVANTH recording\n" + rules +
+                  "seed 4294967295\n0 return\n42 z\n"
+                  "310 period period left right up down r q comma escape 1 b p other\n"
+                  "2900 z quit\nend 2901\n");
+    const recording back = load_recording(path);
     EXPECT_EQ(back.seed, 4294967295u);
     EXPECT_EQ(back.frames, frames);
     EXPECT_EQ(back.end, 2901u);
+    EXPECT_FALSE(back.cut);
 }
 
 TEST(RecordingFile, HandEditedSpacingAndLineEndsAreRead) {
@@ -75,16 +84,21 @@ TEST(RecordingFile, DamagedFilesAreRefusedNamingTheFileAndLine) {
         std::string text, message;
     } cases[] = {
         {"", "game.krec:1: not a KORVANTH recording"},
-        {"KORVANTH recordings\nversion 0.8\n", "game.krec:1: not a KORVANTH recording"},
-        {"KORVANTH recording\n", "game.krec:2: truncated: no version line"},
+        {"KORVANTH recordings\n" + rules, "game.krec:1: not a KORVANTH recording"},
+        {"KORVANTH recording\n", "game.krec:2: truncated: no rules line"},
+        {"KORVANTH recording\nrul", "game.krec:2: truncated: no rules line"},
+        {"KORVANTH recording\n" + rules + "seed 7", "game.krec:3: truncated: no seed line"},
         {"KORVANTH recording\nversion 0.7\nseed 7\nend 1\n",
-         "game.krec:2: recorded by version \"0.7\"; this game is version 0.8"},
-        {"KORVANTH recording\nversion 0.8\nseed 4294967296\nend 1\n", "game.krec:3: the seed"},
-        {"KORVANTH recording\nversion 0.8\nseed -1\nend 1\n", "game.krec:3: the seed"},
-        {"KORVANTH recording\nversion 0.8\nseed\n", "game.krec:3: expected \"seed ...\""},
-        {header, "game.krec:4: truncated: no end line"},
-        {header + "5 z\n9 b\n", "game.krec:6: truncated: no end line"},
-        {header + "5 z\nend 31", "game.krec:5: truncated: the last line has no newline"},
+         "game.krec:2: recorded by version \"0.7\" of the game, before recordings named their "
+         "rules; this game plays rules " +
+             std::to_string(rules_version)},
+        {"KORVANTH recording\nrules " + std::to_string(rules_version + 1) + "\nseed 7\nend 1\n",
+         "game.krec:2: recorded by rules \"" + std::to_string(rules_version + 1) +
+             "\"; this game plays rules " + std::to_string(rules_version)},
+        {"KORVANTH recording\nrules\nseed 7\nend 1\n", "game.krec:2: expected \"rules ...\""},
+        {"KORVANTH recording\n" + rules + "seed 4294967296\nend 1\n", "game.krec:3: the seed"},
+        {"KORVANTH recording\n" + rules + "seed -1\nend 1\n", "game.krec:3: the seed"},
+        {"KORVANTH recording\n" + rules + "seed\n", "game.krec:3: expected \"seed ...\""},
         {header + "5 zz\nend 9\n", "game.krec:4: unknown event \"zz\""},
         {header + "5 Z\nend 9\n", "game.krec:4: unknown event \"Z\""},
         {header + "5 z\x1b[2J\nend 9\n", "game.krec:4: unknown event \"z?[2J\""},
@@ -103,6 +117,8 @@ TEST(RecordingFile, DamagedFilesAreRefusedNamingTheFileAndLine) {
         {header + "end 9 z\n", "game.krec:4: expected \"end N\""},
         {header + "end 9\n5 z\n", "game.krec:5: more after the end line"},
         {header + "end 9\n\n", "game.krec:5: more after the end line"},
+        {header + "end 9\n5", "game.krec:5: more after the end line"},
+        {header + "5 z\n6 zz\n7 b", "game.krec:5: unknown event \"zz\""},
         {header + "5 z\n\nend 9\n", "game.krec:5: an empty line"},
     };
     for (const auto& c : cases) {
@@ -136,31 +152,172 @@ TEST(RecordingFile, ARecordingOfMoreEventsThanAReaderKeepsIsRefused) {
     }
 }
 
-TEST(RecordingFile, AMissingFileIsRefusedByName) {
-    EXPECT_THROW(
-        {
-            try {
-                load_recording("/nonexistent/game.krec", "0.8");
-            } catch (const recording_error& refused) {
-                EXPECT_STREQ(refused.what(),
-                             "/nonexistent/game.krec: cannot open it (No such file or directory)");
-                throw;
-            }
-        },
-        recording_error);
+TEST(RecordingFile, ARecordingCutShortEndsAfterItsLastCompleteLine) {
+    const struct {
+        std::string text;
+        std::size_t frames;
+        std::uint32_t end;
+    } cases[] = {
+        {header, 0, 0},
+        {header + "5 z\n9 b\n", 2, 10},
+        {header + "5 z\n9 b per", 1, 6},  // a line the game never finished writing
+        {header + "5 z\nend 31", 1, 6},   // even its end line
+    };
+    for (const auto& c : cases) {
+        const recording r = read_text(c.text);
+        EXPECT_TRUE(r.cut) << c.text;
+        EXPECT_EQ(r.frames.size(), c.frames) << c.text;
+        EXPECT_EQ(r.end, c.end) << c.text;
+    }
 }
 
-TEST(RecordingFile, AWriteThatFailsNamesTheFile) {
+// What load_recording says about `path`: its refusal, or "" when it reads it.
+std::string refusal_of(const std::string& path) {
+    try {
+        load_recording(path);
+        return "";
+    } catch (const recording_error& refused) {
+        return refused.what();
+    }
+}
+
+TEST(RecordingFile, AFileThatCannotBeReadIsRefusedWithTheReason) {
+    const std::string unreadable = ::testing::TempDir() + "unreadable.krec";
+    std::ofstream(unreadable) << header << "end 1\n";
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    struct refusal {
+        std::string path, message;
+    };
+    std::vector<refusal> cases = {
+        {"/nonexistent/game.krec",
+         "/nonexistent/game.krec: cannot open it (No such file or directory)"},
+        {::testing::TempDir(), ::testing::TempDir() + ": cannot read it (Is a directory)"},
+        {"/dev/null", "/dev/null:1: not a KORVANTH recording"},
+    };
+    if (geteuid() != 0) {  // root reads it all the same
+        cases.push_back({unreadable, unreadable + ": cannot open it (Permission denied)"});
+    }
+    for (const refusal& c : cases) {
+        EXPECT_EQ(refusal_of(c.path), c.message);
+    }
+    std::filesystem::remove(unreadable);
+}
+
+class RecordingWriter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(path) << "the game before\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Every file in the folder but the target.
+    std::vector<std::string> others() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path() != path) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+
+    const std::string folder = ::testing::TempDir() + "recording_writer";
+    const std::string path = folder + "/game.krec";
+};
+
+TEST_F(RecordingWriter, TheOldRecordingStaysUntilTheNewOneIsComplete) {
+    recording_writer writer(path, 7);
+    writer.write_frame(3, {pressed(key::z)});
+    EXPECT_EQ(file_text(path), "the game before\n");
+    const std::string partial = writer.partial_path();
+    EXPECT_EQ(partial, path + "." + std::to_string(getpid()) + ".part");
+    EXPECT_EQ(file_text(partial), header + "3 z\n");
+    EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
+    writer.finish(4);
+    EXPECT_EQ(file_text(path), header + "3 z\nend 4\n");
+    EXPECT_TRUE(others().empty()) << others().front();
+}
+
+TEST_F(RecordingWriter, AGameThatNeverStartedLeavesTheOldRecording) {
+    { recording_writer writer(path, 7); }
+    recording_writer writer(path, 7);
+    writer.abandon();
+    EXPECT_EQ(file_text(path), "the game before\n");
+    EXPECT_TRUE(others().empty()) << others().front();
+}
+
+TEST_F(RecordingWriter, ASecondGameOnThePathIsRefusedUntilTheFirstIsGone) {
+    std::optional<recording_writer> first(std::in_place, path, 7);
+    try {
+        recording_writer second(path, 8);
+        ADD_FAILURE() << "two games record to one file";
+    } catch (const recording_error& refused) {
+        EXPECT_EQ(refused.what(), path + ": another game is recording to it");
+    }
+    first->finish(1);
+    first.reset();
+    EXPECT_NO_THROW(recording_writer(path, 8).finish(1));
+    // A game that dies holding the lock leaves its partial recording, not its lock.
+    const pid_t child = fork();
+    if (child == 0) {
+        recording_writer dying(path, 9);
+        dying.write_frame(0, {pressed(key::enter)});
+        _exit(0);  // as a crash: nothing finished, nothing abandoned
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NO_THROW(recording_writer(path, 8).finish(1));
+    const std::string left = path + "." + std::to_string(child) + ".part";
+    EXPECT_EQ(file_text(left), "KORVANTH recording\n" + rules + "seed 9\n0 return\n");
+    EXPECT_TRUE(load_recording(left).cut);
+}
+
+TEST_F(RecordingWriter, AFullDiskKeepsEveryCompleteLineAndTheOldRecording) {
+    recording_writer writer(path, 7);
+    writer.write_frame(3, {pressed(key::z)});
+    const std::string partial = writer.partial_path();
+    // The disk fills up in the middle of the next line.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = static_cast<rlim_t>(file_text(partial).size() + 4);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    std::string message;
+    try {
+        writer.write_frame(9, {pressed(key::period), pressed(key::period)});
+    } catch (const media_error& failure) {
+        message = failure.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(message, "cannot write the recording " + path +
+                           ": File too large; the game so far is in " + partial);
+    EXPECT_NO_THROW(writer.finish(10));  // nothing more is written
+    EXPECT_EQ(file_text(partial), header + "3 z\n");
+    EXPECT_EQ(file_text(path), "the game before\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
+}
+
+TEST_F(RecordingWriter, ALinkIsWrittenThroughAndAFolderRefused) {
+    const std::string link = folder + "/link.krec";
+    std::filesystem::create_symlink(path, link);
+    recording_writer(link, 7).finish(0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(file_text(path), header + "end 0\n");
     const struct {
         std::string path, message;
     } cases[] = {
+        {folder, "cannot write the recording " + folder + ": it is not a file"},
         {"/nonexistent/game.krec",
          "cannot write the recording /nonexistent/game.krec: No such file or directory"},
-        {"/dev/full", "cannot write the recording /dev/full: No space left on device"},
     };
     for (const auto& c : cases) {
         try {
-            recording_writer writer(c.path, "0.8", 7);
+            recording_writer writer(c.path, 7);
             ADD_FAILURE() << "no failure writing " << c.path;
         } catch (const media_error& failure) {
             EXPECT_EQ(failure.what(), c.message);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "support/recording_media.h"
@@ -48,7 +49,8 @@ TEST_F(ReplayMedia, TheRecorderWritesFramesWithEventsAndTheFramesRun) {
                             ending{"after a present", false, "end 3\n"}}) {
         fake.clear();
         {
-            event_recorder recorder(fake, path, "0.8", 99);
+            recording_writer writer(path, 99);
+            event_recorder recorder(fake, writer);
             fake.press(key::enter);
             EXPECT_EQ(frame(recorder), std::vector{pressed(key::enter)});
             EXPECT_TRUE(frame(recorder).empty());
@@ -62,8 +64,8 @@ TEST_F(ReplayMedia, TheRecorderWritesFramesWithEventsAndTheFramesRun) {
             recorder.shut_down();
             recorder.shut_down();  // the end line goes out once
         }
-        EXPECT_EQ(file_text(path), std::string("KORVANTH recording\nversion 0.8\nseed 99\n"
-                                               "0 return\n2 z period\n") +
+        EXPECT_EQ(file_text(path), "KORVANTH recording\nrules " + std::to_string(rules_version) +
+                                       "\nseed 99\n0 return\n2 z period\n" +
                                        (e.frame_begun ? "3 quit\n" : "") + e.end)
             << e.what;
         EXPECT_EQ(fake.of_kind(kind::present).size(), 3u);
@@ -72,7 +74,8 @@ TEST_F(ReplayMedia, TheRecorderWritesFramesWithEventsAndTheFramesRun) {
 }
 
 TEST_F(ReplayMedia, TheRecorderHoldsBackWhatOneLineCannotTake) {
-    event_recorder recorder(fake, path, "0.8", 1);
+    recording_writer writer(path, 1);
+    event_recorder recorder(fake, writer);
     for (std::size_t i = 0; i < most_events_in_frame + 3; ++i) {
         fake.press(i % 2 == 0 ? key::left : key::right);
     }
@@ -82,30 +85,44 @@ TEST_F(ReplayMedia, TheRecorderHoldsBackWhatOneLineCannotTake) {
     ASSERT_EQ(second.size(), 3u);
     EXPECT_EQ(second[0], pressed(key::left));  // 1000 is even: the order goes on
     recorder.shut_down();
-    const recording back = load_recording(path, "0.8");
+    const recording back = load_recording(path);
     ASSERT_EQ(back.frames.size(), 2u);
     EXPECT_EQ(back.frames[0].events, first);
     EXPECT_EQ(back.frames[1].events, second);
 }
 
 TEST_F(ReplayMedia, ARecorderThatCannotWriteItsEndStillShutsTheLayerDown) {
-    event_recorder recorder(fake, path, "0.8", 1);
+    recording_writer writer(path, 1);
+    event_recorder recorder(fake, writer);
     frame(recorder);
     // The disk fills up: no byte more may go to the file.
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit full = before;
-    full.rlim_cur = static_cast<rlim_t>(file_text(path).size());
+    full.rlim_cur = static_cast<rlim_t>(file_text(writer.partial_path()).size());
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     try {
         recorder.shut_down();
         ADD_FAILURE() << "the end line did not fail";
     } catch (const media_error& failure) {
-        EXPECT_EQ(failure.what(), "cannot write the recording " + path + ": File too large");
+        EXPECT_EQ(failure.what(), "cannot write the recording " + path +
+                                      ": File too large; the game so far is in " +
+                                      writer.partial_path());
     }
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(fake.of_kind(kind::shut_down).size(), 1u);
+    std::filesystem::remove(writer.partial_path());
+}
+
+TEST_F(ReplayMedia, AGameWhoseStartUpFailedLeavesTheOldRecording) {
+    std::ofstream(path) << "the game before\n";
+    recording_writer writer(path, 1);
+    event_recorder recorder(fake, writer);
+    recorder.shut_down();
+    EXPECT_EQ(file_text(path), "the game before\n");
+    EXPECT_FALSE(std::filesystem::exists(writer.partial_path()));
     EXPECT_EQ(fake.of_kind(kind::shut_down).size(), 1u);
 }
 

@@ -86,7 +86,8 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
         {"title",
          [] { menu_index = 0; },
          {"fill 0,0,255", "'Declare War!' 80 255,255,255 @365,300",
-          "'Resign!' 80 128,128,128 @390,400", "title@45,50", "'v0.8' 20 255,255,255 @10,710",
+          "'Resign!' 80 128,128,128 @390,400", "title@45,50",
+          "'v" KORVANTH_VERSION "' 20 255,255,255 @10,710",
           "'Made by the KORVANTH team' 20 255,255,255 @525,710"}},
         {"game over",
          [] {

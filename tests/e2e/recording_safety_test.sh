@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Recordings never crash the game and never lose a game: a recording that cannot be read is
+# refused with its reason; an old recording survives a new game that fails to start or is
+# killed; two games never write one file; a full disk keeps every complete line.
+source "$(dirname "$0")/lib.sh"
+
+spy="$E2E_TMP/frame_spy.so"
+cc -shared -fPIC -O1 -o "$spy" "$E2E_DIR/frame_spy.c" $(pkg-config --cflags --libs sdl2) -ldl ||
+    fail "cannot build the frame spy"
+
+# launch DIR ENV... -- ARGS...: the game headless in DIR, in the background; sets GAME_PID.
+launch() {
+    local dir="$1" env=()
+    shift
+    while [[ "$1" != "--" ]]; do
+        env+=("$1")
+        shift
+    done
+    shift
+    : >"$E2E_TMP/frames"
+    (cd "$dir" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LD_PRELOAD="$spy" \
+        KORVANTH_FRAMES="$E2E_TMP/frames" "${env[@]}" \
+        "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
+    GAME_PID=$!
+}
+# run_game ENV... -- ARGS...: the same from the repository root, waited for; sets STATUS.
+run_game() {
+    launch "$KORVANTH_ROOT" "$@"
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=""
+}
+presented() { sed -n 's/^presented //p' "$E2E_TMP/frames"; }
+# expect_refusal STATUS MESSAGE: the game ended with STATUS and said only MESSAGE.
+expect_refusal() {
+    [[ "$STATUS" == "$1" ]] || fail "expected status $1 for '$2', got $STATUS"
+    [[ "$(cat "$GAME_ERR")" == "korvanth: $2" ]] || fail "expected '$2', the game said: $(cat "$GAME_ERR")"
+}
+# wait_for_line FILE PATTERN: FILE holds a line matching PATTERN within 60 s.
+wait_for_line() {
+    local tries
+    for ((tries = 0; tries < 600; tries++)); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $1 held '$2'"
+        sleep 0.1
+    done
+    fail "$1 never held '$2'"
+}
+old_game="KORVANTH recording
+rules $(rules_version)
+seed 7
+end 5"
+keep="$E2E_TMP/keep.krec"
+
+# Recordings that cannot be read: refused with the reason, before any window.
+run_game -- --replay "$E2E_TMP"
+expect_refusal 2 "$E2E_TMP: cannot read it (Is a directory)"
+run_game -- --replay /dev/null
+expect_refusal 2 "/dev/null:1: not a KORVANTH recording"
+grep -qx window "$E2E_TMP/frames" && fail "a window opened for a recording it could not read"
+shared="$(mktemp -d)"
+chmod 755 "$shared"
+echo "$old_game" >"$shared/secret.krec"
+chmod 000 "$shared/secret.krec"
+as_nobody=()
+[[ "$(id -u)" == 0 ]] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+(cd "$KORVANTH_ROOT" && SDL_VIDEODRIVER=dummy "${as_nobody[@]}" "$KORVANTH_BIN" \
+    --replay "$shared/secret.krec" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null)
+STATUS=$?
+rm -rf "$shared"
+expect_refusal 2 "$shared/secret.krec: cannot open it (Permission denied)"
+
+# --data to a folder without assets/.
+mkdir "$E2E_TMP/empty"
+run_game -- --data "$E2E_TMP/empty"
+expect_refusal 2 "--data $E2E_TMP/empty: no assets/ folder in it"
+
+# The same file replayed and recorded.
+echo "$old_game" >"$keep"
+run_game -- --replay "$keep" --record "$E2E_TMP/./keep.krec"
+[[ "$STATUS" == 2 ]] || fail "--replay X --record X gave status $STATUS"
+grep -q "the same file" "$GAME_ERR" || fail "--replay X --record X said: $(cat "$GAME_ERR")"
+
+# A start-up that fails leaves the old recording as it was, and nothing beside it.
+launch "$(assets_without images/blank.png)" -- --record "$keep"
+wait "$GAME_PID"
+STATUS=$?
+[[ "$STATUS" == 1 ]] || fail "a start without its assets ended with $STATUS"
+[[ "$(cat "$keep")" == "$old_game" ]] || fail "a failed start changed the old recording"
+[[ "$(ls "$E2E_TMP" | grep -c '^keep\.krec')" == 1 ]] || fail "a failed start left: $(ls "$E2E_TMP")"
+
+# A game killed outright: the old recording stays, the partial one replays to its last line.
+launch "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" -- --record "$keep"
+killed="$GAME_PID"
+wait_for_line "$keep.$killed.part" '^60 period right z$'
+kill -9 "$killed"
+wait "$killed" 2>/dev/null
+GAME_PID=""
+[[ "$(cat "$keep")" == "$old_game" ]] || fail "a killed game changed the old recording"
+run_game -- --replay "$keep.$killed.part"
+[[ "$STATUS" == 0 && "$(presented)" == 61 ]] ||
+    fail "the killed game's recording: status $STATUS after $(presented) frames, not 0 after 61"
+expect_refusal 0 "$keep.$killed.part: cut short at frame 61 (no end line)"
+
+# Two games on one path: the second is refused while the first plays on, and the first's
+# recording replays to the same end (a lock left by the killed game above holds nobody).
+launch "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" KORVANTH_QUIT=1500 \
+    KORVANTH_GRAB="1499:$E2E_TMP/first.ppm" -- --seed 3 --record "$keep"
+first="$GAME_PID"
+wait_for_line "$keep.$first.part" '^60 '
+(cd "$KORVANTH_ROOT" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$KORVANTH_BIN" \
+    --record "$keep" >/dev/null 2>"$E2E_TMP/second.err" </dev/null)
+second=$?
+[[ "$second" == 2 ]] || fail "a second game on the same path ended with $second"
+[[ "$(cat "$E2E_TMP/second.err")" == "korvanth: $keep: another game is recording to it" ]] ||
+    fail "the second game said: $(cat "$E2E_TMP/second.err")"
+wait "$first"
+STATUS=$?
+GAME_PID=""
+[[ "$STATUS" == 0 && ! -s "$GAME_ERR" ]] || fail "the first game ended with $STATUS"
+[[ "$(tail -n 2 "$keep")" == $'1500 quit\nend 1501' ]] || fail "the first game recorded: $(cat "$keep")"
+run_game KORVANTH_GRAB="1499:$E2E_TMP/again.ppm" -- --replay "$keep"
+[[ "$STATUS" == 0 && "$(presented)" == 1500 ]] || fail "the replay: $STATUS after $(presented)"
+cmp -s "$E2E_TMP/first.ppm" "$E2E_TMP/again.ppm" || fail "the replay ends elsewhere"
+
+# A full disk (a tmpfs with one page free): one message, status 1, every line before it kept.
+disk="$E2E_TMP/disk"
+mkdir "$disk"
+mount -t tmpfs -o size=8k tmpfs "$disk" || fail "cannot mount a small tmpfs (this test needs root)"
+trap 'umount "$disk" 2>/dev/null; _cleanup' EXIT
+head -c 4096 /dev/zero >"$disk/filler"
+keys=""
+for ((frame = 10; frame < 2000; frame += 10)); do
+    keys+="$frame:period,comma,period,comma,period "
+done
+launch "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$disk/full.krec"
+full="$GAME_PID"
+wait "$full"
+STATUS=$?
+GAME_PID=""
+partial="$disk/full.krec.$full.part"
+expect_refusal 1 "cannot write the recording $disk/full.krec: No space left on device; the game so far is in $partial"
+[[ "$(tail -c 1 "$partial" | od -An -c | tr -d ' ')" == '\n' ]] || fail "the partial line is kept"
+last="$(tail -n 1 "$partial" | cut -d' ' -f1)"
+run_game -- --replay "$partial"
+[[ "$STATUS" == 0 && "$(presented)" == "$((last + 1))" ]] ||
+    fail "the full disk's recording: status $STATUS after $(presented) frames, not 0 after $((last + 1))"
+umount "$disk" || fail "cannot unmount the small tmpfs"
+exit 0
