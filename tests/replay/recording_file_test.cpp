@@ -223,7 +223,9 @@ class RecordingWriter : public ::testing::Test {
         return names;
     }
 
-    const std::string folder = ::testing::TempDir() + "recording_writer";
+    // A folder of each test's own: ctest runs them side by side.
+    const std::string folder = ::testing::TempDir() + "recording_writer_" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string path = folder + "/game.krec";
 };
 

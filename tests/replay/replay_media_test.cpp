@@ -36,7 +36,10 @@ std::vector<input_event> frame(media& m) {
 class ReplayMedia : public ::testing::Test {
   protected:
     recording_media fake;
-    const std::string path = ::testing::TempDir() + "replay_media_test.krec";
+    // A file of each test's own: ctest runs them side by side.
+    const std::string path = ::testing::TempDir() + "replay_media_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".krec";
 };
 
 TEST_F(ReplayMedia, TheRecorderWritesFramesWithEventsAndTheFramesRun) {
