@@ -34,6 +34,14 @@
 #   fail MESSAGE            print MESSAGE, stop the game, and end the test with failure
 #   start_game_under CMD... like start_game from the repository root, but the game runs under
 #                           CMD (valgrind and its options, say), without the spy
+#   launch_headless DIR ENV... -- ARG...
+#                           start the game in DIR with the dummy video and audio drivers and the
+#                           frame spy (tests/e2e/frame_spy.c: KORVANTH_KEYS, KORVANTH_QUIT,
+#                           KORVANTH_GRAB given as ENV), in the background; sets GAME_PID
+#   run_headless ENV... -- ARG...
+#                           the same from the repository root, waited for (at most 120 s);
+#                           sets STATUS
+#   presented               how many frames the last headless game presented
 #   game_version            print the game's version as the build has it (CMakeLists.txt)
 #   rules_version           print the rules version recordings carry (src/replay/recording_file.h)
 #   picture ARGS...         pixel checks on screenshots and assets: tests/e2e/picture.py
@@ -187,6 +195,44 @@ start_game_under() {
     (cd "$KORVANTH_ROOT" && SDL_AUDIODRIVER=dummy exec "$@" "$KORVANTH_BIN" >"$GAME_OUT" \
         2>"$GAME_ERR" </dev/null) &
     GAME_PID=$!
+}
+
+launch_headless() {
+    local dir="$1" env=()
+    shift
+    while [[ "$1" != "--" ]]; do
+        env+=("$1")
+        shift
+    done
+    shift
+    local spy="$E2E_TMP/frame_spy.so"
+    if [[ ! -f "$spy" ]]; then
+        cc -shared -fPIC -O1 -o "$spy" "$E2E_DIR/frame_spy.c" $(pkg-config --cflags --libs sdl2) \
+            -ldl || fail "cannot build the frame spy"
+    fi
+    : >"$E2E_TMP/frames"
+    # Signals as a terminal gives them: a background job would ignore Ctrl-C.
+    (cd "$dir" && exec env --default-signal=INT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        LD_PRELOAD="$spy" KORVANTH_FRAMES="$E2E_TMP/frames" "${env[@]}" \
+        "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
+    GAME_PID=$!
+}
+
+run_headless() {
+    launch_headless "$KORVANTH_ROOT" "$@"
+    local tries
+    for ((tries = 0; tries < 1200; tries++)); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game still runs after 120 s"
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=""
+}
+
+presented() {
+    sed -n 's/^presented //p' "$E2E_TMP/frames"
 }
 
 game_version() {

@@ -4,33 +4,6 @@
 # killed; two games never write one file; a full disk keeps every complete line.
 source "$(dirname "$0")/lib.sh"
 
-spy="$E2E_TMP/frame_spy.so"
-cc -shared -fPIC -O1 -o "$spy" "$E2E_DIR/frame_spy.c" $(pkg-config --cflags --libs sdl2) -ldl ||
-    fail "cannot build the frame spy"
-
-# launch DIR ENV... -- ARGS...: the game headless in DIR, in the background; sets GAME_PID.
-launch() {
-    local dir="$1" env=()
-    shift
-    while [[ "$1" != "--" ]]; do
-        env+=("$1")
-        shift
-    done
-    shift
-    : >"$E2E_TMP/frames"
-    (cd "$dir" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LD_PRELOAD="$spy" \
-        KORVANTH_FRAMES="$E2E_TMP/frames" "${env[@]}" \
-        "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
-    GAME_PID=$!
-}
-# run_game ENV... -- ARGS...: the same from the repository root, waited for; sets STATUS.
-run_game() {
-    launch "$KORVANTH_ROOT" "$@"
-    wait "$GAME_PID"
-    STATUS=$?
-    GAME_PID=""
-}
-presented() { sed -n 's/^presented //p' "$E2E_TMP/frames"; }
 # expect_refusal STATUS MESSAGE: the game ended with STATUS and said only MESSAGE.
 expect_refusal() {
     [[ "$STATUS" == "$1" ]] || fail "expected status $1 for '$2', got $STATUS"
@@ -53,9 +26,9 @@ end 5"
 keep="$E2E_TMP/keep.krec"
 
 # Recordings that cannot be read: refused with the reason, before any window.
-run_game -- --replay "$E2E_TMP"
+run_headless -- --replay "$E2E_TMP"
 expect_refusal 2 "$E2E_TMP: cannot read it (Is a directory)"
-run_game -- --replay /dev/null
+run_headless -- --replay /dev/null
 expect_refusal 2 "/dev/null:1: not a KORVANTH recording"
 grep -qx window "$E2E_TMP/frames" && fail "a window opened for a recording it could not read"
 shared="$(mktemp -d)"
@@ -72,17 +45,17 @@ expect_refusal 2 "$shared/secret.krec: cannot open it (Permission denied)"
 
 # --data to a folder without assets/.
 mkdir "$E2E_TMP/empty"
-run_game -- --data "$E2E_TMP/empty"
+run_headless -- --data "$E2E_TMP/empty"
 expect_refusal 2 "--data $E2E_TMP/empty: no assets/ folder in it"
 
 # The same file replayed and recorded.
 echo "$old_game" >"$keep"
-run_game -- --replay "$keep" --record "$E2E_TMP/./keep.krec"
+run_headless -- --replay "$keep" --record "$E2E_TMP/./keep.krec"
 [[ "$STATUS" == 2 ]] || fail "--replay X --record X gave status $STATUS"
 grep -q "the same file" "$GAME_ERR" || fail "--replay X --record X said: $(cat "$GAME_ERR")"
 
 # A start-up that fails leaves the old recording as it was, and nothing beside it.
-launch "$(assets_without images/blank.png)" -- --record "$keep"
+launch_headless "$(assets_without images/blank.png)" -- --record "$keep"
 wait "$GAME_PID"
 STATUS=$?
 [[ "$STATUS" == 1 ]] || fail "a start without its assets ended with $STATUS"
@@ -90,21 +63,21 @@ STATUS=$?
 [[ "$(ls "$E2E_TMP" | grep -c '^keep\.krec')" == 1 ]] || fail "a failed start left: $(ls "$E2E_TMP")"
 
 # A game killed outright: the old recording stays, the partial one replays to its last line.
-launch "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" -- --record "$keep"
+launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" -- --record "$keep"
 killed="$GAME_PID"
 wait_for_line "$keep.$killed.part" '^60 period right z$'
 kill -9 "$killed"
 wait "$killed" 2>/dev/null
 GAME_PID=""
 [[ "$(cat "$keep")" == "$old_game" ]] || fail "a killed game changed the old recording"
-run_game -- --replay "$keep.$killed.part"
+run_headless -- --replay "$keep.$killed.part"
 [[ "$STATUS" == 0 && "$(presented)" == 61 ]] ||
     fail "the killed game's recording: status $STATUS after $(presented) frames, not 0 after 61"
 expect_refusal 0 "$keep.$killed.part: cut short at frame 61 (no end line)"
 
 # Two games on one path: the second is refused while the first plays on, and the first's
 # recording replays to the same end (a lock left by the killed game above holds nobody).
-launch "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" KORVANTH_QUIT=1500 \
+launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" KORVANTH_QUIT=1500 \
     KORVANTH_GRAB="1499:$E2E_TMP/first.ppm" -- --seed 3 --record "$keep"
 first="$GAME_PID"
 wait_for_line "$keep.$first.part" '^60 '
@@ -119,9 +92,28 @@ STATUS=$?
 GAME_PID=""
 [[ "$STATUS" == 0 && ! -s "$GAME_ERR" ]] || fail "the first game ended with $STATUS"
 [[ "$(tail -n 2 "$keep")" == $'1500 quit\nend 1501' ]] || fail "the first game recorded: $(cat "$keep")"
-run_game KORVANTH_GRAB="1499:$E2E_TMP/again.ppm" -- --replay "$keep"
+run_headless KORVANTH_GRAB="1499:$E2E_TMP/again.ppm" -- --replay "$keep"
 [[ "$STATUS" == 0 && "$(presented)" == 1500 ]] || fail "the replay: $STATUS after $(presented)"
 cmp -s "$E2E_TMP/first.ppm" "$E2E_TMP/again.ppm" || fail "the replay ends elsewhere"
+
+# Ctrl-C or kill ends the game as the close button does: the recording is complete.
+for signal in INT TERM; do
+    launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" -- \
+        --record "$keep"
+    signalled="$GAME_PID"
+    wait_for_line "$keep.$signalled.part" '^60 '
+    kill -"$signal" "$signalled"
+    wait "$signalled"
+    STATUS=$?
+    GAME_PID=""
+    [[ "$STATUS" == 0 ]] || fail "SIG$signal: the game ended with $STATUS"
+    tail -n 2 "$keep" | head -n 1 | grep -qE '^[0-9]+ quit$' && tail -n 1 "$keep" | grep -q '^end ' ||
+        fail "SIG$signal: the recording ends: $(tail -n 2 "$keep")"
+    [[ ! -e "$keep.$signalled.part" && ! -e "$keep.lock" ]] ||
+        fail "SIG$signal: left beside the recording: $(ls "$E2E_TMP")"
+    run_headless -- --replay "$keep"
+    [[ "$STATUS" == 0 && ! -s "$GAME_ERR" ]] || fail "SIG$signal: its replay ended with $STATUS"
+done
 
 # A full disk (a tmpfs with one page free): one message, status 1, every line before it kept.
 disk="$E2E_TMP/disk"
@@ -133,7 +125,7 @@ keys=""
 for ((frame = 10; frame < 2000; frame += 10)); do
     keys+="$frame:period,comma,period,comma,period "
 done
-launch "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$disk/full.krec"
+launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$disk/full.krec"
 full="$GAME_PID"
 wait "$full"
 STATUS=$?
@@ -142,7 +134,7 @@ partial="$disk/full.krec.$full.part"
 expect_refusal 1 "cannot write the recording $disk/full.krec: No space left on device; the game so far is in $partial"
 [[ "$(tail -c 1 "$partial" | od -An -c | tr -d ' ')" == '\n' ]] || fail "the partial line is kept"
 last="$(tail -n 1 "$partial" | cut -d' ' -f1)"
-run_game -- --replay "$partial"
+run_headless -- --replay "$partial"
 [[ "$STATUS" == 0 && "$(presented)" == "$((last + 1))" ]] ||
     fail "the full disk's recording: status $STATUS after $(presented) frames, not 0 after $((last + 1))"
 umount "$disk" || fail "cannot unmount the small tmpfs"
