@@ -28,6 +28,7 @@
 #   screenshot FILE         save the game window as a PNG
 #   pixel_at X Y [FILE]     print "R G B" of a window pixel (takes a screenshot unless FILE)
 #   wait_for_exit STATUS [SECS]  wait for the game to end; fail unless it ended with STATUS
+#   wait_for_status SECS    wait for the game to end; sets STATUS
 #   spy_count WHAT          how often the spy noted WHAT ("window" or "present")
 #   assets_without FILE...  print a temp dir holding a copy of assets/ minus the given files
 #                           (paths relative to assets/)
@@ -163,17 +164,21 @@ pixel_at() {
         "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
 }
 
-wait_for_exit() {
-    local expected="$1" secs="${2:-10}" tries status
+wait_for_status() {
+    local secs="$1" tries
     for ((tries = 0; tries < secs * 10; tries++)); do
         kill -0 "$GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
     kill -0 "$GAME_PID" 2>/dev/null && fail "the game still runs after ${secs}s"
     wait "$GAME_PID"
-    status=$?
+    STATUS=$?
     GAME_PID=""
-    [[ "$status" == "$expected" ]] || fail "the game ended with status $status, expected $expected"
+}
+
+wait_for_exit() {
+    wait_for_status "${2:-10}"
+    [[ "$STATUS" == "$1" ]] || fail "the game ended with status $STATUS, expected $1"
 }
 
 spy_count() {
@@ -220,15 +225,7 @@ launch_headless() {
 
 run_headless() {
     launch_headless "$KORVANTH_ROOT" "$@"
-    local tries
-    for ((tries = 0; tries < 1200; tries++)); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game still runs after 120 s"
-    wait "$GAME_PID"
-    STATUS=$?
-    GAME_PID=""
+    wait_for_status 120
 }
 
 presented() {

@@ -56,8 +56,7 @@ grep -q "the same file" "$GAME_ERR" || fail "--replay X --record X said: $(cat "
 
 # A start-up that fails leaves the old recording as it was, and nothing beside it.
 launch_headless "$(assets_without images/blank.png)" -- --record "$keep"
-wait "$GAME_PID"
-STATUS=$?
+wait_for_status 60
 [[ "$STATUS" == 1 ]] || fail "a start without its assets ended with $STATUS"
 [[ "$(cat "$keep")" == "$old_game" ]] || fail "a failed start changed the old recording"
 [[ "$(ls "$E2E_TMP" | grep -c '^keep\.krec')" == 1 ]] || fail "a failed start left: $(ls "$E2E_TMP")"
@@ -87,9 +86,7 @@ second=$?
 [[ "$second" == 2 ]] || fail "a second game on the same path ended with $second"
 [[ "$(cat "$E2E_TMP/second.err")" == "korvanth: $keep: another game is recording to it" ]] ||
     fail "the second game said: $(cat "$E2E_TMP/second.err")"
-wait "$first"
-STATUS=$?
-GAME_PID=""
+wait_for_status 60
 [[ "$STATUS" == 0 && ! -s "$GAME_ERR" ]] || fail "the first game ended with $STATUS"
 [[ "$(tail -n 2 "$keep")" == $'1500 quit\nend 1501' ]] || fail "the first game recorded: $(cat "$keep")"
 run_headless KORVANTH_GRAB="1499:$E2E_TMP/again.ppm" -- --replay "$keep"
@@ -103,9 +100,7 @@ for signal in INT TERM; do
     signalled="$GAME_PID"
     wait_for_line "$keep.$signalled.part" '^60 '
     kill -"$signal" "$signalled"
-    wait "$signalled"
-    STATUS=$?
-    GAME_PID=""
+    wait_for_status 60
     [[ "$STATUS" == 0 ]] || fail "SIG$signal: the game ended with $STATUS"
     tail -n 2 "$keep" | head -n 1 | grep -qE '^[0-9]+ quit$' && tail -n 1 "$keep" | grep -q '^end ' ||
         fail "SIG$signal: the recording ends: $(tail -n 2 "$keep")"
@@ -127,9 +122,7 @@ for ((frame = 10; frame < 2000; frame += 10)); do
 done
 launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$disk/full.krec"
 full="$GAME_PID"
-wait "$full"
-STATUS=$?
-GAME_PID=""
+wait_for_status 60
 partial="$disk/full.krec.$full.part"
 expect_refusal 1 "cannot write the recording $disk/full.krec: No space left on device; the game so far is in $partial"
 [[ "$(tail -c 1 "$partial" | od -An -c | tr -d ' ')" == '\n' ]] || fail "the partial line is kept"
