@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
+#include "records/match_state.h"
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
 #include "shell/frame_loop.h"
@@ -182,6 +183,11 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes() {
     }
     boxes += "]";
     return boxes.c_str();
+}
+
+// The battle's "Time" in seconds, as the screen shows it.
+EMSCRIPTEN_KEEPALIVE int korvanth_time() {
+    return game_settings.time;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {

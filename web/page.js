@@ -33,6 +33,7 @@
   let frameRequest = 0;
   let endedByPage = false;
   let ready = false;  // the game's code has loaded
+  let firstPicture = null;  // when the first picture reached the canvas, from the page's start
   // A test stops the game when it has run this many frames (?stop=N, korvanth.runTo(N)).
   let stopAt = params.has('stop') ? Number(params.get('stop')) : Infinity;
 
@@ -146,8 +147,12 @@
     caption(text) {
       document.title = text;
     },
-    show(pixels, width, height) {
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    // The picture, of which only the rows from `first` up to `end` changed.
+    show(pixels, width, height, first, end) {
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, end - first);
+      if (firstPicture === null) {
+        firstPicture = performance.now();
+      }
     },
     loadSound(bytes) {
       const number = audio.buffers.length;
@@ -358,6 +363,8 @@
       stopAt = frames;
     },
     ended: () => document.body.dataset.ended || '',
+    firstPicture: () => firstPicture,
+    time: () => (ready ? Module._korvanth_time() : 0),
     recording() {
       try {
         return Module.FS.readFile(RECORD_PATH, { encoding: 'utf8' });

@@ -12,9 +12,9 @@
 EM_JS(void, page_caption, (const char* caption), {
     Module.korvanthPage.caption(UTF8ToString(caption));
 });
-EM_JS(void, page_show, (const void* pixels, int width, int height), {
+EM_JS(void, page_show, (const void* pixels, int width, int height, int first, int end), {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Module.korvanthPage.show(bytes, width, height);
+    Module.korvanthPage.show(bytes, width, height, first, end);
 });
 EM_JS(int, page_load_sound, (const void* bytes, int size), {
     return Module.korvanthPage.loadSound(HEAPU8.slice(bytes, bytes + size));
@@ -37,7 +37,10 @@ void browser_page::set_caption(const std::string& caption) {
 }
 
 void browser_page::show(const pixel_frame& frame) {
-    page_show(frame.pixels(), frame.width(), frame.height());
+    const row_span changed = take_changed_rows(frame, on_canvas_);
+    if (changed.first < changed.end) {
+        page_show(frame.pixels(), frame.width(), frame.height(), changed.first, changed.end);
+    }
 }
 
 int browser_page::load_sound(const std::vector<unsigned char>& wav) {

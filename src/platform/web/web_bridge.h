@@ -15,6 +15,9 @@ class browser_page : public web_page {
     void play_once(const std::vector<unsigned char>& wav) override;
     void forget_sounds() override;
     std::uint64_t now_ms() override;
+
+  private:
+    std::vector<rgba> on_canvas_;  // what the canvas shows: only changed rows go to it
 };
 
 }  // namespace korvanth

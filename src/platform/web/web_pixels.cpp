@@ -35,6 +35,8 @@ pixel_picture decode_picture_file(const std::string& path) {
         picture.pixels[at] = pixel_of(p[0], p[1], p[2], p[3]);
     }
     stbi_image_free(decoded);
+    picture.opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                 [](rgba p) { return p >> 24 == 255; });
     return picture;
 }
 
@@ -78,10 +80,39 @@ void pixel_frame::draw(const pixel_picture& picture, int left, int top) {
         const rgba* from = picture.pixels.data() +
                            static_cast<std::ptrdiff_t>(y - top) * picture.width + (x0 - left);
         rgba* to = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x0;
+        if (picture.opaque) {
+            std::copy(from, from + (x1 - x0), to);
+            continue;
+        }
         for (int x = x0; x < x1; ++x, ++from, ++to) {
             *to = blend_pixel(*from, *to);
         }
     }
+}
+
+row_span take_changed_rows(const pixel_frame& frame, std::vector<rgba>& previous) {
+    const auto width = static_cast<std::size_t>(frame.width());
+    const std::size_t size = width * static_cast<std::size_t>(frame.height());
+    if (previous.size() != size) {
+        previous.assign(frame.pixels(), frame.pixels() + size);
+        return {0, frame.height()};
+    }
+    auto row_differs = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return !std::equal(frame.pixels() + at, frame.pixels() + at + width, previous.data() + at);
+    };
+    int first = 0;
+    while (first < frame.height() && !row_differs(first)) {
+        ++first;
+    }
+    int end = frame.height();
+    while (end > first && !row_differs(end - 1)) {
+        --end;
+    }
+    const std::size_t from = static_cast<std::size_t>(first) * width;
+    const std::size_t to = static_cast<std::size_t>(end) * width;
+    std::copy(frame.pixels() + from, frame.pixels() + to, previous.data() + from);
+    return {first, end};
 }
 
 }  // namespace korvanth

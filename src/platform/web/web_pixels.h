@@ -22,6 +22,7 @@ struct pixel_picture {
     int width = 0;
     int height = 0;
     std::vector<rgba> pixels;  // row by row, width * height
+    bool opaque = false;       // every pixel: drawn by copying rows
 };
 
 // Decodes a PNG file. Throws media_error naming the file and the decoder's reason.
@@ -53,5 +54,13 @@ class pixel_frame {
     int height_;
     std::vector<rgba> pixels_;
 };
+
+// The rows from `first` up to `end` in which `frame` differs from `previous`, which then
+// becomes a copy of it: only they need to reach the canvas again. Nothing changed: first == end.
+struct row_span {
+    int first = 0;
+    int end = 0;
+};
+row_span take_changed_rows(const pixel_frame& frame, std::vector<rgba>& previous);
 
 }  // namespace korvanth

@@ -46,5 +46,23 @@ TEST(WebPixels, PicturesPartlyOffTheFrameAreCut) {
               (std::vector<rgba>{row.pixels[2], row.pixels[1], row.pixels[0]}));
 }
 
+TEST(WebPixels, OnlyTheRowsThatChangedGoToTheCanvasAgain) {
+    pixel_frame frame(3, 6);
+    frame.fill({1, 1, 1});
+    std::vector<rgba> on_canvas;
+    EXPECT_EQ(take_changed_rows(frame, on_canvas).end, 6) << "the first picture goes whole";
+    const row_span same = take_changed_rows(frame, on_canvas);
+    EXPECT_EQ(same.first, same.end);
+    const pixel_picture dot{1, 1, {pixel_of(9, 9, 9)}};
+    frame.draw(dot, 2, 1);
+    frame.draw(dot, 0, 3);
+    const row_span changed = take_changed_rows(frame, on_canvas);
+    EXPECT_EQ(changed.first, 1);
+    EXPECT_EQ(changed.end, 4);
+    EXPECT_EQ(on_canvas[3 * 3 + 0], pixel_of(9, 9, 9)) << "the copy follows the picture";
+    const row_span again = take_changed_rows(frame, on_canvas);
+    EXPECT_EQ(again.first, again.end);
+}
+
 }  // namespace
 }  // namespace korvanth::tests
