@@ -35,6 +35,7 @@ struct game_ended {};
 
 struct game {
     browser_page page;
+    std::optional<recording_writer> writer;  // outlives the recorder that writes to it
     std::unique_ptr<web_media> web;
     std::unique_ptr<event_replayer> replayer;
     std::unique_ptr<event_recorder> recorder;
@@ -79,6 +80,10 @@ void run_due_frames(int most) {
         g.pacer->delay_schedule(std::chrono::milliseconds(g.web->take_waited_ms()));
         if (g.replayer && g.replayer->finished()) {
             g.layer->shut_down();
+            if (g.replayer->cut()) {
+                last_message =
+                    "cut short at frame " + std::to_string(g.replayer->end()) + " (no end line)";
+            }
             throw game_ended{};
         }
     }
@@ -107,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
     std::optional<recording> played;
     if (!chosen.replay_path.empty()) {
         try {
-            played = load_recording(chosen.replay_path, game_version);
+            played = load_recording(chosen.replay_path);
         } catch (const recording_error& problem) {
             last_message = problem.what();
             return refused;
@@ -126,13 +131,16 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
             g.layer = g.replayer.get();
         }
         if (!chosen.record_path.empty()) {
-            g.recorder = std::make_unique<event_recorder>(*g.layer, chosen.record_path,
-                                                          game_version, g.seed);
+            g.writer.emplace(chosen.record_path, g.seed);
+            g.recorder = std::make_unique<event_recorder>(*g.layer, *g.writer);
             g.layer = g.recorder.get();
         }
         set_media_layer(g.layer);
         start_up(*g.layer);
         g.pacer.emplace(frames_per_second);
+    } catch (const recording_error& refused_path) {
+        fail(refused_path.what());
+        return refused;
     } catch (const media_error& failure) {
         return fail(failure.what());
     }

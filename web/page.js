@@ -239,7 +239,7 @@
     const message = Module.UTF8ToString(Module._korvanth_message());
     const texts = {
       1: endedByPage ? 'The game has ended.' : 'Resigned: the game has ended.',
-      2: 'The replay has ended.',
+      2: 'The replay has ended' + (message ? ': ' + message + '.' : '.'),
       3: 'The game stopped: ' + message,
       4: (wanted.replayBytes ? 'The recording ' + wanted.replayName + ' cannot be played: '
                              : 'The page address asks for something the game cannot do: ') +
