@@ -246,6 +246,11 @@
          message,
     };
     say(texts[state] || 'The game has ended.');
+    if (state === 4) {
+      // What was refused is not asked again: the new start is a plain game.
+      wanted.seed = null;
+      wanted.replayBytes = null;
+    }
     document.body.dataset.ended = String(state);
     if (wanted.record && (state === 1 || state === 3)) {
       offerRecording();

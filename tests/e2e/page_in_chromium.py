@@ -7,6 +7,7 @@ every pixel outside the texts within TOLERANCE per channel. Texts are left aside
 grown by TEXT_MARGIN): the desktop rasterises letters with FreeType, the page with stb_truetype.
 
 Usage: tests/e2e/page_in_chromium.py SITE DESKTOP_BINARY   (from the repository root)
+With KORVANTH_KEEP_PICTURES set, the pictures are kept (the folder is printed) even when equal.
 """
 
 import base64
@@ -151,8 +152,10 @@ def main():
                              battle_texts)
         if differing:
             fail(f"the pictures differ; they are kept in {work}")
-        subprocess.run(["rm", "-rf", work])
-        print("page_in_chromium: the page plays the desktop's game, picture for picture")
+        if not os.environ.get("KORVANTH_KEEP_PICTURES"):
+            subprocess.run(["rm", "-rf", work])
+        print("page_in_chromium: the page plays the desktop's game, picture for picture"
+              + (f" (pictures in {work})" if os.environ.get("KORVANTH_KEEP_PICTURES") else ""))
         return 0
     except chromium.BrowserError as error:
         fail(f"{error}; pictures in {work}")
