@@ -38,7 +38,8 @@
 #   launch_headless DIR ENV... -- ARG...
 #                           start the game in DIR with the dummy video and audio drivers and the
 #                           frame spy (tests/e2e/frame_spy.c: KORVANTH_KEYS, KORVANTH_QUIT,
-#                           KORVANTH_GRAB given as ENV), in the background; sets GAME_PID
+#                           KORVANTH_GRAB given as ENV), in the background; sets GAME_PID;
+#                           E2E_FILE_LIMIT set: no file it writes grows past that many KiB
 #   run_headless ENV... -- ARG...
 #                           the same from the repository root, waited for (at most 120 s);
 #                           sets STATUS
@@ -217,9 +218,16 @@ launch_headless() {
     fi
     : >"$E2E_TMP/frames"
     # Signals as a terminal gives them: a background job would ignore Ctrl-C.
-    (cd "$dir" && exec env --default-signal=INT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        LD_PRELOAD="$spy" KORVANTH_FRAMES="$E2E_TMP/frames" "${env[@]}" \
-        "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null) &
+    (
+        cd "$dir" || exit 1
+        if [[ -n "${E2E_FILE_LIMIT:-}" ]]; then
+            ulimit -f "$E2E_FILE_LIMIT"
+            trap '' XFSZ  # a write past the limit fails instead of ending the game
+        fi
+        exec env --default-signal=INT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+            LD_PRELOAD="$spy" KORVANTH_FRAMES="$E2E_TMP/frames" "${env[@]}" \
+            "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null
+    ) &
     GAME_PID=$!
 }
 

@@ -111,11 +111,18 @@ for signal in INT TERM; do
 done
 
 # A full disk (a tmpfs with one page free): one message, status 1, every line before it kept.
+# Without the right to mount one, a file size limit of one page stands in for it.
 disk="$E2E_TMP/disk"
 mkdir "$disk"
-mount -t tmpfs -o size=8k tmpfs "$disk" || fail "cannot mount a small tmpfs (this test needs root)"
-trap 'umount "$disk" 2>/dev/null; _cleanup' EXIT
-head -c 4096 /dev/zero >"$disk/filler"
+if mount -t tmpfs -o size=8k tmpfs "$disk" 2>/dev/null; then
+    trap 'umount "$disk" 2>/dev/null; _cleanup' EXIT
+    head -c 4096 /dev/zero >"$disk/filler"
+    full_reason="No space left on device"
+else
+    echo "no small tmpfs could be mounted: a file size limit stands in for the full disk"
+    export E2E_FILE_LIMIT=4  # KiB
+    full_reason="File too large"
+fi
 keys=""
 for ((frame = 10; frame < 2000; frame += 10)); do
     keys+="$frame:period,comma,period,comma,period "
@@ -123,12 +130,16 @@ done
 launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$disk/full.krec"
 full="$GAME_PID"
 wait_for_status 60
+unset E2E_FILE_LIMIT
 partial="$disk/full.krec.$full.part"
-expect_refusal 1 "cannot write the recording $disk/full.krec: No space left on device; the game so far is in $partial"
+expect_refusal 1 "cannot write the recording $disk/full.krec: $full_reason; the game so far is in $partial"
 [[ "$(tail -c 1 "$partial" | od -An -c | tr -d ' ')" == '\n' ]] || fail "the partial line is kept"
 last="$(tail -n 1 "$partial" | cut -d' ' -f1)"
+((last > 500)) || fail "the disk was full after frame $last already"
 run_headless -- --replay "$partial"
 [[ "$STATUS" == 0 && "$(presented)" == "$((last + 1))" ]] ||
     fail "the full disk's recording: status $STATUS after $(presented) frames, not 0 after $((last + 1))"
-umount "$disk" || fail "cannot unmount the small tmpfs"
+if mountpoint -q "$disk"; then
+    umount "$disk" || fail "cannot unmount the small tmpfs"
+fi
 exit 0
