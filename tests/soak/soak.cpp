@@ -166,16 +166,15 @@ key random_key(std::mt19937& engine, bool calm) {
         for (const weighted& w : keys) sum += w.weight;
         return sum;
     }();
-    if (selected_screen() != screen::battle &&
-        std::uniform_int_distribution<int>(0, 9)(engine) != 0) {
+    if (selected_screen() != screen::battle && draw_between(engine, 0, 9) != 0) {
         return menu_index == 0 ? key::enter : key::up;
     }
     if (calm) {  // no key that cuts a flight short
         static const key gentle[] = {key::left,   key::right, key::up,    key::down, key::z,
                                      key::period, key::comma, key::enter, key::other};
-        return gentle[std::uniform_int_distribution<int>(0, std::size(gentle) - 1)(engine)];
+        return gentle[draw_between(engine, 0, static_cast<int>(std::size(gentle)) - 1)];
     }
-    int roll = std::uniform_int_distribution<int>(0, total - 1)(engine);
+    int roll = draw_between(engine, 0, total - 1);
     for (const weighted& w : keys) {
         if (roll < w.weight) {
             return w.k;
@@ -189,7 +188,7 @@ key random_key(std::mt19937& engine, bool calm) {
 // building left on one board, so that the storm also reaches the end screens.
 void start_run(std::mt19937& engine) {
     set_first_values();
-    const int start = std::uniform_int_distribution<int>(0, 2)(engine);
+    const int start = draw_between(engine, 0, 2);
     if (start != 0) {
         game_settings.in_menu = false;  // as if "Declare War!" had been chosen
         tool_image_list_index = 6;      // the attack tool, ready for the last blow
@@ -227,11 +226,10 @@ void start_run(std::mt19937& engine) {
 soak_result run_soak(long frames, std::uint32_t seed) {
     soak_result result;
     recording_media fake;
+    // Every draw goes through the game's own: a seed storms alike on every standard library.
     std::mt19937 engine(seed);
     set_media_layer(&fake);
-    set_random_source([&engine](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(engine);
-    });
+    set_random_source([&engine](int low, int high) { return draw_between(engine, low, high); });
     set_exit_handler([](int status) { throw quit_signal{status}; });
     load_catalogue(fake);
     start_run(engine);
@@ -239,23 +237,20 @@ soak_result run_soak(long frames, std::uint32_t seed) {
 
     // Storms of about a key every three frames alternate with calm spells of a key every few
     // hundred frames, in which flights can run their course.
-    std::uniform_int_distribution<int> key_count(0, 5);
-    std::uniform_int_distribution<int> calm_key(0, 399);
     bool calm = false;
-    std::uniform_int_distribution<int> quit_roll(0, 9999);
     for (; result.frames < frames && result.failure.empty(); ++result.frames) {
         if (result.frames % 6000 == 0) {
-            calm = std::uniform_int_distribution<int>(0, 1)(engine) == 1;
+            calm = draw_between(engine, 0, 1) == 1;
             if (calm && game_settings.paused) {
                 fake.press(key::p);  // a calm spell starts unpaused
             }
         }
-        const int keys =
-            calm ? (calm_key(engine) == 0 ? 1 : 0) : std::max(0, key_count(engine) - 3);
+        const int keys = calm ? (draw_between(engine, 0, 399) == 0 ? 1 : 0)
+                              : std::max(0, draw_between(engine, 0, 5) - 3);
         for (int i = 0; i < keys; ++i) {
             fake.press(random_key(engine, calm));
         }
-        if (quit_roll(engine) == 0) {
+        if (draw_between(engine, 0, 9999) == 0) {
             fake.request_quit();
         }
         const snapshot before = take_snapshot();

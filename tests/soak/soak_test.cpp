@@ -7,7 +7,8 @@ namespace korvanth::tests {
 namespace {
 
 TEST(Soak, ARandomKeyStormKeepsEveryInvariant) {
-    const soak_result result = run_soak(200000, 1);
+    // A seed whose storm reaches both end screens; it storms alike on every build.
+    const soak_result result = run_soak(200000, 6);
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.frames, 200000);
     // The storm must reach every screen and real fighting, or it proves little.
