@@ -65,7 +65,7 @@ battle_scene busy_battle() {
     game_settings.disable_messages = false;
     game_settings.mode = game_mode::attack_launch;
     game_settings.turn = game_turn::player_1;
-    attack_unit.building_type = "m_upgraded";
+    attack_unit.kind = warhead::twin;
     attack_unit.damage = 40;
     attack_unit.image = assets.missile_blue_double;
     attack_unit.original_x = 100;

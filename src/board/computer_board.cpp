@@ -10,18 +10,21 @@ namespace korvanth {
 
 namespace {
 
-using namespace tile_kind;
+// The tables' alphabet, short enough to keep a table on a line.
+constexpr tile_kind green = tile_kind::land, a = tile_kind::aa_site,
+                    a_upgraded = tile_kind::upgraded_aa_site, r = tile_kind::radar,
+                    m = tile_kind::missile_site, m_upgraded = tile_kind::double_missile_site;
 
 // Repetitions are the weights.
 // clang-format off
-const std::array<const char*, 13> easy_table = {
+const std::array<tile_kind, 13> easy_table = {
     green, a, m, r, a, green, m, r, a, green, a, green, m};
-const std::array<const char*, 16> hard_table = {
+const std::array<tile_kind, 16> hard_table = {
     green, a, m, r, a, m_upgraded, green, a, r, a_upgraded, a, green, a, green, r, m};
 // clang-format on
 
-int square_hit_points(const std::string& code) {
-    return is_land(code) ? 0 : 20;
+int square_hit_points(tile_kind kind) {
+    return is_land(kind) ? 0 : 20;
 }
 
 bool on_border(int row, int column) {
@@ -29,7 +32,7 @@ bool on_border(int row, int column) {
 }
 
 template <std::size_t N>
-std::string draw_code(const std::array<const char*, N>& table) {
+tile_kind draw_kind(const std::array<tile_kind, N>& table) {
     return table[random_between(0, static_cast<int>(N) - 1)];
 }
 
@@ -45,7 +48,7 @@ board2 drawn_board(const board2* border) {
         } else if (border != nullptr) {
             map.push_back((*border)[i]);
         } else {
-            map.push_back({image_of(blue), blue, x, y, 0});
+            map.push_back({tile_kind::water, x, y, 0});
         }
     }
     return map;
@@ -54,9 +57,8 @@ board2 drawn_board(const board2* border) {
 }  // namespace
 
 tile_player2 make_map_square(int x, int y) {
-    const std::string code =
-        game_settings.round > 3 ? draw_code(hard_table) : draw_code(easy_table);
-    return {image_of(code), code, x, y, square_hit_points(code)};
+    const tile_kind kind = game_settings.round > 3 ? draw_kind(hard_table) : draw_kind(easy_table);
+    return {kind, x, y, square_hit_points(kind)};
 }
 
 void make_player_2_map() {

@@ -18,11 +18,14 @@ struct cell_note {
 };
 
 struct layout {
-    std::array<const char*, board_tiles> codes;
+    std::array<tile_kind, board_tiles> kinds;
     std::vector<cell_note> notes;
 };
 
-using namespace tile_kind;
+// The layouts' alphabet, short enough for a table that looks like the board.
+constexpr tile_kind blue = tile_kind::water, green = tile_kind::land, a = tile_kind::aa_site,
+                    a_upgraded = tile_kind::upgraded_aa_site, r = tile_kind::radar,
+                    m_upgraded = tile_kind::double_missile_site;
 
 // clang-format off
 const layout standard_layout = {{
@@ -70,12 +73,11 @@ void make_player_1_map() {
     board1 map;
     map.reserve(board_tiles);
     for (int i = 0; i < board_tiles; ++i) {
-        const std::string code = chosen.codes[i];
-        tile_player1 tile{.image = image_of(code),
-                          .building_type = code,
+        const tile_kind kind = chosen.kinds[i];
+        tile_player1 tile{.kind = kind,
                           .x = player1_left + tile_size * (i % board_side),
                           .y = player1_top + tile_size * (i / board_side),
-                          .hit_points = is_building(code) ? 20 : 0};
+                          .hit_points = is_building(kind) ? 20 : 0};
         for (const cell_note& note : chosen.notes) {
             if (note.x == tile.x && note.y == tile.y) {
                 tile.hit_points = note.hit_points;

@@ -10,7 +10,7 @@ template <class Tile>
 int count_buildings(const std::vector<Tile>& map) {
     int count = 0;
     for (const Tile& tile : map) {
-        count += is_building(tile.building_type) ? 1 : 0;
+        count += is_building(tile.kind) ? 1 : 0;
     }
     return count;
 }

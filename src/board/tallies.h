@@ -11,7 +11,7 @@ namespace korvanth {
 template <class Tile>
 bool check_if_won(const std::vector<Tile>& map) {
     for (const Tile& tile : map) {
-        if (is_building(tile.building_type)) {
+        if (is_building(tile.kind)) {
             return false;
         }
     }
@@ -23,10 +23,10 @@ template <class Tile>
 int make_funds(const std::vector<Tile>& map) {
     int income = 0;
     for (const Tile& tile : map) {
-        if (is_ruin(tile.building_type)) {
+        if (is_ruin(tile.kind)) {
             income -= 1;
-        } else if (is_building(tile.building_type)) {
-            income += is_upgraded_type(tile.building_type) ? 2 : 1;
+        } else if (is_building(tile.kind)) {
+            income += is_upgraded_type(tile.kind) ? 2 : 1;
         }
     }
     return income;

@@ -25,9 +25,9 @@ template <class Board>
 std::vector<defense_unit> gather_aas(const Board& map) {
     std::vector<defense_unit> units;
     for (const auto& tile : map) {
-        if (tile.building_type == tile_kind::a) {
+        if (tile.kind == tile_kind::aa_site) {
             units.push_back(interceptor_at(tile.x + 25, tile.y + 25));
-        } else if (tile.building_type == tile_kind::a_upgraded) {
+        } else if (tile.kind == tile_kind::upgraded_aa_site) {
             units.push_back(interceptor_at(tile.x + 12.5, tile.y + 12.5));
             units.push_back(interceptor_at(tile.x + 37.5, tile.y + 37.5));
         }
@@ -39,7 +39,7 @@ template <class Board>
 int count_radars(const Board& map) {
     int radars = 0;
     for (const auto& tile : map) {
-        radars += is_radar(tile.building_type) ? 1 : 0;
+        radars += is_radar(tile.kind) ? 1 : 0;
     }
     return radars;
 }
@@ -76,14 +76,14 @@ void steer(defense_unit& unit, double missile_x, double missile_y, int radar_uni
 // The interceptor has reached the missile.
 void strike(defense_unit& unit) {
     const bool player_1_fired = game_settings.turn == game_turn::player_1;
-    if (attack_unit.building_type == tile_kind::m_upgraded) {
+    if (attack_unit.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
         attack_unit.image = player_1_fired ? assets.missile_blue : assets.missile_blue_mirrored;
-        attack_unit.building_type = tile_kind::m;
+        attack_unit.kind = warhead::single;
         attack_unit.current_y -= 20;
         media_layer().play(assets.explosion_sound0);
         unit.image = assets.blank_image;
-    } else if (attack_unit.building_type == tile_kind::m) {
+    } else if (attack_unit.kind == warhead::single) {
         attack_unit.image = assets.missile_explosion;
         attack_unit.when_hit_y = attack_unit.current_y;
         unit.target_x = unit.target_y = 0;

@@ -1,7 +1,6 @@
 // Interceptors: AA sites of the defending board fire, steer and hit the missile.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "records/tiles.h"
@@ -9,7 +8,7 @@
 namespace korvanth {
 
 struct defense_unit {
-    std::string building_type = tile_kind::a;
+    tile_kind kind = tile_kind::aa_site;  // the same for both kinds of AA site
     const korvanth::image* image = nullptr;
     double original_x = 0, original_y = 0;  // the AA position
     double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none

@@ -21,12 +21,11 @@ void blast(Board& grid) {
     const int damage = attack_unit.damage;
     int& score = game_settings.turn == game_turn::player_2 ? player_2.score : player_1.score;
     for (auto& tile : grid) {
-        if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) ||
-            is_water(tile.building_type)) {
+        if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) || is_water(tile.kind)) {
             continue;
         }
         // The point counts before the hit: a wrecked building still scores.
-        if (is_building(tile.building_type)) {
+        if (is_building(tile.kind)) {
             score += 1;
         }
         tile.hit(damage);

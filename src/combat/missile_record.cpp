@@ -6,17 +6,40 @@
 namespace korvanth {
 
 missile_record attack_unit;
-const std::map<std::string, int> attack_unit_damage = {{tile_kind::m, 20},
-                                                       {tile_kind::m_upgraded, 40}};
-const std::map<std::string, std::optional<int>> attack_unit_cost = {
-    {tile_kind::m, 4},
-    {tile_kind::m_upgraded, 8},
-    {tile_kind::blue, std::nullopt},
-    {tile_kind::green, std::nullopt},
-    {tile_kind::r, std::nullopt},
-    {tile_kind::a, std::nullopt},
-    {tile_kind::a_upgraded, std::nullopt},
-    {tile_kind::brown, std::nullopt}};
+const std::map<tile_kind, int> attack_unit_damage = {{tile_kind::missile_site, 20},
+                                                     {tile_kind::double_missile_site, 40}};
+const std::map<tile_kind, std::optional<int>> attack_unit_cost = {
+    {tile_kind::missile_site, 4},
+    {tile_kind::double_missile_site, 8},
+    {tile_kind::water, std::nullopt},
+    {tile_kind::land, std::nullopt},
+    {tile_kind::radar, std::nullopt},
+    {tile_kind::aa_site, std::nullopt},
+    {tile_kind::upgraded_aa_site, std::nullopt},
+    {tile_kind::ruin, std::nullopt}};
+
+warhead warhead_of(tile_kind launcher) {
+    switch (launcher) {
+        case tile_kind::missile_site:
+            return warhead::single;
+        case tile_kind::double_missile_site:
+            return warhead::twin;
+        default:
+            return warhead::blank;
+    }
+}
+
+std::optional<int> launch_cost(warhead kind) {
+    switch (kind) {
+        case warhead::single:
+            return attack_unit_cost.at(tile_kind::missile_site);
+        case warhead::twin:
+            return attack_unit_cost.at(tile_kind::double_missile_site);
+        case warhead::blank:
+            break;
+    }
+    return std::nullopt;
+}
 
 void reset_attack_unit() {
     attack_unit = missile_record{.image = assets.blank_image};

@@ -2,16 +2,24 @@
 // blast and the computer read and set about the missile.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
-#include <string>
 
 #include "records/tiles.h"
 
 namespace korvanth {
 
+// What the missile carries: nothing (the blank launch), one warhead or two. An interceptor
+// that hits a double missile leaves a single one.
+enum class warhead : std::uint8_t { blank, single, twin };
+
+// What a launcher of this kind fires: a missile site single missiles, a double missile site
+// double ones; any other kind fires a dud.
+warhead warhead_of(tile_kind launcher);
+
 struct missile_record {
-    std::string building_type = tile_kind::m;  // the launcher's kind; empty: the blank launch
+    warhead kind = warhead::single;
     int damage = 0;
     const korvanth::image* image = nullptr;
     double original_x = 0, original_y = 0;  // launch point
@@ -23,8 +31,11 @@ struct missile_record {
 
 extern missile_record attack_unit;
 
-extern const std::map<std::string, int> attack_unit_damage;
-extern const std::map<std::string, std::optional<int>> attack_unit_cost;  // empty: "N/A"
+extern const std::map<tile_kind, int> attack_unit_damage;
+extern const std::map<tile_kind, std::optional<int>> attack_unit_cost;  // empty: "N/A"
+
+// What launching this missile costs: the launch cost of its launcher; nothing for a blank.
+std::optional<int> launch_cost(warhead kind);
 
 // Sets the missile record to its first values.
 void reset_attack_unit();

@@ -23,69 +23,65 @@ void warn(const image* warning) {
     warning_image_class.image = warning;
 }
 
-// The code a building tool lays, or empty when the image is no building tool's.
-std::string building_of(const image* laid) {
+// The kind a building tool lays, or none when the image is no building tool's.
+std::optional<tile_kind> building_of(const image* laid) {
     if (laid == assets.green_a)
-        return tile_kind::a;
+        return tile_kind::aa_site;
     if (laid == assets.green_r)
-        return tile_kind::r;
+        return tile_kind::radar;
     if (laid == assets.green_m)
-        return tile_kind::m;
-    return {};
+        return tile_kind::missile_site;
+    return std::nullopt;
 }
 
-void build(tile_player1& tile, const image* laid, const std::string& code) {
-    if (is_water(tile.building_type))
+void build(tile_player1& tile, tile_kind kind) {
+    if (is_water(tile.kind))
         return warn(assets.cannot_build_on_water);
-    if (is_ruin(tile.building_type))
+    if (is_ruin(tile.kind))
         return warn(assets.cannot_build_on_brown);
-    if (!is_land(tile.building_type))
+    if (!is_land(tile.kind))
         return warn(assets.cannot_build_on_building);
-    tile.image = laid;
-    tile.building_type = code;
-    tile.attack_unit = code == tile_kind::m;
-    tile.hit_points = building_hit_points_dict.at(code);
-    player_1.funds -= building_cost.at(code);
+    tile.kind = kind;
+    tile.attack_unit = kind == tile_kind::missile_site;
+    tile.hit_points = building_hit_points_dict.at(kind);
+    player_1.funds -= building_cost.at(kind);
 }
 
 void destroy(tile_player1& tile) {
-    if (is_land(tile.building_type))
+    if (is_land(tile.kind))
         return warn(assets.cannot_destroy_land);
-    if (is_water(tile.building_type))
+    if (is_water(tile.kind))
         return warn(assets.cannot_destroy_water);
-    tile.image = assets.green;
-    tile.building_type = tile_kind::green;
+    tile.kind = tile_kind::land;
     tile.hit_points = 0;
     tile.upgraded = false;
     tile.attack_unit = false;
 }
 
 void upgrade(tile_player1& tile) {
-    if (tile.image == assets.green_r)
+    if (is_radar(tile.kind))
         return warn(assets.cannot_upgrade_building);
     if (tile.upgraded)
         return warn(assets.cannot_upgrade_already_upgraded_building);
-    if (is_land(tile.building_type))
+    if (is_land(tile.kind))
         return warn(assets.cannot_upgrade_land);
-    if (is_water(tile.building_type))
+    if (is_water(tile.kind))
         return warn(assets.cannot_upgrade_water);
-    // A ruin or an upgraded type with its flag clear has nowhere to go: it keeps its image.
-    if (const image* upgraded = tile.upgrade_building()) {
-        tile.image = upgraded;
-    }
+    // A ruin or an upgraded type with its flag clear has nowhere to go: it stays as it is,
+    // and is charged all the same.
+    tile.upgrade_building();
     tile.upgraded = true;
-    player_1.funds -= building_cost.at("upgrade");
+    player_1.funds -= upgrade_cost;
 }
 
 void clear(tile_player1& tile) {
-    if (is_land(tile.building_type))
+    if (is_land(tile.kind))
         return warn(assets.do_not_need_to_clear_land);
-    if (is_water(tile.building_type))
+    if (is_water(tile.kind))
         return warn(assets.cannot_clear_water);
-    if (!is_ruin(tile.building_type))
+    if (!is_ruin(tile.kind))
         return warn(assets.do_not_use_clear_to_clear_building);
-    tile.image = assets.green;
-    tile.building_type = tile_kind::green;
+    tile.kind = tile_kind::land;
 }
 
 void use_in_build_mode(tile_player1& tile, const tool_value& tool) {
@@ -97,8 +93,8 @@ void use_in_build_mode(tile_player1& tile, const tool_value& tool) {
     const image* laid = laid_image(tool);
     if (laid == assets.green)
         return destroy(tile);
-    if (const std::string code = building_of(laid); !code.empty())
-        return build(tile, laid, code);
+    if (const std::optional<tile_kind> kind = building_of(laid))
+        return build(tile, *kind);
     if (is_word(tool, "upgrade"))
         return upgrade(tile);
     if (is_word(tool, "clear"))
@@ -110,9 +106,9 @@ void choose_launcher(const tile_player1& tile) {
         return warn(assets.unit_does_not_attack);
     game_settings.mode = game_mode::attacking;
     // Only missile sites carry the flag; any other kind would fire a dud.
-    const auto damage = attack_unit_damage.find(tile.building_type);
+    const auto damage = attack_unit_damage.find(tile.kind);
     attack_unit.damage = damage != attack_unit_damage.end() ? damage->second : 0;
-    attack_unit.building_type = tile.building_type;
+    attack_unit.kind = warhead_of(tile.kind);
     attack_unit.original_x = tile.x;
     attack_unit.original_y = tile.y;
     highlighter.x = 550;
@@ -123,16 +119,15 @@ void choose_target(const board2& enemy_map) {
     if (const tile_player2* tile = find_tile(enemy_map, highlighter.x, highlighter.y)) {
         attack_unit.target_x = tile->x;
         attack_unit.target_y = tile->y;
-        if (attack_unit.building_type == tile_kind::m_upgraded) {
+        if (attack_unit.kind == warhead::twin) {
             attack_unit.image = assets.missile_blue_double;
-        } else if (attack_unit.building_type == tile_kind::m) {
+        } else if (attack_unit.kind == warhead::single) {
             attack_unit.image = assets.missile_blue;
         }
         attack_unit.current_x = attack_unit.original_x;
         attack_unit.current_y = attack_unit.original_y;
-        const auto cost = attack_unit_cost.find(attack_unit.building_type);
-        if (cost != attack_unit_cost.end() && cost->second) {
-            player_1.funds -= *cost->second;
+        if (const std::optional<int> cost = launch_cost(attack_unit.kind)) {
+            player_1.funds -= *cost;
         }
     }
     highlighter.x = 100;

@@ -15,7 +15,7 @@ constexpr int upgrade_threshold = 66;
 
 // The blank launch: no launcher, starting off its launch point so no launch sound plays.
 void load_blank_launch() {
-    attack_unit = missile_record{.building_type = "",
+    attack_unit = missile_record{.kind = warhead::blank,
                                  .damage = 0,
                                  .image = assets.blank_image,
                                  .current_x = 4,
@@ -23,20 +23,21 @@ void load_blank_launch() {
 }
 
 void load_from_site(const tile_player2& site) {
-    const bool is_double = site.building_type == tile_kind::m_upgraded;
+    const bool is_double = site.kind == tile_kind::double_missile_site;
     attack_unit.original_x = site.x;
     attack_unit.original_y = site.y;
     attack_unit.current_x = site.x;
     attack_unit.current_y = site.y;
-    attack_unit.building_type = is_double ? tile_kind::m_upgraded : tile_kind::m;
-    attack_unit.damage = attack_unit_damage.at(attack_unit.building_type);
+    attack_unit.kind = is_double ? warhead::twin : warhead::single;
+    attack_unit.damage =
+        attack_unit_damage.at(is_double ? tile_kind::double_missile_site : tile_kind::missile_site);
     attack_unit.image =
         is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
 }
 
-tile_player2* first_of(board2& map, const std::string& code) {
+tile_player2* first_of(board2& map, tile_kind kind) {
     for (tile_player2& tile : map) {
-        if (tile.building_type == code) {
+        if (tile.kind == kind) {
             return &tile;
         }
     }
@@ -46,7 +47,7 @@ tile_player2* first_of(board2& map, const std::string& code) {
 // Land and ruins rank alike: the first of either is built on.
 tile_player2* first_free_ground(board2& map) {
     for (tile_player2& tile : map) {
-        if (is_land(tile.building_type) || is_ruin(tile.building_type)) {
+        if (is_land(tile.kind) || is_ruin(tile.kind)) {
             return &tile;
         }
     }
@@ -69,11 +70,11 @@ const tile_player1* last_where(const board1& map, Test test) {
 
 void find_missile(board2& map, int funds) {
     load_blank_launch();
-    if (tile_player2* site = first_of(map, tile_kind::m_upgraded)) {
+    if (tile_player2* site = first_of(map, tile_kind::double_missile_site)) {
         load_from_site(*site);
         return;
     }
-    if (tile_player2* site = first_of(map, tile_kind::m)) {
+    if (tile_player2* site = first_of(map, tile_kind::missile_site)) {
         load_from_site(*site);
         return;
     }
@@ -81,11 +82,10 @@ void find_missile(board2& map, int funds) {
         return;
     }
     if (tile_player2* ground = first_free_ground(map)) {
-        ground->building_type = tile_kind::m;
-        ground->image = assets.green_m;
-        ground->hit_points = building_hit_points_dict.at(tile_kind::m);
+        ground->kind = tile_kind::missile_site;
+        ground->hit_points = building_hit_points_dict.at(tile_kind::missile_site);
         load_from_site(*ground);
-        player_2.funds -= building_cost.at(tile_kind::m);
+        player_2.funds -= building_cost.at(tile_kind::missile_site);
     }
 }
 
@@ -93,21 +93,21 @@ void attack() {
     const board1& map = player_1.map;
     const tile_player1* target = last_where(map, [](const tile_player1& t) { return t.upgraded; });
     if (target == nullptr) {
-        target =
-            last_where(map, [](const tile_player1& t) { return t.building_type == tile_kind::m; });
+        target = last_where(
+            map, [](const tile_player1& t) { return t.kind == tile_kind::missile_site; });
     }
     if (target == nullptr) {
         target =
-            last_where(map, [](const tile_player1& t) { return t.building_type == tile_kind::a; });
+            last_where(map, [](const tile_player1& t) { return t.kind == tile_kind::aa_site; });
     }
     if (target != nullptr) {
         attack_unit.target_x = target->x;
         attack_unit.target_y = target->y;
     }
     game_settings.turn = game_turn::player_2;
-    if (attack_unit.building_type == tile_kind::m) {
+    if (attack_unit.kind == warhead::single) {
         attack_unit.image = assets.missile_blue_mirrored;
-    } else if (attack_unit.building_type == tile_kind::m_upgraded) {
+    } else if (attack_unit.kind == warhead::twin) {
         attack_unit.image = assets.missile_blue_double_mirrored;
     }
 }
@@ -117,15 +117,14 @@ void computer_build(board2& map, int funds) {
         return;
     }
     for (tile_player2& tile : map) {
-        const std::string& code = tile.building_type;
-        if (is_upgraded_type(code) || !is_building(code) || is_radar(code)) {
+        const tile_kind kind = tile.kind;
+        if (is_upgraded_type(kind) || !is_building(kind) || is_radar(kind)) {
             continue;
         }
-        tile.building_type = code + tile_kind::upgraded_suffix;
-        tile.hit_points = building_hit_points_dict.at(tile.building_type);
-        tile.image = tile.building_type == tile_kind::a_upgraded ? assets.green_a_upgraded
-                                                                 : assets.green_m_upgraded;
-        player_2.funds -= building_cost.at("upgrade");
+        // What is left is an AA site or a missile site, and both have an upgrade.
+        tile.kind = *upgrade_of(kind);
+        tile.hit_points = building_hit_points_dict.at(tile.kind);
+        player_2.funds -= upgrade_cost;
         return;
     }
 }

@@ -1,42 +1,50 @@
-// The tile kinds in the rules' own words, and the tests on them. A tile's building_type holds
-// one of these words (the missile record's holds a launcher's); the rules compare them as text.
+// The tile kinds and the tests on them: terrain, the buildings, and the upgraded kinds.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <optional>
 
 namespace korvanth {
 
-namespace tile_kind {
-inline constexpr char blue[] = "blue";              // water
-inline constexpr char green[] = "green";            // land
-inline constexpr char brown[] = "brown";            // a ruin
-inline constexpr char a[] = "a";                    // AA site
-inline constexpr char a_upgraded[] = "a_upgraded";  // AA site with two interceptors
-inline constexpr char r[] = "r";                    // radar
-inline constexpr char m[] = "m";                    // missile site: single missiles
-inline constexpr char m_upgraded[] = "m_upgraded";  // missile site: double missiles
-inline constexpr char upgraded_suffix[] = "_upgraded";
-}  // namespace tile_kind
+enum class tile_kind : std::uint8_t {
+    water,
+    land,
+    ruin,
+    aa_site,
+    upgraded_aa_site,  // two interceptors
+    radar,
+    missile_site,         // fires single missiles
+    double_missile_site,  // fires double missiles
+};
 
-inline bool is_water(const std::string& kind) {
-    return kind == tile_kind::blue;
+inline bool is_water(tile_kind kind) {
+    return kind == tile_kind::water;
 }
-inline bool is_land(const std::string& kind) {
-    return kind == tile_kind::green;
+inline bool is_land(tile_kind kind) {
+    return kind == tile_kind::land;
 }
-inline bool is_ruin(const std::string& kind) {
-    return kind == tile_kind::brown;
+inline bool is_ruin(tile_kind kind) {
+    return kind == tile_kind::ruin;
 }
 // Water, land and ruins are terrain; every other kind is a building.
-inline bool is_building(const std::string& kind) {
+inline bool is_building(tile_kind kind) {
     return !is_land(kind) && !is_water(kind) && !is_ruin(kind);
 }
-// An upgraded kind contains "_upgraded" anywhere.
-inline bool is_upgraded_type(const std::string& kind) {
-    return kind.find(tile_kind::upgraded_suffix) != std::string::npos;
+inline bool is_upgraded_type(tile_kind kind) {
+    return kind == tile_kind::upgraded_aa_site || kind == tile_kind::double_missile_site;
 }
-inline bool is_radar(const std::string& kind) {
-    return kind == tile_kind::r;
+inline bool is_radar(tile_kind kind) {
+    return kind == tile_kind::radar;
+}
+// What an upgrade makes of an AA site or a missile site; no other kind has an upgrade.
+inline std::optional<tile_kind> upgrade_of(tile_kind kind) {
+    if (kind == tile_kind::aa_site) {
+        return tile_kind::upgraded_aa_site;
+    }
+    if (kind == tile_kind::missile_site) {
+        return tile_kind::double_missile_site;
+    }
+    return std::nullopt;
 }
 
 }  // namespace korvanth

@@ -5,35 +5,39 @@
 
 namespace korvanth {
 
-const std::map<std::string, int> building_hit_points_dict = {
-    {tile_kind::a, 20},          {tile_kind::r, 20},          {tile_kind::m, 20},
-    {tile_kind::a_upgraded, 20}, {tile_kind::m_upgraded, 20},
+const std::map<tile_kind, int> building_hit_points_dict = {
+    {tile_kind::aa_site, 20},
+    {tile_kind::radar, 20},
+    {tile_kind::missile_site, 20},
+    {tile_kind::upgraded_aa_site, 20},
+    {tile_kind::double_missile_site, 20},
 };
 
-const std::map<std::string, int> building_cost = {
-    {tile_kind::a, 20},
-    {tile_kind::r, 50},
-    {tile_kind::m, 20},
-    {"upgrade", 50},
+const std::map<tile_kind, int> building_cost = {
+    {tile_kind::aa_site, 20},
+    {tile_kind::radar, 50},
+    {tile_kind::missile_site, 20},
 };
 
-const image* image_of(const std::string& building_type) {
-    if (building_type == tile_kind::blue)
-        return assets.blue;
-    if (building_type == tile_kind::green)
-        return assets.green;
-    if (building_type == tile_kind::brown)
-        return assets.brown;
-    if (building_type == tile_kind::a)
-        return assets.green_a;
-    if (building_type == tile_kind::a_upgraded)
-        return assets.green_a_upgraded;
-    if (building_type == tile_kind::r)
-        return assets.green_r;
-    if (building_type == tile_kind::m)
-        return assets.green_m;
-    if (building_type == tile_kind::m_upgraded)
-        return assets.green_m_upgraded;
+const image* image_of(tile_kind kind) {
+    switch (kind) {
+        case tile_kind::water:
+            return assets.blue;
+        case tile_kind::land:
+            return assets.green;
+        case tile_kind::ruin:
+            return assets.brown;
+        case tile_kind::aa_site:
+            return assets.green_a;
+        case tile_kind::upgraded_aa_site:
+            return assets.green_a_upgraded;
+        case tile_kind::radar:
+            return assets.green_r;
+        case tile_kind::missile_site:
+            return assets.green_m;
+        case tile_kind::double_missile_site:
+            return assets.green_m_upgraded;
+    }
     return nullptr;
 }
 
@@ -45,32 +49,27 @@ bool take_hit(Tile& tile, int damage) {
     if (tile.hit_points > 0) {
         return false;
     }
-    tile.image = assets.brown;
-    tile.building_type = tile_kind::brown;
+    tile.kind = tile_kind::ruin;
     return true;
 }
 }  // namespace
 
 void tile_player1::hit(int damage) {
     if (take_hit(*this, damage)) {
-        upgrade = nullptr;  // a ruin has no upgrade, launches nothing and counts as plain
-        upgraded = false;
+        upgraded = false;  // a ruin launches nothing and counts as plain
         attack_unit = false;
     }
 }
 
-const image* tile_player1::upgrade_building() {
-    if (building_type == tile_kind::a) {
-        upgrade = assets.green_a_upgraded;
-    } else if (building_type == tile_kind::m) {
-        upgrade = assets.green_m_upgraded;
-    } else {
-        return nullptr;  // no upgrade path: nothing changes and there is no new image
+bool tile_player1::upgrade_building() {
+    const std::optional<tile_kind> upgraded_kind = upgrade_of(kind);
+    if (!upgraded_kind) {
+        return false;
     }
-    building_type += tile_kind::upgraded_suffix;
-    hit_points = building_hit_points_dict.at(building_type);
+    kind = *upgraded_kind;
+    hit_points = building_hit_points_dict.at(kind);
     upgraded = true;
-    return upgrade;
+    return true;
 }
 
 void tile_player2::hit(int damage) {

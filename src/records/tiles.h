@@ -2,7 +2,6 @@
 #pragma once
 
 #include <map>
-#include <string>
 #include <vector>
 
 #include "platform/media.h"
@@ -10,27 +9,24 @@
 
 namespace korvanth {
 
-// A tile of player 1's board.
+// A tile of player 1's board. Its picture is its kind's, chosen where it is drawn.
 struct tile_player1 {
-    const korvanth::image* image = nullptr;
-    std::string building_type;  // a tile_kind word
+    tile_kind kind = tile_kind::water;
     int x = 0;
     int y = 0;
     int hit_points = 0;
-    bool upgraded = false;     // counts as upgraded (data of its own, not derived from the code)
+    bool upgraded = false;     // counts as upgraded (data of its own, not derived from the kind)
     bool attack_unit = false;  // may be chosen as a launcher
-    const korvanth::image* upgrade = nullptr;  // image of the last upgrade, or none
 
     // Takes damage; at 0 or below the tile becomes a ruin and loses its flags.
     void hit(int damage);
-    // Upgrades "a" and "m"; returns the new image (the caller stores it), nullptr if no path.
-    const korvanth::image* upgrade_building();
+    // Upgrades an AA site or a missile site; false, and nothing changes, for any other kind.
+    bool upgrade_building();
 };
 
-// A tile of the computer's board: no flags; being upgraded is a matter of the code.
+// A tile of the computer's board: no flags; being upgraded is a matter of the kind.
 struct tile_player2 {
-    const korvanth::image* image = nullptr;
-    std::string building_type;  // a tile_kind word
+    tile_kind kind = tile_kind::water;
     int x = 0;
     int y = 0;
     int hit_points = 0;
@@ -47,11 +43,14 @@ constexpr int tile_size = 50;
 constexpr int player1_left = 50, player1_top = 50;
 constexpr int player2_left = 500, player2_top = 400;
 
-extern const std::map<std::string, int> building_hit_points_dict;
-extern const std::map<std::string, int> building_cost;
+// Hit points a building gets when it is built or upgraded.
+extern const std::map<tile_kind, int> building_hit_points_dict;
+// What building an AA site, a radar or a missile site costs; an upgrade costs upgrade_cost.
+extern const std::map<tile_kind, int> building_cost;
+constexpr int upgrade_cost = 50;
 
-// The catalogue image of a tile code.
-const image* image_of(const std::string& building_type);
+// The catalogue image of a tile kind: how a tile of that kind is drawn.
+const image* image_of(tile_kind kind);
 
 // The tile whose position equals (x, y) exactly, or nullptr.
 template <class Tile>

@@ -88,7 +88,7 @@ void draw_player_names() {
 template <class Tile>
 void draw_board(const std::vector<Tile>& map) {
     for (const Tile& tile : map) {
-        media_layer().draw(tile.image, tile.x, tile.y);
+        media_layer().draw(image_of(tile.kind), tile.x, tile.y);
     }
 }
 
@@ -113,7 +113,7 @@ void update_and_draw_cost() {
         current_cost = tool_at(tool_image_list_index).cost;
     } else if (game_settings.turn != game_turn::player_2) {
         if (const tile_player1* tile = find_tile(player_1.map, highlighter.x, highlighter.y)) {
-            const auto price = attack_unit_cost.find(tile->building_type);
+            const auto price = attack_unit_cost.find(tile->kind);
             current_cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
         }
     }

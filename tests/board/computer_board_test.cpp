@@ -12,11 +12,12 @@ namespace {
 
 using ComputerBoard = tests::game_fixture;
 
-const char* const easy_codes[] = {"green", "a", "m",     "r", "a",     "green", "m",
-                                  "r",     "a", "green", "a", "green", "m"};
-const char* const hard_codes[] = {"green", "a",     "m", "r",          "a", "m_upgraded",
-                                  "green", "a",     "r", "a_upgraded", "a", "green",
-                                  "a",     "green", "r", "m"};
+constexpr tile_kind green = tile_kind::land, a = tile_kind::aa_site,
+                    a_upgraded = tile_kind::upgraded_aa_site, r = tile_kind::radar,
+                    m = tile_kind::missile_site, m_upgraded = tile_kind::double_missile_site;
+const tile_kind easy_codes[] = {green, a, m, r, a, green, m, r, a, green, a, green, m};
+const tile_kind hard_codes[] = {green, a,          m, r,     a, m_upgraded, green, a,
+                                r,     a_upgraded, a, green, a, green,      r,     m};
 
 bool inner(int index) {
     const int row = index / 6, column = index % 6;
@@ -38,14 +39,12 @@ TEST_F(ComputerBoard, SixteenDrawsInRowMajorOrderInsideAWaterRing) {
         EXPECT_EQ(tile.y, 400 + 50 * (i / 6));
         if (inner(i)) {
             EXPECT_EQ(random.draws()[draw].high, 12) << "the easy table at round 0";
-            const std::string expected = easy_codes[draw % 13];
-            EXPECT_EQ(tile.building_type, expected) << i;
-            EXPECT_EQ(tile.image, image_of(expected));
-            EXPECT_EQ(tile.hit_points, expected == "green" ? 0 : 20);
+            const tile_kind expected = easy_codes[draw % 13];
+            EXPECT_EQ(tile.kind, expected) << i;
+            EXPECT_EQ(tile.hit_points, expected == tile_kind::land ? 0 : 20);
             ++draw;
         } else {
-            EXPECT_EQ(tile.building_type, "blue") << i;
-            EXPECT_EQ(tile.image, assets.blue);
+            EXPECT_EQ(tile.kind, tile_kind::water) << i;
             EXPECT_EQ(tile.hit_points, 0);
         }
     }
@@ -55,7 +54,7 @@ TEST_F(ComputerBoard, TheHardTableStartsAboveRoundThree) {
     struct table_case {
         int round;
         int high;
-        const char* const* codes;
+        const tile_kind* codes;
     };
     const table_case cases[] = {{3, 12, easy_codes}, {4, 15, hard_codes}, {7, 15, hard_codes}};
     for (const table_case& c : cases) {
@@ -66,7 +65,7 @@ TEST_F(ComputerBoard, TheHardTableStartsAboveRoundThree) {
             const tile_player2 square = make_map_square(650, 500);
             EXPECT_EQ(random.draws().back().low, 0);
             EXPECT_EQ(random.draws().back().high, c.high);
-            EXPECT_EQ(square.building_type, c.codes[value]);
+            EXPECT_EQ(square.kind, c.codes[value]);
             EXPECT_EQ(square.x, 650);
             EXPECT_EQ(square.y, 500);
         }
@@ -90,7 +89,7 @@ TEST_F(ComputerBoard, RegeneratingRedrawsTheInnerSquaresWithTheCurrentRound) {
     ASSERT_EQ(player_2.map.size(), 36u);
     for (int i = 0; i < 36; ++i) {
         const tile_player2& tile = player_2.map[i];
-        EXPECT_EQ(tile.building_type, inner(i) ? "m_upgraded" : "blue") << i;
+        EXPECT_EQ(tile.kind, inner(i) ? tile_kind::double_missile_site : tile_kind::water) << i;
         EXPECT_EQ(tile.hit_points, inner(i) ? 20 : 7) << i;
         EXPECT_EQ(tile.x, 500 + 50 * (i % 6));
         EXPECT_EQ(tile.y, 400 + 50 * (i / 6));
@@ -113,13 +112,12 @@ TEST_F(ComputerBoard, AFreshBoardIsWaterRingAndLandOrBuildingsOnly) {
         for (int i = 0; i < 36; ++i) {
             const tile_player2& tile = player_2.map[i];
             SCOPED_TRACE(i);
-            EXPECT_EQ(tile.image, image_of(tile.building_type));
             if (!inner(i)) {
-                EXPECT_EQ(tile.building_type, "blue");
-            } else if (tile.building_type == "green") {
+                EXPECT_EQ(tile.kind, tile_kind::water);
+            } else if (tile.kind == tile_kind::land) {
                 EXPECT_EQ(tile.hit_points, 0);
             } else {
-                EXPECT_TRUE(is_building(tile.building_type));
+                EXPECT_TRUE(is_building(tile.kind));
                 EXPECT_EQ(tile.hit_points, 20);
             }
         }

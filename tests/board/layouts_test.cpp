@@ -74,8 +74,6 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
             const tile_player1& tile = player_1.map[i];
             EXPECT_EQ(tile.x, 50 + 50 * (i % 6));
             EXPECT_EQ(tile.y, 50 + 50 * (i / 6));
-            EXPECT_EQ(tile.image, image_of(tile.building_type));
-            EXPECT_EQ(tile.upgrade, nullptr);
         }
     }
 }
@@ -85,14 +83,14 @@ TEST_F(Layouts, HitPointsFollowTheCodeExceptTheLateLayoutsSturdyLand) {
     make_player_1_map();
     for (const tile_player1& tile : player_1.map) {
         const bool sturdy = tile.x == 200 && tile.y == 200;
-        const int expected = sturdy || is_building(tile.building_type) ? 20 : 0;
+        const int expected = sturdy || is_building(tile.kind) ? 20 : 0;
         EXPECT_EQ(tile.hit_points, expected) << tile.x << "," << tile.y;
     }
     tile_player1& sturdy = *find_tile(player_1.map, 200, 200);
     sturdy.hit(0);
-    EXPECT_EQ(sturdy.building_type, "green");
+    EXPECT_EQ(sturdy.kind, tile_kind::land);
     sturdy.hit(20);
-    EXPECT_EQ(sturdy.building_type, "brown");
+    EXPECT_EQ(sturdy.kind, tile_kind::ruin);
 }
 
 TEST_F(Layouts, ARebuiltBoardIsFresh) {
@@ -101,9 +99,9 @@ TEST_F(Layouts, ARebuiltBoardIsFresh) {
         tile.hit(40);
     }
     make_player_1_map();
-    EXPECT_EQ(find_tile(player_1.map, 250, 250)->building_type, "a_upgraded");
+    EXPECT_EQ(find_tile(player_1.map, 250, 250)->kind, tile_kind::upgraded_aa_site);
     EXPECT_TRUE(find_tile(player_1.map, 250, 250)->upgraded);
-    EXPECT_EQ(find_tile(player_1.map, 200, 200)->building_type, "green");
+    EXPECT_EQ(find_tile(player_1.map, 200, 200)->kind, tile_kind::land);
 }
 
 }  // namespace

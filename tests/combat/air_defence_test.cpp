@@ -14,7 +14,7 @@ namespace {
 class AirDefence : public game_fixture {
   protected:
     // Player 1's missile in flight at (x, y), towards the computer's board.
-    void missile_at(double x, double y, const char* type = "m",
+    void missile_at(double x, double y, warhead type = warhead::single,
                     game_turn turn = game_turn::player_1) {
         game_settings.turn = turn;
         game_settings.mode = game_mode::attack_launch;
@@ -22,10 +22,10 @@ class AirDefence : public game_fixture {
         attack_unit.current_y = y;
         attack_unit.target_x = 600;
         attack_unit.target_y = 500;
-        attack_unit.building_type = type;
-        attack_unit.damage = std::string(type) == "m_upgraded" ? 40 : 20;
+        attack_unit.kind = type;
+        attack_unit.damage = type == warhead::twin ? 40 : 20;
         const bool computer = turn == game_turn::player_2;
-        if (std::string(type) == "m_upgraded") {
+        if (type == warhead::twin) {
             attack_unit.image =
                 computer ? assets.missile_blue_double_mirrored : assets.missile_blue_double;
         } else {
@@ -67,7 +67,7 @@ TEST_F(AirDefence, FindsInterceptorsInBoardOrderAndCountsRadars) {
         EXPECT_EQ(units[i].target_x, 0);
         EXPECT_EQ(units[i].image, assets.blank_image);
         EXPECT_FALSE(units[i].fired);
-        EXPECT_EQ(units[i].building_type, "a");
+        EXPECT_EQ(units[i].kind, tile_kind::aa_site);
     }
     EXPECT_EQ(find_radars(player_1.map), 2);
 
@@ -158,7 +158,7 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
     // clang-format on
     for (const steer_case& c : cases) {
         SCOPED_TRACE(c.name);
-        missile_at(c.missile_x, c.missile_y, "m", c.turn);
+        missile_at(c.missile_x, c.missile_y, warhead::single, c.turn);
         defense_unit unit = interceptor(c.aa_x, c.aa_y, c.from_x, c.from_y);
         fake.clear();
         aa_move(unit, c.radars);
@@ -200,7 +200,7 @@ TEST_F(AirDefence, FiresOnceAndWaitsUnseenOutsideItsWindow) {
 TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
     missile_at(300, 200);
     attack_unit.image = assets.blank_image;
-    attack_unit.building_type = "";
+    attack_unit.kind = warhead::blank;
     defense_unit unit = interceptor(625, 525, 300, 200);
     aa_move(unit, 0);
     EXPECT_FALSE(unit.fired);
@@ -210,22 +210,22 @@ TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
 
 TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
     // With 6 radars a level interceptor moves 2.5 pixels left and keeps its height.
-    missile_at(300, 200, "m_upgraded");
+    missile_at(300, 200, warhead::twin);
     defense_unit starting_in_range =
         interceptor(625, 525, 294.1, 200);  // ends at 291.6, out of range
     aa_move(starting_in_range, 6);
-    EXPECT_EQ(attack_unit.building_type, "m");
+    EXPECT_EQ(attack_unit.kind, warhead::single);
 
-    missile_at(300, 200, "m_upgraded");
+    missile_at(300, 200, warhead::twin);
     defense_unit moving_into_range = interceptor(625, 525, 307, 200);  // ends at 304.5: no hit yet
     aa_move(moving_into_range, 6);
-    EXPECT_EQ(attack_unit.building_type, "m_upgraded");
+    EXPECT_EQ(attack_unit.kind, warhead::twin);
     aa_move(moving_into_range, 6);  // starts in range now
-    EXPECT_EQ(attack_unit.building_type, "m");
+    EXPECT_EQ(attack_unit.kind, warhead::single);
 }
 
 TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
-    missile_at(300, 200, "m_upgraded");
+    missile_at(300, 200, warhead::twin);
     std::vector<defense_unit> units = {interceptor(625, 525, 300, 200),
                                        interceptor(612.5, 512.5, 300, 180),
                                        interceptor(637.5, 537.5, 300, 180)};
@@ -239,7 +239,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
     EXPECT_NE(units[0].current_x, 5000);
     // The second read the missile after the split and shot it down.
     EXPECT_EQ(attack_unit.image, assets.missile_explosion);
-    EXPECT_EQ(attack_unit.building_type, "m");
+    EXPECT_EQ(attack_unit.kind, warhead::single);
     EXPECT_EQ(attack_unit.damage, 40);
     EXPECT_EQ(attack_unit.current_y, 180);
     EXPECT_EQ(attack_unit.when_hit_y, 180);
@@ -266,7 +266,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
 }
 
 TEST_F(AirDefence, OnTheComputersTurnTheSplitMissileShowsMirrored) {
-    missile_at(300, 300, "m_upgraded", game_turn::player_2);
+    missile_at(300, 300, warhead::twin, game_turn::player_2);
     defense_unit unit = interceptor(125, 125, 300, 300);
     aa_move(unit, 0);
     EXPECT_EQ(attack_unit.image, assets.missile_blue_mirrored);
@@ -287,7 +287,7 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
         SCOPED_TRACE(c.draw);
         const bool computer = c.turn == game_turn::player_2;
         const double aa_x = computer ? 125 : 625, aa_y = computer ? 125 : 525;
-        missile_at(300, 200, "m", c.turn);
+        missile_at(300, 200, warhead::single, c.turn);
         std::vector<defense_unit> units = {interceptor(aa_x, aa_y, 302, 202),
                                            interceptor(aa_x, aa_y, 300, 200)};
         if (c.draw >= 0) {

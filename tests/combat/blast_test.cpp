@@ -69,11 +69,9 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
             SCOPED_TRACE(std::to_string(now.x) + "," + std::to_string(now.y));
             const bool struck = c.ruined.count({now.x, now.y}) != 0;
             if (struck) {
-                EXPECT_EQ(now.building_type, "brown");
-                EXPECT_EQ(now.image, assets.brown);
+                EXPECT_EQ(now.kind, tile_kind::ruin);
             } else {
-                EXPECT_EQ(now.building_type, was.building_type);
-                EXPECT_EQ(now.image, was.image);
+                EXPECT_EQ(now.kind, was.kind);
             }
         }
     }
@@ -87,7 +85,7 @@ TEST_F(Blast, DamageZeroLeavesBuildingsStandingAndWhole) {
     attack_unit.damage = 0;
     hit_and_destroy(player_2.map);
     for (int x : {550, 600}) {
-        EXPECT_TRUE(is_building(find_tile(player_2.map, x, 450)->building_type));
+        EXPECT_TRUE(is_building(find_tile(player_2.map, x, 450)->kind));
         EXPECT_EQ(find_tile(player_2.map, x, 450)->hit_points, 20);
     }
 }
@@ -101,12 +99,12 @@ TEST_F(Blast, OnPlayer1sBoardAWreckClearsTheFlags) {
     hit_and_destroy(player_1.map);
     for (int y : {100, 150}) {
         const tile_player1& t = *find_tile(player_1.map, 100, y);
-        EXPECT_EQ(t.building_type, "brown");
+        EXPECT_EQ(t.kind, tile_kind::ruin);
         EXPECT_FALSE(t.upgraded);
         EXPECT_FALSE(t.attack_unit);
         EXPECT_EQ(t.hit_points, -20);
     }
-    EXPECT_EQ(find_tile(player_1.map, 50, 50)->building_type, "blue");
+    EXPECT_EQ(find_tile(player_1.map, 50, 50)->kind, tile_kind::water);
     EXPECT_EQ(player_2.score, 2);
     EXPECT_EQ(player_1.score, 0);
 }
@@ -129,7 +127,7 @@ TEST_F(Blast, RepeatedBlastsScoreAgainOnlyForWhatStillStands) {
         }
         EXPECT_EQ(player_1.score, c.score_after_three);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 3);
-        EXPECT_EQ(find_tile(player_2.map, 550, 500)->building_type, "brown");
+        EXPECT_EQ(find_tile(player_2.map, 550, 500)->kind, tile_kind::ruin);
         EXPECT_EQ(find_tile(player_2.map, 550, 500)->hit_points, -3 * c.damage);
     }
 }

@@ -76,7 +76,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     fake.press(key::z);
     battle_frame();
     EXPECT_EQ(game_settings.mode, game_mode::attacking);
-    EXPECT_EQ(attack_unit.building_type, "m_upgraded");
+    EXPECT_EQ(attack_unit.kind, warhead::twin);
     EXPECT_EQ(attack_unit.damage, 40);
     EXPECT_EQ(highlighter.x, 550);
     EXPECT_EQ(highlighter.y, 450);
@@ -147,7 +147,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     for (const tile_player2& tile : player_2.map) {
         const bool in_block =
             std::abs(tile.x - target_x) <= 50 && std::abs(tile.y - target_y) <= 50;
-        EXPECT_EQ(tile.building_type == "brown", in_block) << tile.x << "," << tile.y;
+        EXPECT_EQ(tile.kind == tile_kind::ruin, in_block) << tile.x << "," << tile.y;
     }
 
     // The rise: repeats while the explosion stands in the window, then 65 pixels more.

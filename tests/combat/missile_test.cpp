@@ -19,7 +19,7 @@ class Missile : public game_fixture {
     // A missile of `turn` at (x, y) heading for (tx, ty), with the flight image of its side.
     void flying(game_turn turn, double x, double y, double tx, double ty, int duration = 0) {
         game_settings.turn = turn;
-        attack_unit.building_type = "m";
+        attack_unit.kind = warhead::single;
         attack_unit.damage = 20;
         attack_unit.image =
             turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored;
@@ -179,7 +179,8 @@ TEST_F(Missile, ArrivalWindowIsOpenAndJudgedAtTheFrameStart) {
         step();
         EXPECT_EQ(attack_unit.image == assets.big_explosion, c.arrives);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), c.arrives ? 1 : 0);
-        EXPECT_EQ(find_tile(player_2.map, 600, 500)->building_type, c.arrives ? "brown" : "a");
+        EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind,
+                  c.arrives ? tile_kind::ruin : tile_kind::aa_site);
     }
     game_settings.mode = game_mode::build;  // no flight, no arrival
     EXPECT_FALSE(check_collision_missile(600, 500, 600, 500));
@@ -260,7 +261,7 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         game_settings.disable_messages = false;
         game_settings.mode = game_mode::attack_launch;
         flying(c.turn, 300, 400, 700, 600, 47);
-        attack_unit.building_type = "m_upgraded";
+        attack_unit.kind = warhead::twin;
         attack_unit.damage = 40;
         attack_unit.image = c.big ? assets.big_explosion : assets.missile_explosion;
         attack_unit.when_hit_y = 400;
@@ -286,7 +287,7 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         EXPECT_EQ(attack_unit.target_x, 0);
         EXPECT_EQ(attack_unit.target_y, 0);
         EXPECT_EQ(attack_unit.when_hit_y, 0);
-        EXPECT_EQ(attack_unit.building_type, "m_upgraded");
+        EXPECT_EQ(attack_unit.kind, warhead::twin);
         EXPECT_EQ(attack_unit.damage, 40);
         EXPECT_EQ(attack_unit.duration, 47);
         EXPECT_EQ(attack_unit.original_x, c.turn == game_turn::player_1 ? 100 : 600);
@@ -350,7 +351,7 @@ TEST_F(Missile, ASingleMissileShotDownInTheWindowTurnsIntoAnArrival) {
     attack_unit.when_hit_y = 499;
     step();
     EXPECT_EQ(attack_unit.image, assets.big_explosion);
-    EXPECT_EQ(find_tile(player_2.map, 600, 500)->building_type, "brown");
+    EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind, tile_kind::ruin);
     EXPECT_EQ(player_1.score, 1);
 }
 
@@ -380,7 +381,7 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
     fake.clear();
     step();  // from (0, 0) the explosion is far above its start: it has risen its height
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 0) << "no arrival outside a flight";
-    EXPECT_EQ(find_tile(player_2.map, 600, 500)->building_type, "a");
+    EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind, tile_kind::aa_site);
     EXPECT_EQ(attack_unit.image, assets.blank_image);
     EXPECT_EQ(game_settings.mode, game_mode::build);
     EXPECT_EQ(game_settings.turn, game_turn::player_1);
@@ -401,9 +402,9 @@ TEST_F(Missile, ATurnChangedByKeyFliesByTheNewRulesAndBlastsTheOtherBoardInVain)
     EXPECT_EQ(attack_unit.image, assets.big_explosion);
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 1);
     EXPECT_EQ(player_1.score + player_2.score, 0);
-    EXPECT_EQ(find_tile(player_2.map, 600, 500)->building_type, "a");
+    EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind, tile_kind::aa_site);
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(player_1.map[i].building_type, before[i].building_type);
+        EXPECT_EQ(player_1.map[i].kind, before[i].kind);
     }
     EXPECT_EQ(draws().at(1), at(assets.big_explosion, 600 - 0.14 - 50, 500 - 0.1 - 50));
 }

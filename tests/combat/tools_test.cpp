@@ -49,7 +49,7 @@ struct build_mode_case {
     int tool;
     int x, y;
     std::function<void(tile_player1&)> before;  // adjusts the tile first, if set
-    const char* type;
+    tile_kind type;
     asset tile_image;
     int hit_points;
     bool upgraded, launcher;
@@ -60,33 +60,34 @@ struct build_mode_case {
 TEST_F(Tools, BuildModeActsByToolAndTileKind) {
     const auto no_flag = [](tile_player1& t) { t.upgraded = false; };
     const auto flagged = [](tile_player1& t) { t.upgraded = true; };
+    using enum tile_kind;
     // clang-format off
     const build_mode_case cases[] = {
-        {"AA site on land", build_a, land_x, land_y, {}, "a", &asset_catalogue::green_a, 20, false, false, 80, &asset_catalogue::blank_image},
-        {"radar on land", build_r, land_x, land_y, {}, "r", &asset_catalogue::green_r, 20, false, false, 50, &asset_catalogue::blank_image},
-        {"missile site on land", build_m, land_x, land_y, {}, "m", &asset_catalogue::green_m, 20, false, true, 80, &asset_catalogue::blank_image},
-        {"build keeps the upgraded flag", build_a, land_x, land_y, flagged, "a", &asset_catalogue::green_a, 20, true, false, 80, &asset_catalogue::blank_image},
-        {"build on water", build_a, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_build_on_water},
-        {"build on a ruin", build_r, ruin_x, ruin_y, {}, "brown", &asset_catalogue::brown, 0, false, false, 100, &asset_catalogue::cannot_build_on_brown},
-        {"build on a building", build_m, aa_x, aa_y, {}, "a", &asset_catalogue::green_a, 20, false, false, 100, &asset_catalogue::cannot_build_on_building},
-        {"destroy a ruin", destroy, ruin_x, ruin_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
-        {"destroy a double site", destroy, double_x, double_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
-        {"destroy land", destroy, land_x, land_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::cannot_destroy_land},
-        {"destroy water", destroy, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_destroy_water},
-        {"upgrade an AA site", upgrade, aa_x, aa_y, {}, "a_upgraded", &asset_catalogue::green_a_upgraded, 20, true, false, 50, &asset_catalogue::blank_image},
-        {"upgrade a missile site, still a launcher", upgrade, site_x, site_y, {}, "m_upgraded", &asset_catalogue::green_m_upgraded, 20, true, true, 50, &asset_catalogue::blank_image},
-        {"upgrade a ruin: charged, image kept", upgrade, ruin_x, ruin_y, {}, "brown", &asset_catalogue::brown, 0, true, false, 50, &asset_catalogue::blank_image},
-        {"upgrade an unflagged upgraded AA: charged, image kept", upgrade, upgraded_aa_x, upgraded_aa_y, no_flag, "a_upgraded", &asset_catalogue::green_a_upgraded, 20, true, false, 50, &asset_catalogue::blank_image},
-        {"upgrade a radar", upgrade, radar_x, radar_y, {}, "r", &asset_catalogue::green_r, 20, false, false, 100, &asset_catalogue::cannot_upgrade_building},
-        {"upgrade a flagged radar: the radar refusal first", upgrade, radar_x, radar_y, flagged, "r", &asset_catalogue::green_r, 20, true, false, 100, &asset_catalogue::cannot_upgrade_building},
-        {"upgrade an upgraded AA", upgrade, upgraded_aa_x, upgraded_aa_y, {}, "a_upgraded", &asset_catalogue::green_a_upgraded, 20, true, false, 100, &asset_catalogue::cannot_upgrade_already_upgraded_building},
-        {"upgrade flagged land: the flag refusal first", upgrade, land_x, land_y, flagged, "green", &asset_catalogue::green, 0, true, false, 100, &asset_catalogue::cannot_upgrade_already_upgraded_building},
-        {"upgrade land", upgrade, land_x, land_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::cannot_upgrade_land},
-        {"upgrade water", upgrade, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_upgrade_water},
-        {"clear a ruin", clear, ruin_x, ruin_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
-        {"clear land", clear, land_x, land_y, {}, "green", &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::do_not_need_to_clear_land},
-        {"clear water", clear, water_x, water_y, {}, "blue", &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_clear_water},
-        {"clear a building", clear, aa_x, aa_y, {}, "a", &asset_catalogue::green_a, 20, false, false, 100, &asset_catalogue::do_not_use_clear_to_clear_building},
+        {"AA site on land", build_a, land_x, land_y, {}, aa_site, &asset_catalogue::green_a, 20, false, false, 80, &asset_catalogue::blank_image},
+        {"radar on land", build_r, land_x, land_y, {}, radar, &asset_catalogue::green_r, 20, false, false, 50, &asset_catalogue::blank_image},
+        {"missile site on land", build_m, land_x, land_y, {}, missile_site, &asset_catalogue::green_m, 20, false, true, 80, &asset_catalogue::blank_image},
+        {"build keeps the upgraded flag", build_a, land_x, land_y, flagged, aa_site, &asset_catalogue::green_a, 20, true, false, 80, &asset_catalogue::blank_image},
+        {"build on water", build_a, water_x, water_y, {}, water, &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_build_on_water},
+        {"build on a ruin", build_r, ruin_x, ruin_y, {}, ruin, &asset_catalogue::brown, 0, false, false, 100, &asset_catalogue::cannot_build_on_brown},
+        {"build on a building", build_m, aa_x, aa_y, {}, aa_site, &asset_catalogue::green_a, 20, false, false, 100, &asset_catalogue::cannot_build_on_building},
+        {"destroy a ruin", destroy, ruin_x, ruin_y, {}, land, &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
+        {"destroy a double site", destroy, double_x, double_y, {}, land, &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
+        {"destroy land", destroy, land_x, land_y, {}, land, &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::cannot_destroy_land},
+        {"destroy water", destroy, water_x, water_y, {}, water, &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_destroy_water},
+        {"upgrade an AA site", upgrade, aa_x, aa_y, {}, upgraded_aa_site, &asset_catalogue::green_a_upgraded, 20, true, false, 50, &asset_catalogue::blank_image},
+        {"upgrade a missile site, still a launcher", upgrade, site_x, site_y, {}, double_missile_site, &asset_catalogue::green_m_upgraded, 20, true, true, 50, &asset_catalogue::blank_image},
+        {"upgrade a ruin: charged, image kept", upgrade, ruin_x, ruin_y, {}, ruin, &asset_catalogue::brown, 0, true, false, 50, &asset_catalogue::blank_image},
+        {"upgrade an unflagged upgraded AA: charged, image kept", upgrade, upgraded_aa_x, upgraded_aa_y, no_flag, upgraded_aa_site, &asset_catalogue::green_a_upgraded, 20, true, false, 50, &asset_catalogue::blank_image},
+        {"upgrade a radar", upgrade, radar_x, radar_y, {}, radar, &asset_catalogue::green_r, 20, false, false, 100, &asset_catalogue::cannot_upgrade_building},
+        {"upgrade a flagged radar: the radar refusal first", upgrade, radar_x, radar_y, flagged, radar, &asset_catalogue::green_r, 20, true, false, 100, &asset_catalogue::cannot_upgrade_building},
+        {"upgrade an upgraded AA", upgrade, upgraded_aa_x, upgraded_aa_y, {}, upgraded_aa_site, &asset_catalogue::green_a_upgraded, 20, true, false, 100, &asset_catalogue::cannot_upgrade_already_upgraded_building},
+        {"upgrade flagged land: the flag refusal first", upgrade, land_x, land_y, flagged, land, &asset_catalogue::green, 0, true, false, 100, &asset_catalogue::cannot_upgrade_already_upgraded_building},
+        {"upgrade land", upgrade, land_x, land_y, {}, land, &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::cannot_upgrade_land},
+        {"upgrade water", upgrade, water_x, water_y, {}, water, &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_upgrade_water},
+        {"clear a ruin", clear, ruin_x, ruin_y, {}, land, &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::blank_image},
+        {"clear land", clear, land_x, land_y, {}, land, &asset_catalogue::green, 0, false, false, 100, &asset_catalogue::do_not_need_to_clear_land},
+        {"clear water", clear, water_x, water_y, {}, water, &asset_catalogue::blue, 0, false, false, 100, &asset_catalogue::cannot_clear_water},
+        {"clear a building", clear, aa_x, aa_y, {}, aa_site, &asset_catalogue::green_a, 20, false, false, 100, &asset_catalogue::do_not_use_clear_to_clear_building},
     };
     // clang-format on
     for (const build_mode_case& c : cases) {
@@ -100,8 +101,8 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         }
         apply(c.tool, c.x, c.y);
         const tile_player1& t = tile(c.x, c.y);
-        EXPECT_EQ(t.building_type, c.type);
-        EXPECT_EQ(t.image, assets.*c.tile_image);
+        EXPECT_EQ(t.kind, c.type);
+        EXPECT_EQ(image_of(t.kind), assets.*c.tile_image);
         EXPECT_EQ(t.hit_points, c.hit_points);
         EXPECT_EQ(t.upgraded, c.upgraded);
         EXPECT_EQ(t.attack_unit, c.launcher);
@@ -115,7 +116,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
 TEST_F(Tools, FundsAreNeverCheckedBeforeACharge) {
     player_1.funds = 30;
     apply(build_r, land_x, land_y);
-    EXPECT_EQ(tile(land_x, land_y).building_type, "r");
+    EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::radar);
     EXPECT_EQ(player_1.funds, -20);
 }
 
@@ -123,7 +124,7 @@ TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
     apply(destroy, double_x, double_y);
     apply(build_a, double_x, double_y);
     apply(upgrade, double_x, double_y);
-    EXPECT_EQ(tile(double_x, double_y).building_type, "a_upgraded");
+    EXPECT_EQ(tile(double_x, double_y).kind, tile_kind::upgraded_aa_site);
 
     apply(destroy, site_x, site_y);
     game_settings.mode = game_mode::attack;
@@ -148,7 +149,7 @@ struct launcher_case {
     int x, y;
     game_mode mode_after;
     int damage;
-    const char* type;
+    warhead type;
     int cursor_x, cursor_y;
     asset warning;
 };
@@ -156,10 +157,10 @@ struct launcher_case {
 TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
     // clang-format off
     const launcher_case cases[] = {
-        {"missile site with the upgrade tool", upgrade, site_x, site_y, game_mode::attacking, 20, "m", 550, 450, &asset_catalogue::blank_image},
-        {"double site with a build tool", build_r, double_x, double_y, game_mode::attacking, 40, "m_upgraded", 550, 450, &asset_catalogue::blank_image},
-        {"an AA site does not attack", attack, aa_x, aa_y, game_mode::attack, 7, "x", aa_x, aa_y, &asset_catalogue::unit_does_not_attack},
-        {"off the board nothing happens", attack, 350, 350, game_mode::attack, 7, "x", 350, 350, &asset_catalogue::blank_image},
+        {"missile site with the upgrade tool", upgrade, site_x, site_y, game_mode::attacking, 20, warhead::single, 550, 450, &asset_catalogue::blank_image},
+        {"double site with a build tool", build_r, double_x, double_y, game_mode::attacking, 40, warhead::twin, 550, 450, &asset_catalogue::blank_image},
+        {"an AA site does not attack", attack, aa_x, aa_y, game_mode::attack, 7, warhead::blank, aa_x, aa_y, &asset_catalogue::unit_does_not_attack},
+        {"off the board nothing happens", attack, 350, 350, game_mode::attack, 7, warhead::blank, 350, 350, &asset_catalogue::blank_image},
     };
     // clang-format on
     for (const launcher_case& c : cases) {
@@ -169,13 +170,13 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         game_settings.mode = game_mode::attack;
         reset_attack_unit();
         attack_unit.damage = 7;
-        attack_unit.building_type = "x";
+        attack_unit.kind = warhead::blank;
         attack_unit.original_x = attack_unit.original_y = 0;
         attack_unit.duration = 47;  // what the last flight left
         apply(c.tool, c.x, c.y);
         EXPECT_EQ(game_settings.mode, c.mode_after);
         EXPECT_EQ(attack_unit.damage, c.damage);
-        EXPECT_EQ(attack_unit.building_type, c.type);
+        EXPECT_EQ(attack_unit.kind, c.type);
         if (c.mode_after == game_mode::attacking) {
             EXPECT_EQ(attack_unit.original_x, c.x);
             EXPECT_EQ(attack_unit.original_y, c.y);
@@ -195,7 +196,7 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
 
 struct target_case {
     const char* name;
-    const char* launcher_type;
+    warhead launcher_type;
     int tool;
     int x, y;
     bool targeted;
@@ -206,20 +207,20 @@ struct target_case {
 TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
     // clang-format off
     const target_case cases[] = {
-        {"single missile on an inner tile", "m", attack, 600, 500, true, &asset_catalogue::missile_blue, 96},
-        {"double missile", "m_upgraded", build_a, 550, 450, true, &asset_catalogue::missile_blue_double, 92},
-        {"water of the computer's board is a target", "m", upgrade, 500, 400, true, &asset_catalogue::missile_blue, 96},
-        {"the toggle chooses the target too", "m", messages, 750, 650, true, &asset_catalogue::missile_blue, 96},
-        {"off the board: nothing launched", "m", attack, 800, 450, false, &asset_catalogue::blank_image, 100},
-        {"on player 1's own board: nothing launched", "m", attack, land_x, land_y, false, &asset_catalogue::blank_image, 100},
-        {"a type with no launch cost keeps its image", "", attack, 600, 500, true, &asset_catalogue::blank_image, 100},
+        {"single missile on an inner tile", warhead::single, attack, 600, 500, true, &asset_catalogue::missile_blue, 96},
+        {"double missile", warhead::twin, build_a, 550, 450, true, &asset_catalogue::missile_blue_double, 92},
+        {"water of the computer's board is a target", warhead::single, upgrade, 500, 400, true, &asset_catalogue::missile_blue, 96},
+        {"the toggle chooses the target too", warhead::single, messages, 750, 650, true, &asset_catalogue::missile_blue, 96},
+        {"off the board: nothing launched", warhead::single, attack, 800, 450, false, &asset_catalogue::blank_image, 100},
+        {"on player 1's own board: nothing launched", warhead::single, attack, land_x, land_y, false, &asset_catalogue::blank_image, 100},
+        {"a type with no launch cost keeps its image", warhead::blank, attack, 600, 500, true, &asset_catalogue::blank_image, 100},
     };
     // clang-format on
     for (const target_case& c : cases) {
         SCOPED_TRACE(c.name);
         player_1.funds = 100;
         reset_attack_unit();
-        attack_unit.building_type = c.launcher_type;
+        attack_unit.kind = c.launcher_type;
         attack_unit.damage = 40;
         attack_unit.original_x = double_x;
         attack_unit.original_y = double_y;
@@ -241,7 +242,7 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         EXPECT_EQ(warning_image_class.image, assets.blank_image);
         EXPECT_EQ(attack_unit.duration, 49);
         EXPECT_EQ(attack_unit.damage, 40);
-        EXPECT_EQ(attack_unit.building_type, c.launcher_type);
+        EXPECT_EQ(attack_unit.kind, c.launcher_type);
         EXPECT_EQ(attack_unit.original_x, double_x);
         EXPECT_EQ(attack_unit.when_hit_y, 0);
     }
@@ -268,7 +269,7 @@ TEST_F(Tools, WhilePausedOnlyTheWarningIsBlanked) {
     }
     game_settings.mode = game_mode::attacking;
     apply(attack, 600, 500);
-    EXPECT_EQ(tile(land_x, land_y).building_type, "green");
+    EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::land);
     EXPECT_EQ(player_1.funds, 100);
     EXPECT_TRUE(game_settings.disable_messages);
     EXPECT_EQ(attack_unit.target_x, 0);
@@ -281,8 +282,8 @@ TEST_F(Tools, DuringAFlightTheBoardToolsDoNothing) {
         apply(tool, site_x, site_y);
         apply(tool, land_x, land_y);
     }
-    EXPECT_EQ(tile(land_x, land_y).building_type, "green");
-    EXPECT_EQ(tile(site_x, site_y).building_type, "m");
+    EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::land);
+    EXPECT_EQ(tile(site_x, site_y).kind, tile_kind::missile_site);
     EXPECT_EQ(player_1.funds, 100);
     EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
     EXPECT_EQ(highlighter.x, land_x);

@@ -43,7 +43,7 @@ class driver {
         if (warning_image_class.image != assets.blank_image) {
             ++warning_frames;
         }
-        if (game_settings.turn == game_turn::player_2 && attack_unit.building_type.empty() &&
+        if (game_settings.turn == game_turn::player_2 && attack_unit.kind == warhead::blank &&
             attack_unit.target_x != 0) {
             ++blank_launch_frames;
         }
@@ -115,7 +115,7 @@ int buildings_round(const tile_player2& centre) {
     int count = 0;
     for (const tile_player2& tile : player_2.map) {
         if (std::abs(tile.x - centre.x) <= tile_size && std::abs(tile.y - centre.y) <= tile_size &&
-            is_building(tile.building_type)) {
+            is_building(tile.kind)) {
             ++count;
         }
     }
@@ -147,7 +147,7 @@ const tile_player1* first_player_tile(const std::function<bool(const tile_player
 bool launch_at(driver& d, int x, int y) {
     if (first_player_tile([](const tile_player1& t) { return t.attack_unit; }) == nullptr) {
         const tile_player1* land =
-            first_player_tile([](const tile_player1& t) { return t.building_type == "green"; });
+            first_player_tile([](const tile_player1& t) { return t.kind == tile_kind::land; });
         if (land == nullptr) {
             return false;
         }
@@ -201,7 +201,7 @@ bool flights(driver& d) {
     const int player_interceptors = d.interceptors;
     d.idle(200);
     const tile_player1* land =
-        first_player_tile([](const tile_player1& t) { return t.building_type == "green"; });
+        first_player_tile([](const tile_player1& t) { return t.kind == tile_kind::land; });
     d.frame(tool(radar_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
     d.idle(200);
     return computer_turn(d) && d.interceptors > player_interceptors && d.blasts > 0;
@@ -224,14 +224,14 @@ bool warning_and_blank_launch(driver& d) {
     }
     for (int tries = 0; tries < 6; ++tries) {
         const bool has_site = std::any_of(player_2.map.begin(), player_2.map.end(), [](auto& t) {
-            return t.building_type == "m" || t.building_type == "m_upgraded";
+            return t.kind == tile_kind::missile_site || t.kind == tile_kind::double_missile_site;
         });
         if (!has_site && player_2.funds <= 28) {
             break;
         }
         const tile_player2* site = nullptr;
         for (const tile_player2& t : player_2.map) {
-            if (t.building_type == "m" || t.building_type == "m_upgraded") {
+            if (t.kind == tile_kind::missile_site || t.kind == tile_kind::double_missile_site) {
                 site = &t;
             }
         }
@@ -252,8 +252,8 @@ bool game_lost(driver& d) {
         return false;
     }
     d.frame(tool(destroy_tool));
-    while (const tile_player1* building = first_player_tile(
-               [](const tile_player1& t) { return is_building(t.building_type); })) {
+    while (const tile_player1* building =
+               first_player_tile([](const tile_player1& t) { return is_building(t.kind); })) {
         d.frame(cursor_to(building->x, building->y));
         d.idle(20);
         d.frame({key::z});

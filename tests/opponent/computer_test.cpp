@@ -27,7 +27,7 @@ struct launcher_case {
     int funds;
     double launch_x, launch_y;  // original and current, except for the blank launch
     int damage;
-    const char* building_type;
+    warhead kind;
     const korvanth::image* asset_catalogue::*flight_image;
     int funds_after;
     int built_index;  // tile turned into a missile site, or -1
@@ -40,25 +40,25 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
     const launcher_case cases[] = {
         {"double site beats an earlier single site",
          "~~~~~~ ~.m..~ ~....~ ~....~ ~..M.~ ~~~~~~", 100,
-         x_of(27), y_of(27), 40, "m_upgraded", &asset_catalogue::missile_blue_double_mirrored, 100, -1},
+         x_of(27), y_of(27), 40, warhead::twin, &asset_catalogue::missile_blue_double_mirrored, 100, -1},
         {"first of two single sites",
          "~~~~~~ ~.a..~ ~.m..~ ~...m~ ~....~ ~~~~~~", 100,
-         x_of(14), y_of(14), 20, "m", &asset_catalogue::missile_blue_mirrored, 100, -1},
+         x_of(14), y_of(14), 20, warhead::single, &asset_catalogue::missile_blue_mirrored, 100, -1},
         {"28 is not enough to build",
          "~~~~~~ ~a...~ ~....~ ~....~ ~....~ ~~~~~~", 28,
-         0, 0, 0, "", &asset_catalogue::blank_image, 28, -1},
+         0, 0, 0, warhead::blank, &asset_catalogue::blank_image, 28, -1},
         {"29 builds on the first land",
          "~~~~~~ ~a...~ ~....~ ~....~ ~....~ ~~~~~~", 29,
-         x_of(8), y_of(8), 20, "m", &asset_catalogue::missile_blue_mirrored, 9, 8},
+         x_of(8), y_of(8), 20, warhead::single, &asset_catalogue::missile_blue_mirrored, 9, 8},
         {"a ruin that comes first is built on",
          "~~~~~~ ~a#..~ ~....~ ~....~ ~....~ ~~~~~~", 100,
-         x_of(8), y_of(8), 20, "m", &asset_catalogue::missile_blue_mirrored, 80, 8},
+         x_of(8), y_of(8), 20, warhead::single, &asset_catalogue::missile_blue_mirrored, 80, 8},
         {"land that comes first is built on",
          "~~~~~~ ~a.#.~ ~....~ ~....~ ~....~ ~~~~~~", 100,
-         x_of(8), y_of(8), 20, "m", &asset_catalogue::missile_blue_mirrored, 80, 8},
+         x_of(8), y_of(8), 20, warhead::single, &asset_catalogue::missile_blue_mirrored, 80, 8},
         {"no ground to build on",
          "~~~~~~ ~aaaa~ ~rrrr~ ~aaaa~ ~AAAA~ ~~~~~~", 100,
-         0, 0, 0, "", &asset_catalogue::blank_image, 100, -1},
+         0, 0, 0, warhead::blank, &asset_catalogue::blank_image, 100, -1},
     };
     // clang-format on
     for (const launcher_case& c : cases) {
@@ -74,7 +74,7 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
 
         find_missile(player_2.map, player_2.funds);
 
-        const bool blank = c.building_type == std::string();
+        const bool blank = c.kind == warhead::blank;
         EXPECT_EQ(attack_unit.original_x, c.launch_x);
         EXPECT_EQ(attack_unit.original_y, c.launch_y);
         EXPECT_EQ(attack_unit.current_x, blank ? 4 : c.launch_x);
@@ -84,13 +84,12 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
         EXPECT_EQ(attack_unit.when_hit_y, 0);
         EXPECT_EQ(attack_unit.duration, 0);
         EXPECT_EQ(attack_unit.damage, c.damage);
-        EXPECT_EQ(attack_unit.building_type, c.building_type);
+        EXPECT_EQ(attack_unit.kind, c.kind);
         EXPECT_EQ(attack_unit.image, assets.*c.flight_image);
         EXPECT_EQ(player_2.funds, c.funds_after);
         if (c.built_index >= 0) {
             const tile_player2& site = player_2.map[c.built_index];
-            EXPECT_EQ(site.building_type, "m");
-            EXPECT_EQ(site.image, assets.green_m);
+            EXPECT_EQ(site.kind, tile_kind::missile_site);
             EXPECT_EQ(site.hit_points, 20);
         }
     }
@@ -100,7 +99,7 @@ TEST_F(ComputerLauncher, ChargesTheComputerNotTheValuePassed) {
     set_computer_board("~~~~~~ ~....~ ~....~ ~....~ ~....~ ~~~~~~");
     player_2.funds = 10;
     find_missile(player_2.map, 40);  // the threshold reads the argument
-    EXPECT_EQ(player_2.map[7].building_type, "m");
+    EXPECT_EQ(player_2.map[7].kind, tile_kind::missile_site);
     EXPECT_EQ(player_2.funds, -10);
 }
 
@@ -151,17 +150,17 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
 
 TEST_F(ComputerTarget, SetsTheMirroredFlightImageByKind) {
     struct {
-        const char* building_type;
+        warhead kind;
         const image* before;
         const image* after;
     } const cases[] = {
-        {"m", assets.blank_image, assets.missile_blue_mirrored},
-        {"m_upgraded", assets.blank_image, assets.missile_blue_double_mirrored},
-        {"", assets.big_explosion, assets.big_explosion},
+        {warhead::single, assets.blank_image, assets.missile_blue_mirrored},
+        {warhead::twin, assets.blank_image, assets.missile_blue_double_mirrored},
+        {warhead::blank, assets.big_explosion, assets.big_explosion},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.building_type);
-        attack_unit.building_type = c.building_type;
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        attack_unit.kind = c.kind;
         attack_unit.image = c.before;
         attack();
         EXPECT_EQ(attack_unit.image, c.after);
@@ -200,8 +199,14 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
          "#MM. .... .... ...."},
     };
     const std::string letters = "~.#aArmM";
-    const std::string codes[] = {"blue",       "green", "brown", "a",
-                                 "a_upgraded", "r",     "m",     "m_upgraded"};
+    const tile_kind codes[] = {tile_kind::water,
+                               tile_kind::land,
+                               tile_kind::ruin,
+                               tile_kind::aa_site,
+                               tile_kind::upgraded_aa_site,
+                               tile_kind::radar,
+                               tile_kind::missile_site,
+                               tile_kind::double_missile_site};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         set_computer_board(c.board);
@@ -221,9 +226,8 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
                 const tile_player2& tile = player_2.map[(row + 1) * 6 + col + 1];
-                const std::string& want = codes[letters.find(inner[row * 4 + col])];
-                EXPECT_EQ(tile.building_type, want) << "at " << tile.x << "," << tile.y;
-                EXPECT_EQ(tile.image, image_of(want)) << "at " << tile.x << "," << tile.y;
+                const tile_kind want = codes[letters.find(inner[row * 4 + col])];
+                EXPECT_EQ(tile.kind, want) << "at " << tile.x << "," << tile.y;
                 EXPECT_EQ(tile.hit_points, is_building(want) ? 20 : 0);
             }
         }

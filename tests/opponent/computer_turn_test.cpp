@@ -146,8 +146,8 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     EXPECT_GE(count_if(flight,
                        [](const frame_log& f) { return f.plays_of(assets.explosion_sound1) > 0; }),
               1);
-    EXPECT_EQ(find_tile(player_1.map, 250, 250)->building_type, "brown");
-    EXPECT_EQ(find_tile(player_1.map, 150, 250)->building_type, "a") << "outside the block";
+    EXPECT_EQ(find_tile(player_1.map, 250, 250)->kind, tile_kind::ruin);
+    EXPECT_EQ(find_tile(player_1.map, 150, 250)->kind, tile_kind::aa_site) << "outside the block";
     EXPECT_EQ(player_2.score, 1) << "the one building in the block, scored once";
 
     // The turn is player 1's again and the computer prepares nothing more.
@@ -186,7 +186,7 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     player_2.funds = 20;  // too poor for a missile site
     fake.press(key::enter);
     const frame_log first = frame();
-    EXPECT_EQ(attack_unit.building_type, "");
+    EXPECT_EQ(attack_unit.kind, warhead::blank);
     EXPECT_EQ(attack_unit.image, assets.blank_image);
     EXPECT_EQ(first.plays_of(assets.launch_sound0), 0) << "it starts off its launch point";
     EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
@@ -207,9 +207,9 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
               1);
 
     // Damage 0: the land round (250, 250) turns to ruin, the buildings stand, and still score.
-    EXPECT_EQ(find_tile(player_1.map, 250, 250)->building_type, "a_upgraded");
-    EXPECT_EQ(find_tile(player_1.map, 200, 200)->building_type, "brown");
-    EXPECT_EQ(find_tile(player_1.map, 200, 250)->building_type, "brown");
+    EXPECT_EQ(find_tile(player_1.map, 250, 250)->kind, tile_kind::upgraded_aa_site);
+    EXPECT_EQ(find_tile(player_1.map, 200, 200)->kind, tile_kind::ruin);
+    EXPECT_EQ(find_tile(player_1.map, 200, 250)->kind, tile_kind::ruin);
     EXPECT_GE(player_2.score, 1);
     EXPECT_EQ(player_2.funds, 20);
     EXPECT_EQ(game_settings.turn, game_turn::player_1);

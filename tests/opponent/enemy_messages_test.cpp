@@ -61,7 +61,7 @@ TEST_F(EnemyMessage, SilentWhenPlayerOneHasNoBuildingLeft) {
     EXPECT_FALSE(game_settings.is_enemy_message);
 
     // One radar is enough to be taunted.
-    find_tile(player_1.map, 100, 100)->building_type = "r";
+    find_tile(player_1.map, 100, 100)->kind = tile_kind::radar;
     enemy_message("enemy-message-how-fun-is-hardball.wav");
     EXPECT_EQ(files_played().size(), 1u);
 }

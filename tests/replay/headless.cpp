@@ -55,7 +55,7 @@ void write_board(std::ostringstream& out, const std::vector<Tile>& map) {
         std::string letters, points;
         for (std::size_t column = 0; column < board_side; ++column) {
             const Tile& tile = map[row * board_side + column];
-            letters += letter_of_kind(tile.building_type);
+            letters += letter_of_kind(tile.kind);
             points += ' ' + std::to_string(tile.hit_points);
         }
         out << "  " << letters << " " << points << "\n";

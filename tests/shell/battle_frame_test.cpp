@@ -328,7 +328,7 @@ TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
         {"the frame a flight starts",
          [](recording_media& media) {
              game_settings.mode = game_mode::attacking;  // launcher: the site at (200, 250)
-             attack_unit.building_type = "m";
+             attack_unit.kind = warhead::single;
              attack_unit.original_x = 200;
              attack_unit.original_y = 250;
              highlighter.x = 550;
@@ -357,7 +357,7 @@ TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
 TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
     game_settings.paused = true;
     player_2.funds = 70;
-    attack_unit = {.building_type = "m",
+    attack_unit = {.kind = warhead::single,
                    .image = assets.missile_blue,
                    .original_x = 200,
                    .original_y = 250,
@@ -369,7 +369,8 @@ TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
 
     battle_frame();
 
-    EXPECT_EQ(player_2.map[7].building_type, "a_upgraded");  // the first AA site, at (550, 450)
+    EXPECT_EQ(player_2.map[7].kind,
+              tile_kind::upgraded_aa_site);  // the first AA site, at (550, 450)
     EXPECT_LT(player_2.funds, 70);
     EXPECT_EQ(attack_unit.current_x, 300);
     EXPECT_EQ(attack_unit.current_y, 300);
@@ -394,7 +395,7 @@ TEST_F(BattleFrame, DestroyingTheLastBuildingLosesInThatFrame) {
 
     battle_frame();
 
-    EXPECT_EQ(player_1.map[7].building_type, "green");
+    EXPECT_EQ(player_1.map[7].kind, tile_kind::land);
     EXPECT_TRUE(game_settings.game_over);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
 }
@@ -460,8 +461,8 @@ TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
     for (const auto& draw : random.draws()) {
         EXPECT_EQ(draw.high, 12);  // 13 entries: the easy table
     }
-    EXPECT_EQ(player_2.map[7].building_type, "a");
-    EXPECT_EQ(player_2.map[8].building_type, "m");
+    EXPECT_EQ(player_2.map[7].kind, tile_kind::aa_site);
+    EXPECT_EQ(player_2.map[8].kind, tile_kind::missile_site);
 }
 
 TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {

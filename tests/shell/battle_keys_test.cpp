@@ -165,7 +165,7 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
         game_settings.mode = mode;
         game_settings.turn = game_turn::player_1;
         reset_attack_unit();
-        attack_unit.building_type = "m_upgraded";  // what player 1 had loaded
+        attack_unit.kind = warhead::twin;  // what player 1 had loaded
         attack_unit.original_x = 100;
         attack_unit.original_y = 150;
         fake.press(key::enter);
@@ -174,7 +174,7 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
 
         EXPECT_EQ(game_settings.turn, game_turn::player_2);
         EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-        EXPECT_EQ(attack_unit.building_type, "m");  // the computer's site at (650, 450)
+        EXPECT_EQ(attack_unit.kind, warhead::single);  // the computer's site at (650, 450)
         EXPECT_EQ(attack_unit.original_x, 650);
         EXPECT_EQ(attack_unit.original_y, 450);
     }

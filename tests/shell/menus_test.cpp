@@ -21,19 +21,19 @@ namespace {
 const std::string computer_picture = "~~~~~~ ~a.m.~ ~.r..~ ~..#.~ ~M..A~ ~~~~~~";
 const std::string empty_picture = "~~~~~~ ~....~ ~....~ ~..#.~ ~....~ ~~~~~~";
 
-std::vector<std::string> codes_of(const board1& map) {
-    std::vector<std::string> codes;
-    for (const auto& tile : map) codes.push_back(tile.building_type);
+std::vector<tile_kind> codes_of(const board1& map) {
+    std::vector<tile_kind> codes;
+    for (const auto& tile : map) codes.push_back(tile.kind);
     return codes;
 }
-std::vector<std::string> codes_of(const board2& map) {
-    std::vector<std::string> codes;
-    for (const auto& tile : map) codes.push_back(tile.building_type);
+std::vector<tile_kind> codes_of(const board2& map) {
+    std::vector<tile_kind> codes;
+    for (const auto& tile : map) codes.push_back(tile.kind);
     return codes;
 }
 
 // Player 1's layout for a round, as make_player_1_map builds it.
-std::vector<std::string> layout_of_round(int round) {
+std::vector<tile_kind> layout_of_round(int round) {
     const int kept = game_settings.round;
     const board1 kept_map = player_1.map;
     game_settings.round = round;
@@ -187,8 +187,8 @@ struct flow_case {
 };
 
 TEST_F(Menus, MatchFlow) {
-    std::vector<std::string> expected_layout;
-    std::vector<std::string> computer_before;
+    std::vector<tile_kind> expected_layout;
+    std::vector<tile_kind> computer_before;
     const std::vector<flow_case> cases = {
         {"Declare War!",
          [&] {
@@ -245,8 +245,8 @@ TEST_F(Menus, MatchFlow) {
              EXPECT_EQ(game_settings.time, 0);
              EXPECT_EQ(game_settings.round, 0);
              EXPECT_EQ(codes_of(player_1.map), expected_layout);
-             EXPECT_EQ(codes_of(player_2.map)[8], "a");  // a new computer's board
-             EXPECT_TRUE(game_settings.paused);          // the next battle starts paused
+             EXPECT_EQ(codes_of(player_2.map)[8], tile_kind::aa_site);  // a new computer's board
+             EXPECT_TRUE(game_settings.paused);  // the next battle starts paused
              EXPECT_EQ(tool_image_list_index, 5);
              EXPECT_EQ(menu_index, 1);
          }},

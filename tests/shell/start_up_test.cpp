@@ -143,7 +143,7 @@ class StartUp : public game_fixture {
                          .time = 12,
                          .round = 5};
         player_2.score = 3;
-        attack_unit = {.building_type = "m_upgraded",
+        attack_unit = {.kind = warhead::twin,
                        .damage = 40,
                        .image = assets.big_explosion,
                        .original_x = 100,
@@ -177,24 +177,24 @@ std::vector<std::string> every_record(const recording_media& fake) {
         s.round);
     add("player_1", player_1.score, player_1.funds, player_1.map.size());
     for (const tile_player1& t : player_1.map) {
-        add("player_1 tile", name(t.image), t.building_type, t.x, t.y, t.hit_points, t.upgraded,
-            t.attack_unit, name(t.upgrade));
+        add("player_1 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points, t.upgraded,
+            t.attack_unit);
     }
     add("player_2", player_2.score, player_2.funds, player_2.map.size());
     for (const tile_player2& t : player_2.map) {
-        add("player_2 tile", name(t.image), t.building_type, t.x, t.y, t.hit_points);
+        add("player_2 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points);
     }
     add("highlighter", name(highlighter.image), highlighter.x, highlighter.y);
     add("warning_image_class", name(warning_image_class.image));
     const missile_record& m = attack_unit;
-    add("attack_unit", m.building_type, m.damage, name(m.image), m.original_x, m.original_y,
-        m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
+    add("attack_unit", static_cast<int>(m.kind), m.damage, name(m.image), m.original_x,
+        m.original_y, m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
     add("counters", warning_image_timer, funds_timer, enemy_message_timer, game_timer,
         attack_timer);
     add("current_cost", current_cost.has_value(), current_cost.value_or(0));
     for (const defense_unit& d : defense_units) {
-        add("defense_unit", d.building_type, name(d.image), d.original_x, d.original_y, d.target_x,
-            d.target_y, d.current_x, d.current_y, d.fired);
+        add("defense_unit", static_cast<int>(d.kind), name(d.image), d.original_x, d.original_y,
+            d.target_x, d.target_y, d.current_x, d.current_y, d.fired);
     }
     add("radar_units", radar_units);
     add("tool_image_list_index", tool_image_list_index);
@@ -284,7 +284,7 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
     const board1 first_board = player_1.map;
     make_player_1_map();  // round 0: the standard layout
     for (std::size_t i = 0; i < first_board.size(); ++i) {
-        EXPECT_EQ(first_board[i].building_type, player_1.map[i].building_type) << "tile " << i;
+        EXPECT_EQ(first_board[i].kind, player_1.map[i].kind) << "tile " << i;
     }
     EXPECT_EQ(highlighter.image, assets.build_highlighter);
     EXPECT_EQ(highlighter.x, 100);

@@ -68,12 +68,8 @@ class checker {
                 return;
             }
             const bool ring = row == 0 || row == 5 || column == 0 || column == 5;
-            if (ring != (tile.building_type == "blue")) {
-                problem << who << "'s tile " << i << " is " << tile.building_type;
-                return;
-            }
-            if (tile.image != image_of(tile.building_type)) {
-                problem << who << "'s tile " << i << " shows another kind's image";
+            if (ring != (tile.kind == tile_kind::water)) {
+                problem << who << "'s tile " << i << " is of kind " << static_cast<int>(tile.kind);
                 return;
             }
         }
@@ -196,21 +192,21 @@ void start_run(std::mt19937& engine) {
     switch (start) {
         case 1:  // player 1 keeps only the AA site at (150, 250), the computer's next target
             for (tile_player1& tile : player_1.map) {
-                if (is_building(tile.building_type) && !(tile.x == 150 && tile.y == 250)) {
+                if (is_building(tile.kind) && !(tile.x == 150 && tile.y == 250)) {
                     tile.hit(100);
                 }
             }
             break;
         case 2:  // the computer keeps one radar; player 1 has a launcher loaded and aims at it
             for (tile_player2& tile : player_2.map) {
-                if (tile.building_type != "blue") {
+                if (tile.kind != tile_kind::water) {
                     tile.hit(100);
                 }
             }
-            player_2.map[7] = {assets.green_r, "r", 550, 450, 20};
+            player_2.map[7] = {tile_kind::radar, 550, 450, 20};
             game_settings.mode = game_mode::attacking;
-            attack_unit.building_type = "m_upgraded";
-            attack_unit.damage = attack_unit_damage.at("m_upgraded");
+            attack_unit.kind = warhead::twin;
+            attack_unit.damage = attack_unit_damage.at(tile_kind::double_missile_site);
             attack_unit.original_x = 100;
             attack_unit.original_y = 150;
             highlighter.x = 550;

@@ -6,25 +6,27 @@
 #include <string_view>
 #include <vector>
 
+#include "records/tile_kinds.h"
+
 namespace korvanth::tests {
 
 struct board_letter {
     char letter;
-    std::string_view kind;     // the tile's building_type
+    tile_kind kind;
     std::string_view picture;  // the file its tile is drawn from
 };
 
 // '~' water, '.' land, '#' ruin, 'a' AA site, 'A' upgraded AA site, 'r' radar, 'm' missile site,
 // 'M' double missile site.
 inline constexpr std::array<board_letter, 8> board_alphabet = {{
-    {'~', "blue", "blue-square"},
-    {'.', "green", "green-square"},
-    {'#', "brown", "brown-square"},
-    {'a', "a", "green-square-a"},
-    {'A', "a_upgraded", "green-square-a-upgraded"},
-    {'r', "r", "green-square-r"},
-    {'m', "m", "green-square-m"},
-    {'M', "m_upgraded", "green-square-m-upgraded"},
+    {'~', tile_kind::water, "blue-square"},
+    {'.', tile_kind::land, "green-square"},
+    {'#', tile_kind::ruin, "brown-square"},
+    {'a', tile_kind::aa_site, "green-square-a"},
+    {'A', tile_kind::upgraded_aa_site, "green-square-a-upgraded"},
+    {'r', tile_kind::radar, "green-square-r"},
+    {'m', tile_kind::missile_site, "green-square-m"},
+    {'M', tile_kind::double_missile_site, "green-square-m-upgraded"},
 }};
 
 // The alphabet's entry for a letter, or nullptr when the letter is not one of it.
@@ -38,7 +40,7 @@ inline const board_letter* find_board_letter(char letter) {
 }
 
 // The letter of a tile kind; '?' for a kind the alphabet does not know, so a picture shows it.
-inline char letter_of_kind(std::string_view kind) {
+inline char letter_of_kind(tile_kind kind) {
     for (const board_letter& entry : board_alphabet) {
         if (entry.kind == kind) {
             return entry.letter;
@@ -64,7 +66,7 @@ template <class Tile>
 std::string board_picture(const std::vector<Tile>& map) {
     std::string cells;
     for (const Tile& tile : map) {
-        cells += letter_of_kind(tile.building_type);
+        cells += letter_of_kind(tile.kind);
     }
     return cells;
 }

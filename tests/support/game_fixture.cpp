@@ -12,8 +12,8 @@ namespace korvanth::tests {
 
 namespace {
 // The tile kind of a picture's cell.
-std::string kind_of(char cell) {
-    return std::string(find_board_letter(cell)->kind);
+tile_kind kind_of(char cell) {
+    return find_board_letter(cell)->kind;
 }
 }  // namespace
 
@@ -45,9 +45,9 @@ void game_fixture::set_computer_board(const std::string& rows) {
     ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
     player_2.map.clear();
     for (int i = 0; i < 36; ++i) {
-        const std::string code = kind_of(cells[i]);
-        player_2.map.push_back({image_of(code), code, player2_left + 50 * (i % 6),
-                                player2_top + 50 * (i / 6), is_building(code) ? 20 : 0});
+        const tile_kind kind = kind_of(cells[i]);
+        player_2.map.push_back({kind, player2_left + 50 * (i % 6), player2_top + 50 * (i / 6),
+                                is_building(kind) ? 20 : 0});
     }
 }
 
@@ -56,10 +56,11 @@ void game_fixture::set_player_board(const std::string& rows) {
     ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
     player_1.map.clear();
     for (int i = 0; i < 36; ++i) {
-        const std::string code = kind_of(cells[i]);
-        player_1.map.push_back({image_of(code), code, player1_left + 50 * (i % 6),
-                                player1_top + 50 * (i / 6), is_building(code) ? 20 : 0,
-                                is_upgraded_type(code), code == "m" || code == "m_upgraded"});
+        const tile_kind kind = kind_of(cells[i]);
+        player_1.map.push_back(
+            {kind, player1_left + 50 * (i % 6), player1_top + 50 * (i / 6),
+             is_building(kind) ? 20 : 0, is_upgraded_type(kind),
+             kind == tile_kind::missile_site || kind == tile_kind::double_missile_site});
     }
 }
 
