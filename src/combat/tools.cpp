@@ -9,29 +9,8 @@ namespace korvanth {
 
 namespace {
 
-bool is_word(const tool_value& tool, const char* word) {
-    const auto* text = std::get_if<std::string>(&tool);
-    return text != nullptr && *text == word;
-}
-
-const image* laid_image(const tool_value& tool) {
-    const auto* picture = std::get_if<const image*>(&tool);
-    return picture != nullptr ? *picture : nullptr;
-}
-
 void warn(const image* warning) {
     warning_image_class.image = warning;
-}
-
-// The kind a building tool lays, or none when the image is no building tool's.
-std::optional<tile_kind> building_of(const image* laid) {
-    if (laid == assets.green_a)
-        return tile_kind::aa_site;
-    if (laid == assets.green_r)
-        return tile_kind::radar;
-    if (laid == assets.green_m)
-        return tile_kind::missile_site;
-    return std::nullopt;
 }
 
 void build(tile_player1& tile, tile_kind kind) {
@@ -84,21 +63,25 @@ void clear(tile_player1& tile) {
     tile.kind = tile_kind::land;
 }
 
-void use_in_build_mode(tile_player1& tile, const tool_value& tool) {
-    if (is_word(tool, "attack")) {
+void use_in_build_mode(tile_player1& tile, tool chosen) {
+    if (chosen == tool::attack) {
         game_settings.mode = game_mode::attack;
         return;
     }
     highlighter.image = assets.build_highlighter;
-    const image* laid = laid_image(tool);
-    if (laid == assets.green)
-        return destroy(tile);
-    if (const std::optional<tile_kind> kind = building_of(laid))
+    if (const std::optional<tile_kind> kind = laid_by(chosen)) {
         return build(tile, *kind);
-    if (is_word(tool, "upgrade"))
-        return upgrade(tile);
-    if (is_word(tool, "clear"))
-        return clear(tile);
+    }
+    switch (chosen) {
+        case tool::destroy:
+            return destroy(tile);
+        case tool::upgrade:
+            return upgrade(tile);
+        case tool::clear:
+            return clear(tile);
+        default:
+            return;  // the buildings and the attack are above, the switch in do_tool
+    }
 }
 
 void choose_launcher(const tile_player1& tile) {
@@ -137,13 +120,13 @@ void choose_target(const board2& enemy_map) {
 
 }  // namespace
 
-void do_tool(board1& own_map, const tool_value& tool, board2& enemy_map) {
+void do_tool(board1& own_map, tool chosen, board2& enemy_map) {
     warn(assets.blank_image);
     if (game_settings.paused)
         return;
     if (game_settings.mode == game_mode::attacking)
         return choose_target(enemy_map);
-    if (is_word(tool, "toggle-messages")) {
+    if (chosen == tool::toggle_messages) {
         game_settings.disable_messages = !game_settings.disable_messages;
         return;
     }
@@ -152,7 +135,7 @@ void do_tool(board1& own_map, const tool_value& tool, board2& enemy_map) {
         return;
     switch (game_settings.mode) {
         case game_mode::build:
-            return use_in_build_mode(*tile, tool);
+            return use_in_build_mode(*tile, chosen);
         case game_mode::attack:
             return choose_launcher(*tile);
         case game_mode::attacking:

@@ -1,4 +1,4 @@
-// The build panel's tools: icon, what each lays or does, and its price.
+// The build panel's tools: their order, icons and prices.
 #include "records/tool_table.h"
 
 #include "records/catalogue.h"
@@ -7,19 +7,57 @@ namespace korvanth {
 
 int tool_image_list_index = 0;
 
-tool_entry tool_at(int index) {
-    // clang-format off
-    switch (index) {
-        case 0: return {assets.build_a, assets.green_a, 20};
-        case 1: return {assets.build_r, assets.green_r, 50};
-        case 2: return {assets.build_m, assets.green_m, 20};
-        case 3: return {assets.build_destroy, assets.green, std::nullopt};
-        case 4: return {assets.build_upgrade, std::string("upgrade"), 50};
-        case 5: return {assets.build_clear, std::string("clear"), std::nullopt};
-        case 6: return {assets.build_attack, std::string("attack"), std::nullopt};
-        default: return {assets.build_messages, std::string("toggle-messages"), std::nullopt};
+tool tool_at(int index) {
+    if (index < 0 || index >= tool_count) {
+        return tool::toggle_messages;  // the panel's last entry takes any stray index
     }
-    // clang-format on
+    return static_cast<tool>(index);
+}
+
+std::optional<tile_kind> laid_by(tool chosen) {
+    switch (chosen) {
+        case tool::build_aa_site:
+            return tile_kind::aa_site;
+        case tool::build_radar:
+            return tile_kind::radar;
+        case tool::build_missile_site:
+            return tile_kind::missile_site;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The panel shows what the tool charges.
+std::optional<int> shown_cost(tool chosen) {
+    if (const std::optional<tile_kind> kind = laid_by(chosen)) {
+        return building_cost.at(*kind);
+    }
+    if (chosen == tool::upgrade) {
+        return upgrade_cost;
+    }
+    return std::nullopt;
+}
+
+const image* icon_of(tool chosen) {
+    switch (chosen) {
+        case tool::build_aa_site:
+            return assets.build_a;
+        case tool::build_radar:
+            return assets.build_r;
+        case tool::build_missile_site:
+            return assets.build_m;
+        case tool::destroy:
+            return assets.build_destroy;
+        case tool::upgrade:
+            return assets.build_upgrade;
+        case tool::clear:
+            return assets.build_clear;
+        case tool::attack:
+            return assets.build_attack;
+        case tool::toggle_messages:
+            return assets.build_messages;
+    }
+    return nullptr;
 }
 
 }  // namespace korvanth

@@ -103,14 +103,14 @@ void draw_cursor() {
 
 void draw_build_panel() {
     media_layer().draw(assets.build_image, 650, 50);
-    media_layer().draw(tool_at(tool_image_list_index).icon, 690, 85);
+    media_layer().draw(icon_of(tool_at(tool_image_list_index)), 690, 85);
 }
 
 // The tool's price while building; the launch price of the tile under the cursor while
 // player 1 attacks; otherwise the line keeps what it showed.
 void update_and_draw_cost() {
     if (game_settings.mode == game_mode::build) {
-        current_cost = tool_at(tool_image_list_index).cost;
+        current_cost = shown_cost(tool_at(tool_image_list_index));
     } else if (game_settings.turn != game_turn::player_2) {
         if (const tile_player1* tile = find_tile(player_1.map, highlighter.x, highlighter.y)) {
             const auto price = attack_unit_cost.find(tile->kind);

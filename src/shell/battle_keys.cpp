@@ -56,7 +56,7 @@ void handle_battle_key(key pressed) {
         case key::q: restart_game(); break;
         case key::period: step_tool(+1); break;
         case key::comma: step_tool(-1); break;
-        case key::z: do_tool(player_1.map, tool_at(tool_image_list_index).value, player_2.map); break;
+        case key::z: do_tool(player_1.map, tool_at(tool_image_list_index), player_2.map); break;
         case key::escape: cancel(); break;
         case key::enter: game_settings.turn = game_turn::player_2; break;
         case key::one: game_settings.turn = game_turn::player_1; break;

@@ -39,7 +39,7 @@ class Tools : public game_fixture {
     void apply(int tool, int x, int y) {
         highlighter.x = x;
         highlighter.y = y;
-        do_tool(player_1.map, tool_at(tool).value, player_2.map);
+        do_tool(player_1.map, tool_at(tool), player_2.map);
     }
     tile_player1& tile(int x, int y) { return *find_tile(player_1.map, x, y); }
 };

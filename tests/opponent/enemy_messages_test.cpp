@@ -30,7 +30,7 @@ TEST_F(EnemyMessage, SwitchedOffAtStartNothingPlaysOrPauses) {
 }
 
 TEST_F(EnemyMessage, TheToggleSwitchesThemOnAndTheFileIsPlayedByPath) {
-    do_tool(player_1.map, tool_value{std::string("toggle-messages")}, player_2.map);
+    do_tool(player_1.map, tool::toggle_messages, player_2.map);
     ASSERT_FALSE(game_settings.disable_messages);
 
     enemy_message("enemy-message-how-fun-is-hardball.wav");
