@@ -8,6 +8,7 @@
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
+#include "support/board_alphabet.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
@@ -198,15 +199,6 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
          {150, 150},
          "#MM. .... .... ...."},
     };
-    const std::string letters = "~.#aArmM";
-    const tile_kind codes[] = {tile_kind::water,
-                               tile_kind::land,
-                               tile_kind::ruin,
-                               tile_kind::aa_site,
-                               tile_kind::upgraded_aa_site,
-                               tile_kind::radar,
-                               tile_kind::missile_site,
-                               tile_kind::double_missile_site};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         set_computer_board(c.board);
@@ -226,7 +218,7 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
                 const tile_player2& tile = player_2.map[(row + 1) * 6 + col + 1];
-                const tile_kind want = codes[letters.find(inner[row * 4 + col])];
+                const tile_kind want = find_board_letter(inner[row * 4 + col])->kind;
                 EXPECT_EQ(tile.kind, want) << "at " << tile.x << "," << tile.y;
                 EXPECT_EQ(tile.hit_points, is_building(want) ? 20 : 0);
             }
