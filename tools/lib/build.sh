@@ -27,8 +27,11 @@ cmake_build() {
     cmake --build "$dir" -j"$(nproc)" "$@"
 }
 
-# The check build (build/check): ./check builds it, tools/record-games builds one target of it.
-check_build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANTH_WERROR=ON)
+# The check build (build/check): ./check builds it, tests and benchmarks with warnings as errors;
+# tools/record-games builds one target of it. The sanitizer build (build/asan) starts from the
+# same options.
+check_build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANTH_WERROR=ON -DKORVANTH_BENCH=ON)
+check_build_packages=(libgtest-dev libbenchmark-dev)
 
 # True when DIR has a cache that holds every -DNAME=VALUE given (other options are not checked).
 cmake_configured() {
