@@ -1,10 +1,10 @@
-# Installing KORVANTH in the Debian games layout, and packing the same files as a .deb:
+# Installing KORVANTH in the Debian games layout:
 #   PREFIX/games/korvanth                  the launcher, a shell script
 #   PREFIX/lib/games/korvanth/korvanth     the game
 #   PREFIX/share/games/korvanth/assets/    its pictures, sounds and font
 #   PREFIX/share/applications/, share/metainfo/, share/icons/hicolor/, share/man/man6/ and
-#   share/doc/korvanth/ (the font's licence)
-# `cmake --install BUILD --prefix DIR` installs; `cpack -G DEB` in a Release build packs.
+#   share/doc/korvanth/ (the game's licence and the font's)
+# `cmake --install BUILD --prefix DIR` installs; debian/ packs the same files (dpkg-buildpackage).
 
 set(KORVANTH_LAUNCHER_DIR games)
 set(KORVANTH_LAUNCHER_UP ..)  # from the launcher's folder back to the prefix
@@ -20,7 +20,7 @@ configure_file(dist/org.korvanth.korvanth.metainfo.xml.in
 install(TARGETS korvanth RUNTIME DESTINATION ${KORVANTH_GAME_DIR})
 install(PROGRAMS ${dist_out}/korvanth DESTINATION ${KORVANTH_LAUNCHER_DIR})
 install(DIRECTORY assets DESTINATION ${KORVANTH_DATA_DIR})
-install(FILES assets/fonts/OFL.txt DESTINATION share/doc/korvanth)
+install(FILES LICENSE assets/fonts/OFL.txt DESTINATION share/doc/korvanth)
 install(FILES ${dist_out}/korvanth.6 DESTINATION share/man/man6)
 install(FILES ${dist_out}/org.korvanth.korvanth.metainfo.xml DESTINATION share/metainfo)
 
@@ -33,7 +33,7 @@ endforeach()
 install(FILES art/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME korvanth.svg)
 
 # The menu's command names the launcher by its full path, which only the install knows (the
-# prefix given to `cmake --install`, or /usr in the package). A path that a desktop entry could
+# prefix given to `cmake --install`, /usr in the package). A path that a desktop entry could
 # only name with quoting falls back to the bare command, found through PATH.
 install(CODE "
   set(launcher \"\${CMAKE_INSTALL_PREFIX}/${KORVANTH_LAUNCHER_DIR}/korvanth\")
@@ -46,26 +46,3 @@ install(CODE "
   file(WRITE \"${dist_out}/korvanth.desktop\" \"\${entry}\")
 ")
 install(FILES ${dist_out}/korvanth.desktop DESTINATION share/applications)
-
-# The package: the same files under /usr. With CPACK_SET_DESTDIR the install above sees
-# CPACK_INSTALL_PREFIX, /usr, as its prefix (not a staging folder), so the desktop entry names
-# /usr/games/korvanth.
-set(CPACK_PACKAGE_NAME korvanth)
-set(CPACK_PACKAGE_VENDOR "The KORVANTH team")
-set(CPACK_PACKAGE_CONTACT "The KORVANTH team <korvanth@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "missile war against the computer")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_PREFIX /usr)
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the SDL2 libraries the game links and the packages that ship them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The summary above heads the package's description; CPack indents these lines below it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "KORVANTH is a missile war for one player against the computer. Each side
-holds a 6 x 6 board ringed with water. Build AA sites, radars and missile
-sites on your land, fire one missile at a time at the computer's board, and
-watch its interceptors rise to meet it. Played with the keyboard alone.")
-include(CPack)
