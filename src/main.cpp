@@ -15,8 +15,10 @@
 #include "platform/random.h"
 #include "platform/sdl/sdl_media.h"
 #include "platform/sdl/sdl_pace.h"
+#include "records/catalogue.h"
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
+#include "shell/battle_frame.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 
@@ -48,8 +50,13 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
     std::unique_ptr<event_recorder> recorder;
     media* layer = nullptr;
     try {
-        sdl = std::make_unique<sdl_media>(sdl_settings{
-            .scale = chosen.scale, .fullscreen = chosen.fullscreen, .mute = chosen.mute});
+        sdl = std::make_unique<sdl_media>(
+            sdl_settings{.scale = chosen.scale,
+                         .fullscreen = chosen.fullscreen,
+                         .mute = chosen.mute,
+                         .volume = chosen.volume,
+                         .icon_path = asset_folder + "images/icon.png",
+                         .card_path = asset_folder + "images/keys-card.png"});
         layer = sdl.get();
         if (played) {
             replayer = std::make_unique<event_replayer>(*layer, std::move(*played));
@@ -60,6 +67,7 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
             layer = recorder.get();
         }
         set_media_layer(layer);
+        show_captions = chosen.captions;
         start_up(*layer);
         screen_pace pace(*sdl, frames_per_second);
         // Without a replay this ends only through quit_game.
@@ -97,7 +105,14 @@ int main(int argc, char* argv[]) {
         case parsed_options::outcome::play:
             break;
     }
-    const options& chosen = parsed.chosen;
+    // The settings file first, then the command line again on top of it: the command line wins.
+    const parsed_options file = read_settings_file(settings_file_path());
+    if (file.what == parsed_options::outcome::refused) {
+        std::fprintf(stderr, "korvanth: %s\n", file.problem.c_str());
+        return refused_status;
+    }
+    const options chosen =
+        parse_options(std::vector<std::string>(argv + 1, argv + argc), file.chosen).chosen;
     // A recording that cannot be read is refused before anything starts. Its path was made
     // absolute when the options were read, so the data folder below does not move it.
     std::optional<recording> played;

@@ -1,4 +1,5 @@
-// The command line, read with getopt_long from one table that also writes the usage.
+// The command line and the settings file, both read with getopt_long from one table that also
+// writes the usage.
 #include "options.h"
 
 #include <getopt.h>
@@ -6,19 +7,35 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace korvanth {
 
 namespace {
 
-enum class option_id { scale, fullscreen, mute, data, seed, record, replay, help, version };
+enum class option_id {
+    scale,
+    fullscreen,
+    mute,
+    volume,
+    captions,
+    data,
+    seed,
+    record,
+    replay,
+    help,
+    version
+};
 
 struct option_entry {
     option_id id;
     const char* name;
     const char* value;  // what the option takes, as the usage names it; null: nothing
     std::string help;
+    // How the player likes to play, which a settings file may set; the rest belong to one run.
+    bool in_settings_file = false;
 };
 
 // getopt_long hands back 256 + the id: clear of the characters it returns itself.
@@ -26,9 +43,12 @@ constexpr int first_code = 256;
 
 const option_entry option_table[] = {
     {option_id::scale, "scale", "N",
-     "open the window N times 850 x 750 (N from 1 to " + std::to_string(largest_scale) + ")"},
-    {option_id::fullscreen, "fullscreen", nullptr, "fill the whole screen"},
-    {option_id::mute, "mute", nullptr, "play without sound: no audio device is opened"},
+     "open the window N times 850 x 750 (N from 1 to " + std::to_string(largest_scale) + ")", true},
+    {option_id::fullscreen, "fullscreen", nullptr, "fill the whole screen", true},
+    {option_id::mute, "mute", nullptr, "play without sound: no audio device is opened", true},
+    {option_id::volume, "volume", "N",
+     "play effects and voices at N percent (0 to " + std::to_string(loudest_volume) + ")", true},
+    {option_id::captions, "captions", nullptr, "show the enemy messages' words on screen", true},
     {option_id::data, "data", "DIR", "load the game's assets/ from DIR"},
     {option_id::seed, "seed", "N", "start the random source from N (0 to 4294967295)"},
     {option_id::record, "record", "FILE", "write every frame's keys to FILE"},
@@ -46,18 +66,18 @@ const option_entry* entry_for_code(int code) {
     return nullptr;
 }
 
-// A whole number from 1 to largest_scale, nothing before or after it.
-bool read_scale(const char* text, int& scale) {
+// A whole number from low to high, nothing before or after it.
+bool read_whole(const char* text, int low, int high, int& number) {
     if (*text < '0' || *text > '9') {
         return false;
     }
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > largest_scale) {
+    if (errno != 0 || *end != '\0' || value < low || value > high) {
         return false;
     }
-    scale = static_cast<int>(value);
+    number = static_cast<int>(value);
     return true;
 }
 
@@ -81,6 +101,19 @@ bool same_file(const std::string& one, const std::string& other) {
            std::filesystem::equivalent(one, other, ignored);
 }
 
+// The entry named exactly `name`, or null.
+const option_entry* entry_named(const std::string& name) {
+    for (const option_entry& entry : option_table) {
+        if (name == entry.name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// A settings file this large is not one a player wrote.
+constexpr std::uintmax_t largest_settings_file = 64 * 1024;
+
 parsed_options refused(std::string problem) {
     parsed_options result;
     result.what = parsed_options::outcome::refused;
@@ -90,7 +123,7 @@ parsed_options refused(std::string problem) {
 
 }  // namespace
 
-parsed_options parse_options(const std::vector<std::string>& arguments) {
+parsed_options parse_options(const std::vector<std::string>& arguments, options start) {
     std::vector<option> long_options;
     for (const option_entry& entry : option_table) {
         long_options.push_back({entry.name, entry.value ? required_argument : no_argument, nullptr,
@@ -109,6 +142,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     const int argc = static_cast<int>(words.size());
 
     parsed_options result;
+    result.chosen = std::move(start);
     optind = 0;  // start afresh: glibc keeps state between calls
     opterr = 0;  // the problems are reported here, in the game's words
     // "+": stop at the first word that is not an option; ":": tell a missing value apart.
@@ -127,7 +161,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
         }
         switch (entry_for_code(code)->id) {
             case option_id::scale:
-                if (!read_scale(optarg, result.chosen.scale)) {
+                if (!read_whole(optarg, 1, largest_scale, result.chosen.scale)) {
                     return refused("--scale wants a whole number from 1 to " +
                                    std::to_string(largest_scale) + ", not '" + optarg + "'");
                 }
@@ -137,6 +171,15 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
                 break;
             case option_id::mute:
                 result.chosen.mute = true;
+                break;
+            case option_id::volume:
+                if (!read_whole(optarg, 0, loudest_volume, result.chosen.volume)) {
+                    return refused("--volume wants a whole number from 0 to " +
+                                   std::to_string(loudest_volume) + ", not '" + optarg + "'");
+                }
+                break;
+            case option_id::captions:
+                result.chosen.captions = true;
                 break;
             case option_id::data:
                 if (*optarg == '\0') {
@@ -184,10 +227,83 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     return result;
 }
 
+std::string settings_file_path() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    // A relative XDG_CONFIG_HOME is to be ignored, as the XDG rules say.
+    if (config != nullptr && *config == '/') {
+        return std::string(config) + "/korvanth/korvanth.conf";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::string(home) + "/.config/korvanth/korvanth.conf";
+    }
+    return "";
+}
+
+parsed_options read_settings_file(const std::string& path) {
+    parsed_options result;
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        return result;  // no file: the plain options
+    }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return refused(path + ": not a file");
+    }
+    if (std::filesystem::file_size(path, error) > largest_settings_file) {
+        return refused(path + ": larger than " + std::to_string(largest_settings_file / 1024) +
+                       " KiB, not a settings file");
+    }
+    std::ifstream file(path);
+    if (!file) {
+        return refused(path + ": cannot be read: " + std::strerror(errno));
+    }
+    const char* blank = " \t\r";
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        const std::size_t first = line.find_first_not_of(blank);
+        if (first == line.npos || line[first] == '#') {
+            continue;
+        }
+        line = line.substr(first, line.find_last_not_of(blank) + 1 - first);
+        if (std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; })) {
+            return refused(where + "not a line of text");
+        }
+        // "scale 2" as the player writes it; "--scale 2" and "scale=2" are taken too.
+        const std::size_t name_end = std::min(line.find_first_of(" \t="), line.size());
+        const std::size_t name_start = std::min(line.find_first_not_of('-'), name_end);
+        const std::string name = line.substr(name_start, name_end - name_start);
+        const option_entry* entry = entry_named(name);
+        if (entry == nullptr) {
+            return refused(where + "unknown option '" + name + "'");
+        }
+        if (!entry->in_settings_file) {
+            return refused(where + "'" + name + "' belongs on the command line, not in this file");
+        }
+        std::vector<std::string> words{"--" + line.substr(name_start, name_end - name_start)};
+        if (name_end < line.size() && line[name_end] == '=') {
+            words.front() += line.substr(name_end);
+        } else if (const std::size_t value = line.find_first_not_of(blank, name_end);
+                   value != line.npos) {
+            words.push_back(line.substr(value));
+        }
+        parsed_options read = parse_options(words, result.chosen);
+        if (read.what == parsed_options::outcome::refused) {
+            return refused(where + read.problem);
+        }
+        result.chosen = std::move(read.chosen);
+    }
+    if (file.bad()) {
+        return refused(path + ": cannot be read: " + std::strerror(errno));
+    }
+    return result;
+}
+
 std::string usage_text() {
     std::string usage =
         "Usage: korvanth [OPTION]...\n"
-        "A missile war against the computer, played with the keyboard.\n\n";
+        "A missile war against the computer, played with the keyboard or a game controller.\n\n";
     for (const option_entry& entry : option_table) {
         std::string left = "  --" + std::string(entry.name);
         if (entry.value != nullptr) {
@@ -196,6 +312,10 @@ std::string usage_text() {
         left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
         usage += left + entry.help + "\n";
     }
+    usage +=
+        "\nThe settings file ~/.config/korvanth/korvanth.conf (under $XDG_CONFIG_HOME when set)\n"
+        "holds options one a line, without the dashes: scale 2, volume 60, captions.\n"
+        "The command line wins.\n";
     return usage;
 }
 

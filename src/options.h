@@ -1,4 +1,5 @@
-// The command line: what the player asked for, read before anything starts.
+// The command line and the settings file: what the player asked for, read before anything
+// starts.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,15 @@
 namespace korvanth {
 
 inline constexpr int largest_scale = 8;
+inline constexpr int loudest_volume = 100;
 
 struct options {
     int scale = 1;  // the window is scale times 850 x 750
     bool fullscreen = false;
     bool mute = false;
-    std::string data_dir;  // the folder that holds assets/; empty: the working directory
+    int volume = loudest_volume;  // effects and voice together, 0 to 100
+    bool captions = false;        // the enemy messages' words on screen
+    std::string data_dir;         // the folder that holds assets/; empty: the working directory
     std::optional<std::uint32_t> seed;  // the random source's start; none: drawn
     std::string record_path;  // absolute, so that they do not move with the working directory
     std::string replay_path;
@@ -26,8 +30,18 @@ struct parsed_options {
     std::string problem;  // for refused: one line, without the program's name
 };
 
-// Reads the arguments after the program's name. Prints nothing.
-parsed_options parse_options(const std::vector<std::string>& arguments);
+// Reads the arguments after the program's name onto `start` (what the settings file chose).
+// Prints nothing.
+parsed_options parse_options(const std::vector<std::string>& arguments, options start = {});
+
+// The player's settings file: $XDG_CONFIG_HOME/korvanth/korvanth.conf, else
+// ~/.config/korvanth/korvanth.conf; empty when neither variable says where home is.
+std::string settings_file_path();
+
+// Reads the settings file at `path` (one option a line, in the command line's words: "scale 2",
+// "mute"; blank lines and lines starting with # are skipped) onto the plain options. A missing
+// file gives the plain options; a bad line is refused with "FILE:LINE: ..." as the problem.
+parsed_options read_settings_file(const std::string& path);
 
 std::string usage_text();
 std::string version_line();

@@ -38,6 +38,9 @@ TEST(options_test, accepted_argument_lists) {
         {{"--seed=4294967295"}, outcome::play, {.seed = 4294967295u}},
         {{"--record", "/tmp/game.krec"}, outcome::play, {.record_path = "/tmp/game.krec"}},
         {{"--replay", "/tmp/game.krec"}, outcome::play, {.replay_path = "/tmp/game.krec"}},
+        {{"--volume", "30"}, outcome::play, {.volume = 30}},
+        {{"--volume=0"}, outcome::play, {.volume = 0}},
+        {{"--captions", "--mute"}, outcome::play, {.mute = true, .captions = true}},
     };
     for (const accepted_case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -47,6 +50,8 @@ TEST(options_test, accepted_argument_lists) {
         EXPECT_EQ(parsed.chosen.scale, c.chosen.scale);
         EXPECT_EQ(parsed.chosen.fullscreen, c.chosen.fullscreen);
         EXPECT_EQ(parsed.chosen.mute, c.chosen.mute);
+        EXPECT_EQ(parsed.chosen.volume, c.chosen.volume);
+        EXPECT_EQ(parsed.chosen.captions, c.chosen.captions);
         EXPECT_EQ(parsed.chosen.data_dir, c.chosen.data_dir);
         EXPECT_EQ(parsed.chosen.seed, c.chosen.seed);
         EXPECT_EQ(parsed.chosen.record_path, c.chosen.record_path);
@@ -90,6 +95,9 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
         {{"--replay", "/tmp/a.krec", "--record", "/tmp/./b/../a.krec"},
          "--record and --replay name the same file: the game would write over the recording it "
          "plays"},
+        {{"--volume", "101"}, "--volume wants a whole number from 0 to 100, not '101'"},
+        {{"--volume", "loud"}, "--volume wants a whole number from 0 to 100, not 'loud'"},
+        {{"--captions=on"}, "option '--captions' takes no value"},
         // A fault before --help is still a fault.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
     };
@@ -104,8 +112,8 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
 TEST(options_test, usage_lists_every_option_with_its_value) {
     const std::string usage = usage_text();
     EXPECT_EQ(usage.rfind("Usage: korvanth [OPTION]...\n", 0), 0u) << usage;
-    for (const char* line : {"  --scale N ", "  --fullscreen ", "  --mute ", "  --data DIR ",
-                             "  --help ", "  --version "}) {
+    for (const char* line : {"  --scale N ", "  --fullscreen ", "  --mute ", "  --volume N ",
+                             "  --captions ", "  --data DIR ", "  --help ", "  --version "}) {
         EXPECT_NE(usage.find(line), std::string::npos) << line << " not in\n" << usage;
     }
     EXPECT_EQ(version_line(), "KORVANTH " KORVANTH_VERSION "\n");  // project() in CMakeLists.txt

@@ -2,10 +2,36 @@
 #include "opponent/enemy_messages.h"
 
 #include "board/tallies.h"
+#include "opponent/enemy_words.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
+
+namespace {
+
+struct spoken_line {
+    std::string_view file;
+    std::string_view words;
+};
+
+const spoken_line spoken_lines[] = {
+    {"enemy-message-best-aas.wav", enemy_words_best_aas},
+    {"enemy-message-pass-your-aas.wav", enemy_words_pass_your_aas},
+    {"enemy-message-how-fun-is-hardball.wav", enemy_words_how_fun_is_hardball},
+    {"enemy-message-no-quarter.wav", enemy_words_no_quarter},
+};
+
+}  // namespace
+
+std::string_view enemy_words_of(std::string_view message_file) {
+    for (const spoken_line& line : spoken_lines) {
+        if (line.file == message_file) {
+            return line.words;
+        }
+    }
+    return {};
+}
 
 void enemy_message(const std::string& message_file) {
     // A player 1 with no building left is beaten: nobody is left to taunt.
@@ -16,6 +42,7 @@ void enemy_message(const std::string& message_file) {
     media_layer().play_file(asset_folder + "audio/" + message_file);
     game_settings.paused = true;
     game_settings.is_enemy_message = true;
+    game_settings.enemy_words = enemy_words_of(message_file);
 }
 
 void enemy_message_after(const flight_end& end) {

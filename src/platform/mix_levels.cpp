@@ -10,12 +10,22 @@ namespace {
 constexpr float release_seconds = 0.1f;
 }
 
-peak_limiter::peak_limiter(int frequency, int channels)
+float volume_gain(int percent) {
+    return static_cast<float>(std::clamp(percent, 0, 100)) / 100;
+}
+
+peak_limiter::peak_limiter(int frequency, int channels, float volume)
     : channels_(static_cast<std::size_t>(std::max(channels, 1))),
+      volume_(volume),
       release_(std::exp(-1.0f / (release_seconds * static_cast<float>(std::max(frequency, 1))))) {}
 
 void peak_limiter::process(float* samples, std::size_t count) {
     const std::size_t width = channels_;
+    if (volume_ != 1) {
+        for (std::size_t at = 0; at < count; ++at) {
+            samples[at] *= volume_;
+        }
+    }
     for (std::size_t at = 0; at + width <= count; at += width) {
         float peak = 0;
         for (std::size_t c = 0; c < width; ++c) {

@@ -14,16 +14,21 @@ inline constexpr int channel_volume = 25;
 // No sample leaves the mix above -1 dBFS, whatever piles up (a blast repeated in 30 frames).
 inline constexpr float mix_ceiling = 0.891f;
 
+// The player's volume (0 to 100 percent) as a gain on the amplitude: 30 is about -10 dB.
+float volume_gain(int percent);
+
 // A peak limiter for interleaved float samples: the gain drops at once when the mix would
 // pass the ceiling and comes back over about a tenth of a second. A mix that stays under the
-// ceiling passes through unchanged.
+// ceiling passes through unchanged. The player's volume is applied first, so that no setting
+// can take the mix past the ceiling.
 class peak_limiter {
   public:
-    peak_limiter(int frequency, int channels);
+    peak_limiter(int frequency, int channels, float volume = 1);
     void process(float* samples, std::size_t count);
 
   private:
     std::size_t channels_;
+    float volume_;
     float release_;        // how much of the held peak is kept from one frame to the next
     float held_peak_ = 0;  // the loudest recent frame, fading at the release rate
 };

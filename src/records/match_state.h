@@ -1,6 +1,8 @@
 // The shared match state: settings, both players, the cursor and the warning slot.
 #pragma once
 
+#include <string_view>
+
 #include "platform/media.h"
 #include "records/tiles.h"
 
@@ -14,6 +16,7 @@ struct settings_record {
     game_turn turn = game_turn::player_1;
     bool paused = false;
     bool is_enemy_message = false;
+    std::string_view enemy_words;  // what the last enemy message said, for the captions
     bool disable_messages = true;
     bool in_menu = true;
     bool game_over = false;

@@ -1,6 +1,7 @@
 // The battle screen: keys, the end-of-match checks, drawing, the combat step and the counters.
 #include "shell/battle_frame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/computer_board.h"
@@ -14,12 +15,14 @@
 #include "records/tool_table.h"
 #include "shell/battle_keys.h"
 #include "shell/screen_events.h"
+#include "shell/start_up.h"
 
 namespace korvanth {
 
 std::optional<int> current_cost;
 std::vector<defense_unit> defense_units;
 int radar_units = 0;
+bool show_captions = false;
 
 namespace {
 
@@ -220,6 +223,23 @@ void draw_pause_banner() {
     }
 }
 
+// The caption's line: between the two boards, under the banner.
+constexpr double caption_y = 392;
+constexpr int caption_shadow = 2;
+
+// The enemy's words while its message runs, white on a black shadow so that they read over
+// the water and the boards alike.
+void draw_captions() {
+    if (!show_captions || !game_settings.is_enemy_message || game_settings.enemy_words.empty()) {
+        return;
+    }
+    const std::string words(game_settings.enemy_words);
+    const image* line = media_layer().render_text(assets.font, words, white);
+    const double x = std::max(0, (window_width - line->width) / 2);
+    draw_text(assets.font, words, black, x + caption_shadow, caption_y + caption_shadow);
+    media_layer().draw(line, x, caption_y);
+}
+
 void computer_upgrade() {
     computer_build(player_2.map, player_2.funds);
 }
@@ -258,6 +278,7 @@ void battle_frame() {
     draw_warning();
     attack_countdown();
     draw_pause_banner();
+    draw_captions();
     computer_upgrade();
     win_test();
 }

@@ -15,6 +15,10 @@ extern std::optional<int> current_cost;
 extern std::vector<defense_unit> defense_units;
 extern int radar_units;
 
+// Whether the enemy messages' words are shown while they run (--captions): how the player
+// wants the screen, not part of the match, so no reset touches it.
+extern bool show_captions;
+
 // One frame of the battle screen, everything but presenting it.
 // in and out: mode, turn, paused, funds, scores, time, round; sounds: every effect of combat
 void battle_frame();

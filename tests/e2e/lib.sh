@@ -101,6 +101,9 @@ fail() {
 }
 
 GAME_AUDIO=dummy
+# The game reads the player's settings file: the tests give it a folder of their own.
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+SETTINGS_FILE="$XDG_CONFIG_HOME/korvanth/korvanth.conf"
 
 start_game() {
     local dir="${1:-$KORVANTH_ROOT}"

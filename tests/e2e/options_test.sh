@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command line. A window made wider keeps the picture's shape, centred; --scale 2 doubles
 # the window and every pixel of its picture; --mute plays where no audio driver can start, and
-# --data finds the assets from any working directory; --help and --version answer on stdout; a
-# bad option is refused with status 2 before any window opens.
+# --data finds the assets from any working directory; the settings file sets options under the
+# command line; --help and --version answer on stdout; a bad option or settings line is refused
+# with status 2 before any window opens.
 source "$(dirname "$0")/lib.sh"
 
 plain="$E2E_TMP/plain.png"
@@ -47,12 +48,22 @@ poll_window 10 "the plain picture doubled" shows "$plain" 2% -sample 50%
 close_window
 wait_for_exit 0 5
 
+# --scale 8 would be 6800 x 6000: the largest scale that fits the 1920 x 1600 screen is 2.
+start_game "$KORVANTH_ROOT" --scale 8
+wait_for_window
+[[ "$(window_size)" == "1700x1500" ]] || fail "--scale 8: window is $(window_size), not 1700x1500"
+[[ "$(cat "$GAME_ERR")" == "korvanth: --scale 8 does not fit the screen's usable 1920 x 1600: the window opens at 1700 x 1500" ]] ||
+    fail "--scale 8: stderr is '$(cat "$GAME_ERR")'"
+close_window
+wait_for_exit 0 5
+
 # A driver that does not exist: the game cannot start its audio...
 GAME_AUDIO=no-such-driver
 start_game
 wait_for_exit 1 10
-grep -q "^korvanth: SDL_Init: .*no-such-driver" "$GAME_ERR" ||
-    fail "without --mute the missing audio driver should stop the game"
+[[ "$(wc -l <"$GAME_ERR")" == 1 ]] &&
+    grep -q "^korvanth: no audio device could be opened (SDL_Init: .*no-such-driver.*); --mute plays without sound$" "$GAME_ERR" ||
+    fail "without --mute the missing audio driver should stop the game with one line naming --mute: $(cat "$GAME_ERR")"
 # ...unless it is muted. Started from /, it finds its assets through --data.
 start_game / --mute --data "$KORVANTH_ROOT"
 wait_for_window
@@ -65,6 +76,28 @@ close_window
 wait_for_exit 0 5
 [[ ! -s "$GAME_ERR" ]] || fail "--mute: the game wrote to stderr"
 GAME_AUDIO=dummy
+
+# The settings file: its scale opens the window, the command line wins, a bad line stops the
+# game before any window opens.
+mkdir -p "$(dirname "$SETTINGS_FILE")"
+printf '# mine\nscale 2\nvolume 60\n' >"$SETTINGS_FILE"
+start_game
+wait_for_window
+[[ "$(window_size)" == "1700x1500" ]] || fail "settings scale 2: window is $(window_size)"
+close_window
+wait_for_exit 0 5
+start_game "$KORVANTH_ROOT" --scale 1
+wait_for_window
+[[ "$(window_size)" == "850x750" ]] || fail "--scale 1 over the file: window is $(window_size)"
+close_window
+wait_for_exit 0 5
+printf 'scale 2\nvolume loud\n' >"$SETTINGS_FILE"
+start_game
+wait_for_exit 2 5
+[[ "$(cat "$GAME_ERR")" == "korvanth: $SETTINGS_FILE:2: --volume wants a whole number from 0 to 100, not 'loud'" ]] ||
+    fail "a bad settings line: stderr is '$(cat "$GAME_ERR")'"
+[[ "$(spy_count window)" == 0 ]] || fail "a bad settings line: a window was opened"
+rm "$SETTINGS_FILE"
 
 start_game "$KORVANTH_ROOT" --bogus
 wait_for_exit 2 5
@@ -82,7 +115,7 @@ wait_for_exit 2 5
 start_game "$KORVANTH_ROOT" --help
 wait_for_exit 0 5
 head -n 1 "$GAME_OUT" | grep -q '^Usage: korvanth ' || fail "--help: no usage on stdout"
-for option in --scale --fullscreen --mute --data --help --version; do
+for option in --scale --fullscreen --mute --volume --captions --data --help --version; do
     grep -q "^  $option" "$GAME_OUT" || fail "--help does not list $option"
 done
 [[ ! -s "$GAME_ERR" ]] || fail "--help wrote to stderr"

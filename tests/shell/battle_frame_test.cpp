@@ -7,6 +7,7 @@
 
 #include "board/layouts.h"
 #include "combat/missile.h"
+#include "opponent/enemy_messages.h"
 #include "records/catalogue.h"
 #include "records/frame_counters.h"
 #include "records/match_state.h"
@@ -163,6 +164,53 @@ TEST_F(BattleFrame, TextsFollowTheState) {
         EXPECT_TRUE(logged(log, c.shown));
         EXPECT_FALSE(logged(log, c.not_shown));
     }
+}
+
+TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
+    // The frame of an enemy message, with and without --captions.
+    std::vector<std::string> logs[2];
+    for (const bool captions : {false, true}) {
+        fresh_battle();
+        game_settings.disable_messages = false;
+        enemy_message("enemy-message-no-quarter.wav");
+        show_captions = captions;
+        fake.clear();
+        battle_frame();
+        logs[captions] = screen_log(fake);
+    }
+    show_captions = false;
+
+    const std::string words = "You dare strike my homeland? Then expect no quarter!";
+    const int x = (window_width - static_cast<int>(words.size()) * fake.width_per_character) / 2;
+    const std::vector<std::string> caption = {
+        "'" + words + "' 30 0,0,0 @" + std::to_string(x + 2) + ",394",
+        "'" + words + "' 30 255,255,255 @" + std::to_string(x) + ",392",
+    };
+    // On top of everything else, after the banner; without the option the frame is untouched.
+    std::vector<std::string> expected = logs[false];
+    expected.insert(expected.end(), caption.begin(), caption.end());
+    EXPECT_EQ(logs[true], expected);
+    EXPECT_TRUE(logged(logs[false], "'ENEMY MESSAGE' 80 255,255,255 @100,280"));
+
+    // The words go with the message's pause.
+    show_captions = true;
+    enemy_message_timer = enemy_message_limit - 1;
+    fake.clear();
+    battle_frame();
+    show_captions = false;
+    EXPECT_FALSE(logged(screen_log(fake), caption[1]));
+}
+
+TEST(EnemyWords, EveryRecordingHasItsLine) {
+    for (const char* file :
+         {"enemy-message-best-aas.wav", "enemy-message-pass-your-aas.wav",
+          "enemy-message-how-fun-is-hardball.wav", "enemy-message-no-quarter.wav"}) {
+        SCOPED_TRACE(file);
+        EXPECT_GT(enemy_words_of(file).size(), 10u);
+    }
+    EXPECT_EQ(enemy_words_of("enemy-message-how-fun-is-hardball.wav"),
+              "Direct hit! How fun is hardball now, commander?");
+    EXPECT_TRUE(enemy_words_of("no-such.wav").empty());
 }
 
 struct cost_case {

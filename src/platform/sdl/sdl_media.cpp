@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_coverage.h"
 #include "platform/sdl/sdl_gl_probe.h"
 #include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_screen.h"
 
 #include <SDL.h>
@@ -11,7 +12,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -142,6 +145,29 @@ key key_of(SDL_Keycode code) {
     throw media_error(what + ": " + library_error);
 }
 
+// Keys that belong to the window, not to the game: the rules never see them.
+enum class window_key { none, keys_card, full_screen };
+
+window_key window_key_of(const SDL_Keysym& pressed) {
+    if (pressed.sym == SDLK_F1) {
+        return window_key::keys_card;
+    }
+    if (pressed.sym == SDLK_F11 || (pressed.sym == SDLK_RETURN && (pressed.mod & KMOD_ALT) != 0)) {
+        return window_key::full_screen;
+    }
+    return window_key::none;
+}
+
+// The largest whole scale up to `wanted` at which width x height fits in `room`; 0 when not
+// even the plain size does.
+int largest_fitting_scale(int wanted, int width, int height, const SDL_Rect& room) {
+    int scale = wanted;
+    while (scale > 0 && (width * scale > room.w || height * scale > room.h)) {
+        --scale;
+    }
+    return scale;
+}
+
 // The renderer for the window: the player's SDL_RENDER_DRIVER when set; OpenGL with vertical
 // sync where the machine draws it on a graphics card; else SDL's software renderer writing
 // straight to the window, which beats OpenGL drawn in software by a wide margin in time and
@@ -170,10 +196,16 @@ struct sdl_media::state {
     bool image_started = false;
     bool text_started = false;
     sdl_mixer mixer;
+    sdl_pads pads;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool dummy_video = false;
+    int scale = 1;  // the window's, at opening
+    // Smooth at a scale that is not whole, where pixels would otherwise double unevenly.
+    SDL_ScaleMode scale_mode = SDL_ScaleModeNearest;
+    SDL_Texture* card = nullptr;  // the keys card
+    bool card_shown = false;
     Uint32 opaque_format = SDL_PIXELFORMAT_RGB888;  // the window's, when it has one without alpha
     bool drawing = true;                            // false while a frame is run but not shown
     int waited_ms = 0;
@@ -218,7 +250,61 @@ struct sdl_media::state {
         if (p.texture == nullptr) {
             fail(p.name, SDL_GetError());
         }
+        scale_textures(p);
     }
+
+    void scale_textures(const picture& p) const {
+        for (SDL_Texture* t : {p.texture, p.core_texture, p.flat_texture}) {
+            if (t != nullptr) {
+                SDL_SetTextureScaleMode(t, scale_mode);
+            }
+        }
+    }
+
+    // After the window changed size: crisp at a whole scale, smooth at any other.
+    void choose_scale_mode() {
+        float x_scale = 1;
+        float y_scale = 1;
+        SDL_RenderGetScale(renderer, &x_scale, &y_scale);
+        const float factor = std::min(x_scale, y_scale);
+        const SDL_ScaleMode mode =
+            factor == std::floor(factor) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (mode == scale_mode) {
+            return;
+        }
+        scale_mode = mode;
+        for (const auto& p : pictures) {
+            scale_textures(*p);
+        }
+        for (const auto& [words, text] : texts) {
+            if (text.pixels) {
+                scale_textures(*text.pixels);
+            }
+        }
+        if (card != nullptr) {
+            SDL_SetTextureScaleMode(card, scale_mode);
+        }
+    }
+
+    void toggle_full_screen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        screen.watch();
+        choose_scale_mode();
+    }
+
+    // The card goes over the finished frame, centred. The cells under it no longer hold what
+    // they think, so they forget it, and the next frame is drawn whole.
+    void draw_card() {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(card, nullptr, nullptr, &w, &h);
+        const SDL_Rect where{(screen_width - w) / 2, (screen_height - h) / 2, w, h};
+        SDL_RenderCopy(renderer, card, nullptr, &where);
+        screen.watch();
+    }
+    int screen_width = 0;
+    int screen_height = 0;
 
     // The picture's visible box blended on the fill colour, as an opaque texture: where the
     // screen shows only that colour, copying it gives the pixels of blending the picture, and
@@ -285,8 +371,8 @@ sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) 
     state_->settings = settings;
     const bool mute = settings.mute;
     try {
-        const Uint32 parts = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (mute ? 0 : SDL_INIT_AUDIO);
-        if (SDL_Init(parts) != 0) {
+        // Audio starts with the mixer, which tells a missing sound device apart.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
             fail("SDL_Init", SDL_GetError());
         }
         state_->sdl_started = true;
@@ -302,7 +388,7 @@ sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) 
         if (mute) {
             return;
         }
-        state_->mixer.open();
+        state_->mixer.open(settings.volume);
     } catch (...) {
         shut_down();
         throw;
@@ -373,11 +459,38 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     const sdl_settings& wanted = state_->settings;
     const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                          (wanted.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    state_->window =
-        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         width * wanted.scale, height * wanted.scale, flags);
+    // The first window fits the desktop's usable area: the largest whole scale that does, or
+    // the plain picture made smaller on a screen smaller than that.
+    int window_width = width * wanted.scale;
+    int window_height = height * wanted.scale;
+    state_->scale = wanted.scale;
+    if (SDL_Rect room{}; !wanted.fullscreen && SDL_GetDisplayUsableBounds(0, &room) == 0 &&
+                         room.w > 0 && room.h > 0) {
+        const int scale = largest_fitting_scale(wanted.scale, width, height, room);
+        if (scale < wanted.scale) {
+            const double fit =
+                std::min(static_cast<double>(room.w) / width, static_cast<double>(room.h) / height);
+            state_->scale = std::max(scale, 1);
+            window_width = scale > 0 ? width * scale : static_cast<int>(width * fit);
+            window_height = scale > 0 ? height * scale : static_cast<int>(height * fit);
+            std::fprintf(stderr,
+                         "korvanth: --scale %d does not fit the screen's usable %d x %d: the "
+                         "window opens at %d x %d\n",
+                         wanted.scale, room.w, room.h, window_width, window_height);
+        }
+    }
+    state_->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, window_width, window_height, flags);
     if (state_->window == nullptr) {
         fail("SDL_CreateWindow", SDL_GetError());
+    }
+    if (!wanted.icon_path.empty()) {
+        SDL_Surface* icon = IMG_Load(wanted.icon_path.c_str());
+        if (icon == nullptr) {
+            fail(wanted.icon_path, IMG_GetError());
+        }
+        SDL_SetWindowIcon(state_->window, icon);
+        SDL_FreeSurface(icon);
     }
     state_->renderer = cheapest_renderer(state_->window, state_->probe);
     if (state_->renderer == nullptr) {
@@ -398,6 +511,15 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
         fail("SDL_RenderSetLogicalSize", SDL_GetError());
     }
     state_->screen.attach(state_->renderer, width, height, state_->opaque_format);
+    state_->screen_width = width;
+    state_->screen_height = height;
+    if (!wanted.card_path.empty()) {
+        state_->card = IMG_LoadTexture(state_->renderer, wanted.card_path.c_str());
+        if (state_->card == nullptr) {
+            fail(wanted.card_path, IMG_GetError());
+        }
+    }
+    state_->choose_scale_mode();
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
             state_->make_texture(*pixels);
@@ -423,6 +545,9 @@ std::vector<input_event> sdl_media::take_events() {
                 if (event.key.repeat != 0) {
                     break;  // the game's own repeat setting decides, not the system's
                 }
+                if (window_key_pressed(event.key.keysym)) {
+                    break;
+                }
                 events.push_back(
                     {.type = input_event::kind::key_press, .key = key_of(event.key.keysym.sym)});
                 state_->held = event.key.keysym.sym;
@@ -439,13 +564,38 @@ std::vector<input_event> sdl_media::take_events() {
                     state_->held.reset();
                 }
                 state_->screen.watch();
+                state_->choose_scale_mode();
                 break;
             default:
+                state_->pads.take(event, events);
                 break;
         }
     }
     state_->repeat_held_key(events);
     return events;
+}
+
+// F1 shows and hides the keys card (Escape hides it too); F11 and Alt+Return switch between
+// the window and full screen. None of them reaches the game.
+bool sdl_media::window_key_pressed(const SDL_Keysym& pressed) {
+    state& s = *state_;
+    switch (window_key_of(pressed)) {
+        case window_key::keys_card:
+            s.card_shown = s.card != nullptr && !s.card_shown;
+            s.screen.watch();
+            return true;
+        case window_key::full_screen:
+            s.toggle_full_screen();
+            return true;
+        case window_key::none:
+            if (s.card_shown && pressed.sym == SDLK_ESCAPE) {
+                s.card_shown = false;
+                s.screen.watch();
+                return true;
+            }
+            return false;
+    }
+    return false;
 }
 
 void sdl_media::fill(colour c) {
@@ -535,6 +685,9 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
 void sdl_media::present() {
     if (state_->renderer != nullptr && state_->drawing) {
         state_->screen.finish();
+        if (state_->card_shown) {
+            state_->draw_card();
+        }
         SDL_RenderPresent(state_->renderer);
     }
     state_->forget_old_texts();
@@ -582,6 +735,14 @@ std::string sdl_media::renderer_name() const {
     return info.name;
 }
 
+bool sdl_media::card_shown() const {
+    return state_->card_shown;
+}
+
+int sdl_media::window_scale() const {
+    return state_->scale;
+}
+
 int sdl_media::live_samples() const {
     return state_->mixer.live_samples();
 }
@@ -589,6 +750,7 @@ int sdl_media::live_samples() const {
 void sdl_media::shut_down() {
     state& s = *state_;
     s.mixer.close();
+    s.pads.close();
     for (const auto& face : s.fonts) {
         TTF_CloseFont(face->face);
     }
@@ -602,6 +764,11 @@ void sdl_media::shut_down() {
     s.images.clear();
     s.pictures.clear();
     s.screen.detach();
+    if (s.card != nullptr) {
+        SDL_DestroyTexture(s.card);
+        s.card = nullptr;
+    }
+    s.card_shown = false;
     if (s.renderer != nullptr) {
         SDL_DestroyRenderer(s.renderer);
         s.renderer = nullptr;

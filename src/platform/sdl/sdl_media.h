@@ -2,8 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/media.h"
+
+struct SDL_Keysym;
 
 namespace korvanth {
 
@@ -12,6 +15,9 @@ struct sdl_settings {
     int scale = 1;            // the window is scale times the size the game asks for
     bool fullscreen = false;  // the desktop's whole screen instead
     bool mute = false;        // no audio device at all; sounds and messages are not played
+    int volume = 100;         // percent, effects and voices together
+    std::string icon_path;    // the window's icon; none when empty
+    std::string card_path;    // the keys card that F1 shows; none when empty
 };
 
 class sdl_media : public media {
@@ -53,8 +59,15 @@ class sdl_media : public media {
     int take_waited_ms();
     // The renderer in use ("software", "opengl", ...).
     std::string renderer_name() const;
+    // Whether F1's keys card is over the picture.
+    bool card_shown() const;
+    // The scale the window was opened at: --scale, or less where the screen is smaller.
+    int window_scale() const;
 
   private:
+    // A key of the window's own, handled here; false for one that goes to the game.
+    bool window_key_pressed(const SDL_Keysym& pressed);
+
     struct state;
     std::unique_ptr<state> state_;
 };

@@ -16,6 +16,12 @@ constexpr int mixer_chunk_size = 1024;
     throw media_error(what + ": " + library_error);
 }
 
+// The one line a player without a sound device sees: what failed, and the way round it.
+[[noreturn]] void no_device(const std::string& what, const char* library_error) {
+    throw media_error("no audio device could be opened (" + what + ": " + library_error +
+                      "); --mute plays without sound");
+}
+
 // The mixer's last step on the audio thread: hold the float mix under the ceiling.
 void limit_mix(void* limiter, Uint8* stream, int bytes) {
     static_cast<peak_limiter*>(limiter)->process(reinterpret_cast<float*>(stream),
@@ -62,11 +68,15 @@ sdl_mixer::~sdl_mixer() {
     close();
 }
 
-void sdl_mixer::open() {
+void sdl_mixer::open(int volume) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        no_device("SDL_Init", SDL_GetError());
+    }
+    audio_started_ = true;
     // Float samples: channels add up without clipping, and the limiter has the last word.
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS,
                       mixer_chunk_size) != 0) {
-        fail("Mix_OpenAudio", Mix_GetError());
+        no_device("Mix_OpenAudio", Mix_GetError());
     }
     open_ = true;
     Mix_AllocateChannels(mixer_channels);
@@ -75,7 +85,7 @@ void sdl_mixer::open() {
     Uint16 format = 0;
     int channels = MIX_DEFAULT_CHANNELS;
     Mix_QuerySpec(&frequency, &format, &channels);
-    limiter_.emplace(frequency, channels);
+    limiter_.emplace(frequency, channels, volume_gain(volume));
     Mix_SetPostMix(limit_mix, &*limiter_);
 }
 
@@ -92,6 +102,10 @@ void sdl_mixer::close() {
         Mix_CloseAudio();
         Mix_Quit();
         open_ = false;
+    }
+    if (audio_started_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_started_ = false;
     }
     files_.clear();
     effects_.clear();

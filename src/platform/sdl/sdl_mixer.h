@@ -22,8 +22,9 @@ class sdl_mixer {
     sdl_mixer(const sdl_mixer&) = delete;
     sdl_mixer& operator=(const sdl_mixer&) = delete;
 
-    // Opens the audio device (SDL's audio must be started). Throws media_error.
-    void open();
+    // Opens the audio device and plays at `volume` percent. Throws media_error, which names
+    // --mute when no device could be opened.
+    void open(int volume);
     // Stops every sound and frees every sample; safe to call more than once.
     void close();
 
@@ -44,6 +45,7 @@ class sdl_mixer {
         int channel = -1;
     };
 
+    bool audio_started_ = false;  // SDL's audio, started for the device and stopped with it
     bool open_ = false;
     std::optional<peak_limiter> limiter_;
     std::vector<std::unique_ptr<effect>> effects_;

@@ -88,8 +88,9 @@ TEST(Mix, TheWorstPileUpOfOneFrameStaysUnderTheCeilingUntouchedByTheLimiter) {
     EXPECT_TRUE(limited == worst) << "the limiter changed a pile-up that needed no limiting";
 }
 
-// The real backend playing `effect` on `copies` channels at once; its output as floats.
-std::vector<float> backend_output(const std::string& effect, int copies) {
+// The real backend playing `effect` on `copies` channels at once at `volume` percent; its
+// output as floats.
+std::vector<float> backend_output(const std::string& effect, int copies, int volume = 100) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("korvanth-mix-" + std::to_string(getpid()) + ".raw");
     const char* driver_before = std::getenv("SDL_AUDIODRIVER");
@@ -98,7 +99,7 @@ std::vector<float> backend_output(const std::string& effect, int copies) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
-        sdl_media media;
+        sdl_media media(sdl_settings{.volume = volume});
         const sound* played = media.load_sound(effect);
         for (int i = 0; i < copies; ++i) {
             media.play(played);
@@ -135,6 +136,26 @@ TEST(Mix, TheBackendPlaysOneEffectAtChannelVolumeAndHoldsAFullPileUpUnderTheCeil
     const float peak = peak_of(pile_up);
     EXPECT_LE(peak, mix_ceiling * 1.0001f) << "peaks at " << dbfs(peak) << " dBFS";
     EXPECT_GT(peak, 0.8f * mix_ceiling) << "the pile-up reaches the ceiling";
+}
+
+TEST(Mix, TheVolumeLowersTheMixBeforeTheLimiter) {
+    const float full = peak_of(backend_output(blast, 1));
+    const float thirty = peak_of(backend_output(blast, 1, 30));
+    ASSERT_GT(full, 0);
+    ASSERT_GT(thirty, 0);
+    RecordProperty("volume_30_db", std::to_string(dbfs(thirty) - dbfs(full)));
+    EXPECT_NEAR(dbfs(thirty) - dbfs(full), -10.46, 0.1);
+    EXPECT_EQ(peak_of(backend_output(blast, 1, 0)), 0) << "volume 0 is silence";
+
+    // The limiter still has the last word: a pile-up at any volume stays under the ceiling.
+    std::vector<float> loud(4410, 3.0f);
+    peak_limiter(44100, 1, volume_gain(100)).process(loud.data(), loud.size());
+    EXPECT_LE(peak_of(loud), mix_ceiling);
+    // 3.0 at 30 percent is 0.9, just over the ceiling: held at the ceiling, not lowered to
+    // 30 percent of it as a volume after the limiter would.
+    std::vector<float> quiet(4410, 3.0f);
+    peak_limiter(44100, 1, volume_gain(30)).process(quiet.data(), quiet.size());
+    EXPECT_NEAR(peak_of(quiet), mix_ceiling, 0.001f);
 }
 
 }  // namespace

@@ -33,8 +33,17 @@ class mute_test : public ::testing::Test {
     std::string saved_driver_;
 };
 
-TEST_F(mute_test, plain_start_fails_without_an_audio_driver) {
-    EXPECT_THROW(sdl_media{}, media_error);
+TEST_F(mute_test, plain_start_fails_without_an_audio_driver_and_names_the_way_round) {
+    try {
+        sdl_media sdl;
+        ADD_FAILURE() << "started without an audio driver";
+    } catch (const media_error& failure) {
+        const std::string line = failure.what();
+        EXPECT_EQ(line.rfind("no audio device could be opened (SDL_Init: ", 0), 0u) << line;
+        EXPECT_NE(line.find("no-such-driver"), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with("); --mute plays without sound")) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
 }
 
 TEST_F(mute_test, muted_start_opens_no_audio_and_plays_nothing) {

@@ -1,0 +1,262 @@
+// A game controller through the real SDL backend, played by SDL's virtual joystick: its buttons
+// and stick become the game's keys, it may come and go at any time, and a game played with it
+// ends on the same picture as the same game played with the keys. The window's own keys (F1,
+// F11, Alt+Return) never reach the game. Runs from the repository root with the dummy drivers.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/sdl/sdl_media.h"
+#include "records/catalogue.h"
+#include "records/match_state.h"
+#include "shell/frame_loop.h"
+#include "shell/start_up.h"
+
+namespace korvanth::tests {
+namespace {
+
+// A controller with every standard button and axis, in SDL's own order.
+class VirtualPad {
+  public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "KORVANTH test pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index_, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index_);
+        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+    }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    void button(SDL_GameControllerButton b, bool down) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0), 0) << SDL_GetError();
+        SDL_JoystickUpdate();
+    }
+    void tap(SDL_GameControllerButton b) {
+        button(b, true);
+        button(b, false);
+    }
+    void axis(SDL_GameControllerAxis a, Sint16 value) {
+        ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, a, value), 0) << SDL_GetError();
+        SDL_JoystickUpdate();
+    }
+    void unplug() {
+        if (joystick_ != nullptr) {
+            SDL_JoystickClose(joystick_);
+            SDL_JoystickDetachVirtual(index_);
+            joystick_ = nullptr;
+        }
+    }
+
+  private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+// SDL hands controller input only to a window with the keyboard focus, which the dummy
+// driver's window never has; the tests take it without.
+struct InputWithoutFocus {
+    InputWithoutFocus() { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); }
+};
+
+class Pads : public ::testing::Test {
+  protected:
+    Pads() {
+        sdl.open_window(850, 750, "KORVANTH");
+        pad.emplace();
+        EXPECT_TRUE(presses().empty()) << "plugging in is no key";
+    }
+    ~Pads() override {
+        pad.reset();
+        sdl.shut_down();
+    }
+
+    std::vector<key> presses() {
+        std::vector<key> keys;
+        for (const input_event& e : sdl.take_events()) {
+            EXPECT_EQ(e.type, input_event::kind::key_press);
+            keys.push_back(e.key);
+        }
+        return keys;
+    }
+
+    InputWithoutFocus without_focus;
+    sdl_media sdl;
+    std::optional<VirtualPad> pad;
+};
+
+TEST_F(Pads, ButtonsBecomeTheGamesKeys) {
+    const std::pair<SDL_GameControllerButton, key> table[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, key::left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, key::right},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, key::up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, key::down},
+        {SDL_CONTROLLER_BUTTON_A, key::z},
+        {SDL_CONTROLLER_BUTTON_B, key::escape},
+        {SDL_CONTROLLER_BUTTON_X, key::b},
+        {SDL_CONTROLLER_BUTTON_Y, key::r},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, key::comma},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, key::period},
+        {SDL_CONTROLLER_BUTTON_START, key::p},
+        {SDL_CONTROLLER_BUTTON_BACK, key::enter},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, key::one},
+    };
+    std::vector<key> expected;
+    for (const auto& [button, k] : table) {
+        pad->tap(button);
+        expected.push_back(k);
+    }
+    // Buttons the game does not use give nothing, not even "other".
+    pad->tap(SDL_CONTROLLER_BUTTON_GUIDE);
+    pad->tap(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    EXPECT_EQ(presses(), expected);
+
+    // A held button is one press: the game repeats no key.
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(presses(), std::vector<key>{key::z});
+    SDL_Delay(50);
+    EXPECT_TRUE(presses().empty());
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+}
+
+TEST_F(Pads, TheLeftStickIsTheArrowsPastItsDeadZone) {
+    const std::pair<Sint16, std::vector<key>> across[] = {
+        {12000, {}},            // inside the dead zone
+        {20000, {key::right}},  // past half way: one press
+        {32767, {}},            // further is the same push
+        {10000, {}},            // easing back, not yet let go
+        {20000, {}},            // so no second press
+        {0, {}},                // let go
+        {20000, {key::right}},  // a new push
+        {-32768, {key::left}},  // straight across to the other side
+        {-3000, {}},            //
+        {-32768, {key::left}},  //
+    };
+    for (const auto& [value, keys] : across) {
+        SCOPED_TRACE(value);
+        pad->axis(SDL_CONTROLLER_AXIS_LEFTX, value);
+        EXPECT_EQ(presses(), keys);
+    }
+    pad->axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);
+    EXPECT_EQ(presses(), std::vector<key>{key::up});
+    pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 20000);
+    EXPECT_EQ(presses(), std::vector<key>{key::down});
+    // The right stick and the triggers do nothing.
+    pad->axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    EXPECT_TRUE(presses().empty());
+}
+
+TEST_F(Pads, AControllerMayBePulledOutAndPluggedInAgain) {
+    pad->axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    EXPECT_EQ(presses(), std::vector<key>{key::right});
+    pad.reset();  // pulled out with the stick pushed
+    EXPECT_TRUE(presses().empty());
+    pad.emplace();
+    EXPECT_TRUE(presses().empty());
+    pad->tap(SDL_CONTROLLER_BUTTON_A);
+    pad->axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);  // a fresh stick: the old push is gone
+    EXPECT_EQ(presses(), (std::vector<key>{key::z, key::right}));
+}
+
+void push_key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+}
+
+TEST_F(Pads, TheWindowsKeysNeverReachTheGame) {
+    push_key(SDLK_F1);
+    push_key(SDLK_F11);
+    push_key(SDLK_RETURN, KMOD_LALT);
+    push_key(SDLK_F11);
+    push_key(SDLK_RETURN, KMOD_RALT);
+    push_key(SDLK_RETURN);
+    EXPECT_EQ(presses(), std::vector<key>{key::enter});
+}
+
+// The window's pixels, as they were presented.
+std::vector<Uint32> window_picture() {
+    for (Uint32 id = 1; id < 16; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            const SDL_Surface* s = SDL_GetWindowSurface(window);
+            std::vector<Uint32> pixels(static_cast<std::size_t>(s->w) * s->h);
+            for (int y = 0; y < s->h; ++y) {
+                std::memcpy(&pixels[static_cast<std::size_t>(y) * s->w],
+                            static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                            static_cast<std::size_t>(s->w) * 4);
+            }
+            return pixels;
+        }
+    }
+    ADD_FAILURE() << "no window";
+    return {};
+}
+
+// A game from the title screen into battle, to a missile in flight: the inputs of each frame
+// given by `press` (for frame n), then frames to let it fly. The final picture.
+template <class Press>
+std::vector<Uint32> play_first_missile(sdl_media& sdl, Press press) {
+    seed_random(20261217);
+    set_media_layer(&sdl);
+    start_up(sdl);
+    run_frame();  // the title, whose events open a controller plugged in before the game
+    for (int frame = 0; frame < 6; ++frame) {
+        press(frame);
+        run_frame();
+    }
+    EXPECT_EQ(game_settings.mode, game_mode::attack_launch) << "the missile is flying";
+    for (int frame = 0; frame < 200; ++frame) {
+        run_frame();
+    }
+    return window_picture();
+}
+
+TEST(PadGame, AControllerFiresTheFirstMissileAsTheKeysDo) {
+    // Return (Back) on the title, ", ," (LB LB) to the attack tool, then z z z (A A A): the
+    // attack, the launcher under the cursor and the target the cursor jumped to.
+    std::vector<Uint32> with_keys;
+    {
+        sdl_media sdl;
+        const SDL_Keycode keys[] = {SDLK_RETURN, SDLK_COMMA, SDLK_COMMA, SDLK_z, SDLK_z, SDLK_z};
+        with_keys = play_first_missile(sdl, [&](int frame) { push_key(keys[frame]); });
+        sdl.shut_down();
+    }
+    std::vector<Uint32> with_pad;
+    {
+        const InputWithoutFocus without_focus;
+        sdl_media sdl;
+        VirtualPad pad;
+        const SDL_GameControllerButton buttons[] = {SDL_CONTROLLER_BUTTON_BACK,
+                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                    SDL_CONTROLLER_BUTTON_A,
+                                                    SDL_CONTROLLER_BUTTON_A,
+                                                    SDL_CONTROLLER_BUTTON_A};
+        with_pad = play_first_missile(sdl, [&](int frame) { pad.tap(buttons[frame]); });
+        pad.unplug();
+        sdl.shut_down();
+    }
+    ASSERT_FALSE(with_keys.empty());
+    EXPECT_TRUE(with_pad == with_keys) << "the same game ends on another picture";
+}
+
+}  // namespace
+}  // namespace korvanth::tests

@@ -1,0 +1,135 @@
+// The player's settings file: options one a line in the command line's words, read onto the
+// plain options; a bad line is refused with the file and line before anything starts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "options.h"
+
+namespace korvanth::tests {
+namespace {
+
+using outcome = parsed_options::outcome;
+
+class SettingsFile : public ::testing::Test {
+  protected:
+    SettingsFile()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("korvanth-settings-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder_);
+    }
+    ~SettingsFile() override { std::filesystem::remove_all(folder_); }
+
+    std::string write(const std::string& text) {
+        std::ofstream(path(), std::ios::binary) << text;
+        return path();
+    }
+    std::string path() const { return (folder_ / "korvanth.conf").string(); }
+
+    std::filesystem::path folder_;
+};
+
+struct read_case {
+    const char* text;
+    options expected;
+};
+
+TEST_F(SettingsFile, LinesInTheCommandLinesWordsSetTheOptions) {
+    const read_case cases[] = {
+        {"", {}},
+        {"scale 2\n", {.scale = 2}},
+        {"# mine\n\n  mute  \nvolume 60\ncaptions\nfullscreen",
+         {.fullscreen = true, .mute = true, .volume = 60, .captions = true}},
+        {"scale 2\r\nscale\t3\r\n", {.scale = 3}},  // written on Windows; the last one wins
+        {"--volume 5\nvolume=7\n", {.volume = 7}},
+    };
+    for (const read_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const parsed_options read = read_settings_file(write(c.text));
+        ASSERT_EQ(read.what, outcome::play) << read.problem;
+        EXPECT_EQ(read.chosen.scale, c.expected.scale);
+        EXPECT_EQ(read.chosen.fullscreen, c.expected.fullscreen);
+        EXPECT_EQ(read.chosen.mute, c.expected.mute);
+        EXPECT_EQ(read.chosen.volume, c.expected.volume);
+        EXPECT_EQ(read.chosen.captions, c.expected.captions);
+    }
+}
+
+TEST_F(SettingsFile, ABadLineIsNamedByFileAndLine) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"mute\nscale 9\n", ":2: --scale wants a whole number from 1 to 8, not '9'"},
+        {"scale\n", ":1: option '--scale' needs a value"},
+        {"\n\nloud\n", ":3: unknown option 'loud'"},
+        {"mute please\n", ":1: unexpected argument 'please'"},
+        {"captions=yes\n", ":1: option '--captions' takes no value"},
+        {"scal 2\n", ":1: unknown option 'scal'"},  // no guessing at half a name in a file
+        {"record /tmp/x.krec\n", ":1: 'record' belongs on the command line, not in this file"},
+        {"help\n", ":1: 'help' belongs on the command line, not in this file"},
+    };
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        const parsed_options read = read_settings_file(write(text));
+        EXPECT_EQ(read.what, outcome::refused);
+        EXPECT_EQ(read.problem, path() + problem);
+    }
+    // A NUL would otherwise cut the line short and let "mute" through.
+    const parsed_options nul = read_settings_file(write(std::string("mute\0scale 9\n", 13)));
+    EXPECT_EQ(nul.problem, path() + ":1: not a line of text");
+}
+
+TEST_F(SettingsFile, NoFileIsFineButSomethingElseInItsPlaceIsNot) {
+    const parsed_options missing = read_settings_file(path());
+    EXPECT_EQ(missing.what, outcome::play);
+    EXPECT_EQ(missing.chosen.scale, 1);
+    EXPECT_EQ(read_settings_file("").what, outcome::play);
+
+    std::filesystem::create_directory(path());
+    EXPECT_EQ(read_settings_file(path()).problem, path() + ": not a file");
+    std::filesystem::remove(path());
+
+    write(std::string(100 * 1024, '#'));
+    EXPECT_EQ(read_settings_file(path()).problem,
+              path() + ": larger than 64 KiB, not a settings file");
+}
+
+TEST_F(SettingsFile, TheCommandLineWins) {
+    const parsed_options file = read_settings_file(write("scale 2\nvolume 40\nmute\n"));
+    ASSERT_EQ(file.what, outcome::play);
+    const parsed_options both = parse_options({"--scale", "1"}, file.chosen);
+    ASSERT_EQ(both.what, outcome::play);
+    EXPECT_EQ(both.chosen.scale, 1);
+    EXPECT_EQ(both.chosen.volume, 40);
+    EXPECT_TRUE(both.chosen.mute);
+}
+
+TEST_F(SettingsFile, ItLivesUnderTheXdgConfigFolderElseUnderHome) {
+    const auto keep = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto config = keep("XDG_CONFIG_HOME");
+    const auto home = keep("HOME");
+
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(settings_file_path(), "/cfg/korvanth/korvanth.conf");
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // to be ignored, as the XDG rules say
+    EXPECT_EQ(settings_file_path(), "/home/p/.config/korvanth/korvanth.conf");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(settings_file_path(), "/home/p/.config/korvanth/korvanth.conf");
+    unsetenv("HOME");
+    EXPECT_EQ(settings_file_path(), "");
+
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    };
+    restore("XDG_CONFIG_HOME", config);
+    restore("HOME", home);
+}
+
+}  // namespace
+}  // namespace korvanth::tests
