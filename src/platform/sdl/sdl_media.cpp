@@ -206,6 +206,8 @@ struct sdl_media::state {
     SDL_ScaleMode scale_mode = SDL_ScaleModeNearest;
     SDL_Texture* card = nullptr;  // the keys card
     bool card_shown = false;
+    int screen_width = 0;  // the picture the game draws, which the card is centred on
+    int screen_height = 0;
     Uint32 opaque_format = SDL_PIXELFORMAT_RGB888;  // the window's, when it has one without alpha
     bool drawing = true;                            // false while a frame is run but not shown
     int waited_ms = 0;
@@ -303,8 +305,6 @@ struct sdl_media::state {
         SDL_RenderCopy(renderer, card, nullptr, &where);
         screen.watch();
     }
-    int screen_width = 0;
-    int screen_height = 0;
 
     // The picture's visible box blended on the fill colour, as an opaque texture: where the
     // screen shows only that colour, copying it gives the pixels of blending the picture, and
