@@ -15,3 +15,10 @@ poll_window 10 "a presented frame" presented
 close_window
 wait_for_exit 0 5
 [[ ! -s "$GAME_ERR" ]] || fail "the game wrote to stderr"
+
+# No display to reach: one line saying so and status 1, not a game running where nobody sees it.
+DISPLAY=:1999 WAYLAND_DISPLAY=korvanth-no-such-display start_game
+wait_for_exit 1 10
+grep -q "^korvanth: no screen to open the window on: " "$GAME_ERR" ||
+    fail "no display: stderr does not say so: $(cat "$GAME_ERR")"
+[[ "$(spy_count window)" == 0 ]] || fail "no display: a window was created"

@@ -145,6 +145,14 @@ key key_of(SDL_Keycode code) {
     throw media_error(what + ": " + library_error);
 }
 
+// With no display to reach, SDL falls back to drawing off screen, where the game would run
+// unseen and never end; that driver is for those who ask for it.
+bool unasked_offscreen() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
+           (asked == nullptr || std::strstr(asked, "offscreen") == nullptr);
+}
+
 // Keys that belong to the window, not to the game: the rules never see them.
 enum class window_key { none, keys_card, full_screen };
 
@@ -377,6 +385,10 @@ sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) 
         }
         state_->sdl_started = true;
         state_->dummy_video = std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0;
+        if (unasked_offscreen()) {
+            fail("no screen to open the window on",
+                 "neither an X display nor a Wayland one answers (DISPLAY, WAYLAND_DISPLAY)");
+        }
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             fail("IMG_Init", IMG_GetError());
         }
