@@ -61,20 +61,20 @@ struct battle_scene {
 };
 
 battle_scene busy_battle() {
-    game_settings.in_menu = false;
-    game_settings.disable_messages = false;
-    game_settings.mode = game_mode::attack_launch;
-    game_settings.turn = game_turn::player_1;
-    attack_unit.kind = warhead::twin;
-    attack_unit.damage = 40;
-    attack_unit.image = assets.missile_blue_double;
-    attack_unit.original_x = 100;
-    attack_unit.original_y = 150;
-    attack_unit.current_x = 420;
-    attack_unit.current_y = 330;
-    attack_unit.target_x = 650;
-    attack_unit.target_y = 500;
-    attack_unit.duration = 10;
+    match.settings.in_menu = false;
+    match.settings.disable_messages = false;
+    match.settings.mode = game_mode::attack_launch;
+    match.settings.turn = game_turn::player_1;
+    match.missile.kind = warhead::twin;
+    match.missile.damage = 40;
+    match.missile.image = assets.missile_blue_double;
+    match.missile.original_x = 100;
+    match.missile.original_y = 150;
+    match.missile.current_x = 420;
+    match.missile.current_y = 330;
+    match.missile.target_x = 650;
+    match.missile.target_y = 500;
+    match.missile.duration = 10;
     std::vector<defense_unit> interceptors;
     for (double x : {575.0, 625.0, 675.0}) {
         interceptors.push_back({.image = assets.missile_white,
@@ -86,14 +86,14 @@ battle_scene busy_battle() {
                                 .current_y = 450,
                                 .fired = true});
     }
-    return {game_settings, attack_unit, interceptors, 2};
+    return {match.settings, match.missile, interceptors, 2};
 }
 
 void restore(const battle_scene& scene) {
-    game_settings = scene.settings;
-    attack_unit = scene.missile;
-    defense_units = scene.interceptors;
-    radar_units = scene.radars;
+    match.settings = scene.settings;
+    match.missile = scene.missile;
+    match.interceptors = scene.interceptors;
+    match.radars = scene.radars;
 }
 
 void battle_frame_with_everything(benchmark::State& state) {
@@ -116,9 +116,9 @@ BENCHMARK(battle_frame_with_everything)->Unit(benchmark::kMillisecond)->MinTime(
 void battle_frame_plain(benchmark::State& state) {
     media& m = started_game();
     set_first_values();
-    game_settings.in_menu = false;
+    match.settings.in_menu = false;
     for (auto _ : state) {
-        game_settings.paused = true;  // hold the picture still: counters and combat stand
+        match.settings.paused = true;  // hold the picture still: counters and combat stand
         battle_frame();
         m.present();
     }

@@ -195,7 +195,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes() {
 
 // The battle's "Time" in seconds, as the screen shows it.
 EMSCRIPTEN_KEEPALIVE int korvanth_time() {
-    return game_settings.time;
+    return match.settings.time;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {

@@ -57,17 +57,17 @@ board2 drawn_board(const board2* border) {
 }  // namespace
 
 tile_player2 make_map_square(int x, int y) {
-    const tile_kind kind = game_settings.round > 3 ? draw_kind(hard_table) : draw_kind(easy_table);
+    const tile_kind kind = match.settings.round > 3 ? draw_kind(hard_table) : draw_kind(easy_table);
     return {kind, x, y, square_hit_points(kind)};
 }
 
 void make_player_2_map() {
-    player_2.map = drawn_board(nullptr);
+    match.player_2.map = drawn_board(nullptr);
 }
 
 void regenerate_player_2_map() {
-    const board2 old = player_2.map;
-    player_2.map = drawn_board(old.size() == board_tiles ? &old : nullptr);
+    const board2 old = match.player_2.map;
+    match.player_2.map = drawn_board(old.size() == board_tiles ? &old : nullptr);
 }
 
 }  // namespace korvanth

@@ -69,7 +69,7 @@ const layout& layout_for_round(int round) {
 }  // namespace
 
 void make_player_1_map() {
-    const layout& chosen = layout_for_round(game_settings.round);
+    const layout& chosen = layout_for_round(match.settings.round);
     board1 map;
     map.reserve(board_tiles);
     for (int i = 0; i < board_tiles; ++i) {
@@ -87,7 +87,7 @@ void make_player_1_map() {
         }
         map.push_back(tile);
     }
-    player_1.map = std::move(map);
+    match.player_1.map = std::move(map);
 }
 
 }  // namespace korvanth

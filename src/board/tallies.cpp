@@ -17,8 +17,8 @@ int count_buildings(const std::vector<Tile>& map) {
 }  // namespace
 
 void get_full_score() {
-    player_1.score += 2 * player_1.funds + 2 * count_buildings(player_1.map);
-    player_2.score += 2 * player_2.funds + 2 * count_buildings(player_2.map);
+    match.player_1.score += 2 * match.player_1.funds + 2 * count_buildings(match.player_1.map);
+    match.player_2.score += 2 * match.player_2.funds + 2 * count_buildings(match.player_2.map);
 }
 
 }  // namespace korvanth

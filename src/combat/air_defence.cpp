@@ -45,14 +45,14 @@ int count_radars(const Board& map) {
 }
 
 bool missile_exploding() {
-    return attack_unit.image == assets.missile_explosion ||
-           attack_unit.image == assets.big_explosion;
+    return match.missile.image == assets.missile_explosion ||
+           match.missile.image == assets.big_explosion;
 }
 
 // The computer's interceptors chase left and climb; player 1's chase right and sink.
 void steer(defense_unit& unit, double missile_x, double missile_y, int radar_units) {
     const double radar_share = radar_units / 10.0;
-    if (game_settings.turn == game_turn::player_1) {
+    if (match.settings.turn == game_turn::player_1) {
         const bool level_with_missile = unit.current_y - missile_y < 20;
         unit.current_x -= missile_x / 200;
         if (level_with_missile) {
@@ -75,25 +75,25 @@ void steer(defense_unit& unit, double missile_x, double missile_y, int radar_uni
 
 // The interceptor has reached the missile.
 void strike(defense_unit& unit) {
-    const bool player_1_fired = game_settings.turn == game_turn::player_1;
-    if (attack_unit.kind == warhead::twin) {
+    const bool player_1_fired = match.settings.turn == game_turn::player_1;
+    if (match.missile.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
-        attack_unit.image = player_1_fired ? assets.missile_blue : assets.missile_blue_mirrored;
-        attack_unit.kind = warhead::single;
-        attack_unit.current_y -= 20;
+        match.missile.image = player_1_fired ? assets.missile_blue : assets.missile_blue_mirrored;
+        match.missile.kind = warhead::single;
+        match.missile.current_y -= 20;
         media_layer().play(assets.explosion_sound0);
         unit.image = assets.blank_image;
-    } else if (attack_unit.kind == warhead::single) {
-        attack_unit.image = assets.missile_explosion;
-        attack_unit.when_hit_y = attack_unit.current_y;
+    } else if (match.missile.kind == warhead::single) {
+        match.missile.image = assets.missile_explosion;
+        match.missile.when_hit_y = match.missile.current_y;
         unit.target_x = unit.target_y = 0;
         unit.current_x = unit.current_y = 5000;  // parked far outside the window
         if (player_1_fired) {
             if (random_between(0, 5) > 2) {
-                game_settings.turn = game_turn::player_2;
+                match.settings.turn = game_turn::player_2;
             }
         } else {
-            game_settings.turn = game_turn::player_1;
+            match.settings.turn = game_turn::player_1;
         }
         media_layer().play(assets.explosion_sound0);
     }
@@ -118,7 +118,7 @@ bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, doubl
     const double dx = aa_x - missile_x;
     const double dy = aa_y - missile_y;
     bool within = false;
-    if (game_settings.turn == game_turn::player_1) {
+    if (match.settings.turn == game_turn::player_1) {
         // Player 1's missile comes from the upper left of the computer's AA sites.
         within = 0 < dx && dx < 350 && 0 < dy && dy < 350;
     } else {
@@ -130,19 +130,20 @@ bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, doubl
 bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y) {
     const double dx = missile_x - unit_x;
     const double dy = missile_y - unit_y;
-    return -6 < dx && dx < 6 && -6 < dy && dy < 6 && game_settings.mode == game_mode::attack_launch;
+    return -6 < dx && dx < 6 && -6 < dy && dy < 6 &&
+           match.settings.mode == game_mode::attack_launch;
 }
 
 defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     defense_unit& unit = defense_unit0;
     media& out = media_layer();
-    const double missile_x = attack_unit.current_x;
-    const double missile_y = attack_unit.current_y;
+    const double missile_x = match.missile.current_x;
+    const double missile_y = match.missile.current_y;
     const double before_x = unit.current_x;
     const double before_y = unit.current_y;
 
     if (!check_if_missile_is_close(unit.original_x, unit.original_y, missile_x, missile_y) ||
-        attack_unit.image == assets.blank_image) {
+        match.missile.image == assets.blank_image) {
         return unit;  // out of the window, or nothing to see: it waits where it is
     }
 
@@ -152,8 +153,8 @@ defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     }
     unit.target_x = missile_x;
     unit.target_y = missile_y;
-    unit.image = game_settings.turn == game_turn::player_1 ? assets.missile_white
-                                                           : assets.missile_white_mirrored;
+    unit.image = match.settings.turn == game_turn::player_1 ? assets.missile_white
+                                                            : assets.missile_white_mirrored;
 
     if (unit.target_x != 0) {
         steer(unit, missile_x, missile_y, radar_units);
@@ -163,7 +164,7 @@ defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     // The hit is judged from where the interceptor stood before it moved.
     if (check_collision_aa(missile_x, missile_y, before_x, before_y)) {
         strike(unit);
-        out.draw(attack_unit.image, attack_unit.current_x, attack_unit.current_y);
+        out.draw(match.missile.image, match.missile.current_x, match.missile.current_y);
         out.draw(unit.image, unit.current_x, unit.current_y);
     }
     return unit;

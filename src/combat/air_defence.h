@@ -3,18 +3,10 @@
 
 #include <vector>
 
+#include "records/flight.h"
 #include "records/tiles.h"
 
 namespace korvanth {
-
-struct defense_unit {
-    tile_kind kind = tile_kind::aa_site;  // the same for both kinds of AA site
-    const korvanth::image* image = nullptr;
-    double original_x = 0, original_y = 0;  // the AA position
-    double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none
-    double current_x = 0, current_y = 0;
-    bool fired = false;
-};
 
 // One interceptor per AA site, two per upgraded AA site, in board order.
 std::vector<defense_unit> find_aas(const board1& map);

@@ -16,10 +16,11 @@ bool in_line(int tile_at, double target_at) {
 
 template <class Board>
 void blast(Board& grid) {
-    const double target_x = attack_unit.target_x;
-    const double target_y = attack_unit.target_y;
-    const int damage = attack_unit.damage;
-    int& score = game_settings.turn == game_turn::player_2 ? player_2.score : player_1.score;
+    const double target_x = match.missile.target_x;
+    const double target_y = match.missile.target_y;
+    const int damage = match.missile.damage;
+    int& score =
+        match.settings.turn == game_turn::player_2 ? match.player_2.score : match.player_1.score;
     for (auto& tile : grid) {
         if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) || is_water(tile.kind)) {
             continue;

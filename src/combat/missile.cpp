@@ -12,7 +12,7 @@ namespace korvanth {
 
 bool check_collision_missile(double x1, double y1, double x2, double y2) {
     return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 &&
-           game_settings.mode == game_mode::attack_launch;
+           match.settings.mode == game_mode::attack_launch;
 }
 
 namespace {
@@ -25,7 +25,7 @@ double random_step(double factor, int most) {
 // One step of the flight. `home` is -1 for player 1's missile (its board lies up and left)
 // and +1 for the computer's; at equal coordinates each side steps away from home.
 void step(int home) {
-    missile_record& m = attack_unit;
+    missile_record& m = match.missile;
     if (m.duration > 50) {  // kicked back towards its own board
         m.current_x += home * random_step(8, 50);
         m.current_y += home * random_step(7.5, 100);
@@ -44,15 +44,15 @@ enum class explosion { small, big };
 
 // The explosion has risen its full height: clear the record, hand on the turn, report the end.
 void end_flight(explosion kind, const flight_end_report& report) {
-    missile_record& m = attack_unit;
+    missile_record& m = match.missile;
     m.image = assets.blank_image;
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
-    game_settings.mode = game_mode::build;
-    const game_turn fired_by = game_settings.turn;
+    match.settings.mode = game_mode::build;
+    const game_turn fired_by = match.settings.turn;
     if (kind == explosion::small || fired_by == game_turn::player_2) {
-        game_settings.turn = game_turn::player_1;
+        match.settings.turn = game_turn::player_1;
     } else if (random_between(0, 5) > 2) {
-        game_settings.turn = game_turn::player_2;
+        match.settings.turn = game_turn::player_2;
     }
     if (report) {
         report(flight_end{.shot_down = kind == explosion::small, .fired_by = fired_by});
@@ -61,7 +61,7 @@ void end_flight(explosion kind, const flight_end_report& report) {
 
 template <class Board>
 void fly(Board& target_grid, const flight_end_report& report) {
-    missile_record& m = attack_unit;
+    missile_record& m = match.missile;
     media& out = media_layer();
     const double start_x = m.current_x;
     const double start_y = m.current_y;
@@ -75,8 +75,8 @@ void fly(Board& target_grid, const flight_end_report& report) {
     }
 
     if (moves) {
-        step(game_settings.turn == game_turn::player_1 ? -1 : +1);
-        game_settings.mode = game_mode::attack_launch;
+        step(match.settings.turn == game_turn::player_1 ? -1 : +1);
+        match.settings.mode = game_mode::attack_launch;
         out.draw(m.image, m.current_x, m.current_y);
     }
 
@@ -85,7 +85,7 @@ void fly(Board& target_grid, const flight_end_report& report) {
         m.image = assets.big_explosion;
         m.when_hit_y = m.current_y;
         hit_and_destroy(target_grid);
-        const double lift = game_settings.turn == game_turn::player_1 ? 55 : 50;
+        const double lift = match.settings.turn == game_turn::player_1 ? 55 : 50;
         out.draw(assets.big_explosion, m.current_x - 50, m.current_y - lift);
     }
 

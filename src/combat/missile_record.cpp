@@ -2,10 +2,10 @@
 #include "combat/missile_record.h"
 
 #include "records/catalogue.h"
+#include "records/match_state.h"
 
 namespace korvanth {
 
-missile_record attack_unit;
 const std::map<tile_kind, int> attack_unit_damage = {{tile_kind::missile_site, 20},
                                                      {tile_kind::double_missile_site, 40}};
 const std::map<tile_kind, std::optional<int>> attack_unit_cost = {
@@ -42,7 +42,7 @@ std::optional<int> launch_cost(warhead kind) {
 }
 
 void reset_attack_unit() {
-    attack_unit = missile_record{.image = assets.blank_image};
+    match.missile = missile_record{.image = assets.blank_image};
 }
 
 }  // namespace korvanth

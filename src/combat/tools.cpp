@@ -10,7 +10,7 @@ namespace korvanth {
 namespace {
 
 void warn(const image* warning) {
-    warning_image_class.image = warning;
+    match.warning.image = warning;
 }
 
 void build(tile_player1& tile, tile_kind kind) {
@@ -23,7 +23,7 @@ void build(tile_player1& tile, tile_kind kind) {
     tile.kind = kind;
     tile.attack_unit = kind == tile_kind::missile_site;
     tile.hit_points = building_hit_points_dict.at(kind);
-    player_1.funds -= building_cost.at(kind);
+    match.player_1.funds -= building_cost.at(kind);
 }
 
 void destroy(tile_player1& tile) {
@@ -50,7 +50,7 @@ void upgrade(tile_player1& tile) {
     // and is charged all the same.
     tile.upgrade_building();
     tile.upgraded = true;
-    player_1.funds -= upgrade_cost;
+    match.player_1.funds -= upgrade_cost;
 }
 
 void clear(tile_player1& tile) {
@@ -65,10 +65,10 @@ void clear(tile_player1& tile) {
 
 void use_in_build_mode(tile_player1& tile, tool chosen) {
     if (chosen == tool::attack) {
-        game_settings.mode = game_mode::attack;
+        match.settings.mode = game_mode::attack;
         return;
     }
-    highlighter.image = assets.build_highlighter;
+    match.cursor.image = assets.build_highlighter;
     if (const std::optional<tile_kind> kind = laid_by(chosen)) {
         return build(tile, *kind);
     }
@@ -87,34 +87,34 @@ void use_in_build_mode(tile_player1& tile, tool chosen) {
 void choose_launcher(const tile_player1& tile) {
     if (!tile.attack_unit)
         return warn(assets.unit_does_not_attack);
-    game_settings.mode = game_mode::attacking;
+    match.settings.mode = game_mode::attacking;
     // Only missile sites carry the flag; any other kind would fire a dud.
     const auto damage = attack_unit_damage.find(tile.kind);
-    attack_unit.damage = damage != attack_unit_damage.end() ? damage->second : 0;
-    attack_unit.kind = warhead_of(tile.kind);
-    attack_unit.original_x = tile.x;
-    attack_unit.original_y = tile.y;
-    highlighter.x = 550;
-    highlighter.y = 450;
+    match.missile.damage = damage != attack_unit_damage.end() ? damage->second : 0;
+    match.missile.kind = warhead_of(tile.kind);
+    match.missile.original_x = tile.x;
+    match.missile.original_y = tile.y;
+    match.cursor.x = 550;
+    match.cursor.y = 450;
 }
 
 void choose_target(const board2& enemy_map) {
-    if (const tile_player2* tile = find_tile(enemy_map, highlighter.x, highlighter.y)) {
-        attack_unit.target_x = tile->x;
-        attack_unit.target_y = tile->y;
-        if (attack_unit.kind == warhead::twin) {
-            attack_unit.image = assets.missile_blue_double;
-        } else if (attack_unit.kind == warhead::single) {
-            attack_unit.image = assets.missile_blue;
+    if (const tile_player2* tile = find_tile(enemy_map, match.cursor.x, match.cursor.y)) {
+        match.missile.target_x = tile->x;
+        match.missile.target_y = tile->y;
+        if (match.missile.kind == warhead::twin) {
+            match.missile.image = assets.missile_blue_double;
+        } else if (match.missile.kind == warhead::single) {
+            match.missile.image = assets.missile_blue;
         }
-        attack_unit.current_x = attack_unit.original_x;
-        attack_unit.current_y = attack_unit.original_y;
-        if (const std::optional<int> cost = launch_cost(attack_unit.kind)) {
-            player_1.funds -= *cost;
+        match.missile.current_x = match.missile.original_x;
+        match.missile.current_y = match.missile.original_y;
+        if (const std::optional<int> cost = launch_cost(match.missile.kind)) {
+            match.player_1.funds -= *cost;
         }
     }
-    highlighter.x = 100;
-    highlighter.y = 150;
+    match.cursor.x = 100;
+    match.cursor.y = 150;
     warn(assets.blank_image);
 }
 
@@ -122,18 +122,18 @@ void choose_target(const board2& enemy_map) {
 
 void do_tool(board1& own_map, tool chosen, board2& enemy_map) {
     warn(assets.blank_image);
-    if (game_settings.paused)
+    if (match.settings.paused)
         return;
-    if (game_settings.mode == game_mode::attacking)
+    if (match.settings.mode == game_mode::attacking)
         return choose_target(enemy_map);
     if (chosen == tool::toggle_messages) {
-        game_settings.disable_messages = !game_settings.disable_messages;
+        match.settings.disable_messages = !match.settings.disable_messages;
         return;
     }
-    tile_player1* tile = find_tile(own_map, highlighter.x, highlighter.y);
+    tile_player1* tile = find_tile(own_map, match.cursor.x, match.cursor.y);
     if (tile == nullptr)
         return;
-    switch (game_settings.mode) {
+    switch (match.settings.mode) {
         case game_mode::build:
             return use_in_build_mode(*tile, chosen);
         case game_mode::attack:

@@ -8,7 +8,7 @@ namespace korvanth {
 
 // Applies a tool: builds, destroys, upgrades, clears, toggles messages, or leads an attack
 // through the choice of a launcher and a target.
-// in: paused, mode; out: mode, player_1.funds; no sound
+// in: paused, mode; out: mode, match.player_1.funds; no sound
 void do_tool(board1& own_map, tool chosen, board2& enemy_map);
 
 }  // namespace korvanth

@@ -15,23 +15,23 @@ constexpr int upgrade_threshold = 66;
 
 // The blank launch: no launcher, starting off its launch point so no launch sound plays.
 void load_blank_launch() {
-    attack_unit = missile_record{.kind = warhead::blank,
-                                 .damage = 0,
-                                 .image = assets.blank_image,
-                                 .current_x = 4,
-                                 .current_y = 0};
+    match.missile = missile_record{.kind = warhead::blank,
+                                   .damage = 0,
+                                   .image = assets.blank_image,
+                                   .current_x = 4,
+                                   .current_y = 0};
 }
 
 void load_from_site(const tile_player2& site) {
     const bool is_double = site.kind == tile_kind::double_missile_site;
-    attack_unit.original_x = site.x;
-    attack_unit.original_y = site.y;
-    attack_unit.current_x = site.x;
-    attack_unit.current_y = site.y;
-    attack_unit.kind = is_double ? warhead::twin : warhead::single;
-    attack_unit.damage =
+    match.missile.original_x = site.x;
+    match.missile.original_y = site.y;
+    match.missile.current_x = site.x;
+    match.missile.current_y = site.y;
+    match.missile.kind = is_double ? warhead::twin : warhead::single;
+    match.missile.damage =
         attack_unit_damage.at(is_double ? tile_kind::double_missile_site : tile_kind::missile_site);
-    attack_unit.image =
+    match.missile.image =
         is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
 }
 
@@ -85,12 +85,12 @@ void find_missile(board2& map, int funds) {
         ground->kind = tile_kind::missile_site;
         ground->hit_points = building_hit_points_dict.at(tile_kind::missile_site);
         load_from_site(*ground);
-        player_2.funds -= building_cost.at(tile_kind::missile_site);
+        match.player_2.funds -= building_cost.at(tile_kind::missile_site);
     }
 }
 
 void attack() {
-    const board1& map = player_1.map;
+    const board1& map = match.player_1.map;
     const tile_player1* target = last_where(map, [](const tile_player1& t) { return t.upgraded; });
     if (target == nullptr) {
         target = last_where(
@@ -101,14 +101,14 @@ void attack() {
             last_where(map, [](const tile_player1& t) { return t.kind == tile_kind::aa_site; });
     }
     if (target != nullptr) {
-        attack_unit.target_x = target->x;
-        attack_unit.target_y = target->y;
+        match.missile.target_x = target->x;
+        match.missile.target_y = target->y;
     }
-    game_settings.turn = game_turn::player_2;
-    if (attack_unit.kind == warhead::single) {
-        attack_unit.image = assets.missile_blue_mirrored;
-    } else if (attack_unit.kind == warhead::twin) {
-        attack_unit.image = assets.missile_blue_double_mirrored;
+    match.settings.turn = game_turn::player_2;
+    if (match.missile.kind == warhead::single) {
+        match.missile.image = assets.missile_blue_mirrored;
+    } else if (match.missile.kind == warhead::twin) {
+        match.missile.image = assets.missile_blue_double_mirrored;
     }
 }
 
@@ -124,7 +124,7 @@ void computer_build(board2& map, int funds) {
         // What is left is an AA site or a missile site, and both have an upgrade.
         tile.kind = *upgrade_of(kind);
         tile.hit_points = building_hit_points_dict.at(tile.kind);
-        player_2.funds -= upgrade_cost;
+        match.player_2.funds -= upgrade_cost;
         return;
     }
 }

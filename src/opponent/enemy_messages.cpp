@@ -35,14 +35,14 @@ std::string_view enemy_words_of(std::string_view message_file) {
 
 void enemy_message(const std::string& message_file) {
     // A player 1 with no building left is beaten: nobody is left to taunt.
-    if (game_settings.disable_messages || check_if_won(player_1.map)) {
+    if (match.settings.disable_messages || check_if_won(match.player_1.map)) {
         return;
     }
     // A missing recording throws here and ends the game with the file's name.
     media_layer().play_file(asset_folder + "audio/" + message_file);
-    game_settings.paused = true;
-    game_settings.is_enemy_message = true;
-    game_settings.enemy_words = enemy_words_of(message_file);
+    match.settings.paused = true;
+    match.settings.is_enemy_message = true;
+    match.settings.enemy_words = enemy_words_of(message_file);
 }
 
 void enemy_message_after(const flight_end& end) {

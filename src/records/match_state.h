@@ -1,9 +1,12 @@
-// The shared match state: settings, both players, the cursor and the warning slot.
+// The match record: everything the rules change in a match, in one place.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/media.h"
+#include "records/flight.h"
 #include "records/tiles.h"
 
 namespace korvanth {
@@ -42,11 +45,28 @@ struct warning_slot {
     const korvanth::image* image = nullptr;  // blank_image when no warning shows
 };
 
-extern settings_record game_settings;
-extern player_record<tile_player1> player_1;
-extern player_record<tile_player2> player_2;
-extern highlighter_record highlighter;
-extern warning_slot warning_image_class;
+// One match: reset by assigning it its first values (start-up and every test fixture).
+struct match_record {
+    settings_record settings;
+    player_record<tile_player1> player_1;
+    player_record<tile_player2> player_2;
+    highlighter_record cursor;
+    warning_slot warning;
+    missile_record missile;
+    std::vector<defense_unit> interceptors;  // of the defending board
+    int radars = 0;                          // on the defending board
+    // The battle's frame counters (limits in frame_counters.h).
+    int warning_timer = 0;
+    int funds_timer = 0;
+    int enemy_message_timer = 0;
+    int game_timer = 0;
+    int attack_timer = 0;
+    std::optional<int> cost;  // what the cost line shows; empty: "N/A"
+    int tool_index = 0;       // the selected tool, 0..7; wrapped at every change
+    int menu_index = 0;       // shared by the title, game-over and level-beaten screens
+};
+
+extern match_record match;
 
 // True in "attack", "attacking" and "attack_launch".
 // in: mode

@@ -5,8 +5,6 @@
 
 namespace korvanth {
 
-int tool_image_list_index = 0;
-
 tool tool_at(int index) {
     if (index < 0 || index >= tool_count) {
         return tool::toggle_messages;  // the panel's last entry takes any stray index

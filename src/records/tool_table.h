@@ -32,7 +32,4 @@ std::optional<int> shown_cost(tool chosen);
 // The tool's icon in the build panel.
 const image* icon_of(tool chosen);
 
-// The selected tool, 0..7; wrapped at every change.
-extern int tool_image_list_index;
-
 }  // namespace korvanth

@@ -19,9 +19,6 @@
 
 namespace korvanth {
 
-std::optional<int> current_cost;
-std::vector<defense_unit> defense_units;
-int radar_units = 0;
 bool show_captions = false;
 
 namespace {
@@ -46,7 +43,7 @@ bool count_up(int& counter, int limit) {
 
 // Income, game time and the computer's attack clock run only while building, unpaused.
 bool building_and_running() {
-    return !in_attack_mode() && !game_settings.paused;
+    return !in_attack_mode() && !match.settings.paused;
 }
 
 void take_keys() {
@@ -55,27 +52,27 @@ void take_keys() {
 
 // Lost: player 1's board holds no building.
 void loss_test() {
-    if (game_settings.mode == game_mode::build && check_if_won(player_1.map)) {
+    if (match.settings.mode == game_mode::build && check_if_won(match.player_1.map)) {
         get_full_score();
-        game_settings.game_over = true;
-        game_settings.time = 0;
+        match.settings.game_over = true;
+        match.settings.time = 0;
     }
 }
 
 void cursor_image_by_mode() {
-    if (game_settings.mode == game_mode::build) {
-        highlighter.image = assets.build_highlighter;
-    } else if (game_settings.mode == game_mode::attack) {
-        highlighter.image = assets.attack_highlighter;
+    if (match.settings.mode == game_mode::build) {
+        match.cursor.image = assets.build_highlighter;
+    } else if (match.settings.mode == game_mode::attack) {
+        match.cursor.image = assets.attack_highlighter;
     }
 }
 
 // The keys wrap the index at every change; this only guards the panel against a stray value.
 void keep_tool_index_in_range() {
-    if (tool_image_list_index < 0) {
-        tool_image_list_index = tool_count - 1;
-    } else if (tool_image_list_index >= tool_count) {
-        tool_image_list_index = 0;
+    if (match.tool_index < 0) {
+        match.tool_index = tool_count - 1;
+    } else if (match.tool_index >= tool_count) {
+        match.tool_index = 0;
     }
 }
 
@@ -96,127 +93,129 @@ void draw_board(const std::vector<Tile>& map) {
 }
 
 void draw_boards() {
-    draw_board(player_1.map);
-    draw_board(player_2.map);
+    draw_board(match.player_1.map);
+    draw_board(match.player_2.map);
 }
 
 void draw_cursor() {
-    media_layer().draw(highlighter.image, highlighter.x, highlighter.y);
+    media_layer().draw(match.cursor.image, match.cursor.x, match.cursor.y);
 }
 
 void draw_build_panel() {
     media_layer().draw(assets.build_image, 650, 50);
-    media_layer().draw(icon_of(tool_at(tool_image_list_index)), 690, 85);
+    media_layer().draw(icon_of(tool_at(match.tool_index)), 690, 85);
 }
 
 // The tool's price while building; the launch price of the tile under the cursor while
 // player 1 attacks; otherwise the line keeps what it showed.
 void update_and_draw_cost() {
-    if (game_settings.mode == game_mode::build) {
-        current_cost = shown_cost(tool_at(tool_image_list_index));
-    } else if (game_settings.turn != game_turn::player_2) {
-        if (const tile_player1* tile = find_tile(player_1.map, highlighter.x, highlighter.y)) {
+    if (match.settings.mode == game_mode::build) {
+        match.cost = shown_cost(tool_at(match.tool_index));
+    } else if (match.settings.turn != game_turn::player_2) {
+        if (const tile_player1* tile =
+                find_tile(match.player_1.map, match.cursor.x, match.cursor.y)) {
             const auto price = attack_unit_cost.find(tile->kind);
-            current_cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
+            match.cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
         }
     }
-    const std::string value = current_cost ? std::to_string(*current_cost) : "N/A";
+    const std::string value = match.cost ? std::to_string(*match.cost) : "N/A";
     draw_text(assets.cost_font, "Cost: $" + value, white, 660, 160);
 }
 
 void move_interceptors() {
-    for (std::size_t i = 0; i < defense_units.size(); ++i) {
-        aa_move(defense_units[i], radar_units);
+    for (std::size_t i = 0; i < match.interceptors.size(); ++i) {
+        aa_move(match.interceptors[i], match.radars);
     }
 }
 
 // The missile and the interceptors of the defending board. The turn at the start picks
 // the branch; a flight keeps its defence list from frame to frame.
 void combat_step() {
-    if (game_settings.paused) {
+    if (match.settings.paused) {
         return;
     }
-    const bool flying = game_settings.mode == game_mode::attack_launch;
-    if (game_settings.turn == game_turn::player_1) {
+    const bool flying = match.settings.mode == game_mode::attack_launch;
+    if (match.settings.turn == game_turn::player_1) {
         if (!flying) {
-            defense_units = find_aas(player_2.map);
-            radar_units = find_radars(player_2.map);
+            match.interceptors = find_aas(match.player_2.map);
+            match.radars = find_radars(match.player_2.map);
         }
-        missile_move(player_2.map, defense_units, radar_units, enemy_message_after);
+        missile_move(match.player_2.map, match.interceptors, match.radars, enemy_message_after);
     } else {
         if (!flying) {
-            defense_units = find_aas(player_1.map);
-            radar_units = find_radars(player_1.map);
-            find_missile(player_2.map, player_2.funds);
+            match.interceptors = find_aas(match.player_1.map);
+            match.radars = find_radars(match.player_1.map);
+            find_missile(match.player_2.map, match.player_2.funds);
             attack();
         }
-        missile_move(player_1.map, defense_units, radar_units, enemy_message_after);
+        missile_move(match.player_1.map, match.interceptors, match.radars, enemy_message_after);
     }
     move_interceptors();
 }
 
 // A warning slows the game to about 30 frames a second while it shows.
 void warning_countdown() {
-    if (warning_image_class.image == assets.blank_image) {
+    if (match.warning.image == assets.blank_image) {
         return;
     }
     media_layer().wait_ms(warning_wait_ms);
-    if (count_up(warning_image_timer, warning_limit)) {
-        warning_image_class.image = assets.blank_image;
+    if (count_up(match.warning_timer, warning_limit)) {
+        match.warning.image = assets.blank_image;
     }
 }
 
 void income() {
-    if (building_and_running() && count_up(funds_timer, funds_limit)) {
-        player_1.funds += make_funds(player_1.map);
-        player_2.funds += make_funds(player_2.map);
+    if (building_and_running() && count_up(match.funds_timer, funds_limit)) {
+        match.player_1.funds += make_funds(match.player_1.map);
+        match.player_2.funds += make_funds(match.player_2.map);
     }
 }
 
 // The message's pause ends with its countdown, paused or not.
 void enemy_message_countdown() {
-    if (game_settings.is_enemy_message && count_up(enemy_message_timer, enemy_message_limit)) {
-        game_settings.is_enemy_message = false;
-        game_settings.paused = false;
+    if (match.settings.is_enemy_message &&
+        count_up(match.enemy_message_timer, enemy_message_limit)) {
+        match.settings.is_enemy_message = false;
+        match.settings.paused = false;
     }
 }
 
 void draw_funds() {
     media_layer().draw(assets.funds_box, 50, 580);
-    draw_text(assets.funds_font, "$" + std::to_string(player_1.funds),
-              player_1.funds < 0 ? red : black, 70, 607);
+    draw_text(assets.funds_font, "$" + std::to_string(match.player_1.funds),
+              match.player_1.funds < 0 ? red : black, 70, 607);
 }
 
 void draw_messages_state() {
     draw_text(assets.cost_font,
-              game_settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white, 265,
-              580);
+              match.settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white,
+              265, 580);
 }
 
 void game_time() {
-    if (building_and_running() && count_up(game_timer, game_time_limit)) {
-        ++game_settings.time;
+    if (building_and_running() && count_up(match.game_timer, game_time_limit)) {
+        ++match.settings.time;
     }
-    draw_text(assets.cost_font, "Time: " + std::to_string(game_settings.time), white, 265, 667);
+    draw_text(assets.cost_font, "Time: " + std::to_string(match.settings.time), white, 265, 667);
 }
 
 void draw_warning() {
-    media_layer().draw(warning_image_class.image, 50, 550);
+    media_layer().draw(match.warning.image, 50, 550);
 }
 
 // Player 1 may hold the turn only so long before the computer strikes.
 void attack_countdown() {
-    if (game_settings.turn != game_turn::player_2 && building_and_running() &&
-        count_up(attack_timer, attack_limit)) {
-        game_settings.turn = game_turn::player_2;
+    if (match.settings.turn != game_turn::player_2 && building_and_running() &&
+        count_up(match.attack_timer, attack_limit)) {
+        match.settings.turn = game_turn::player_2;
     }
 }
 
 void draw_pause_banner() {
-    if (!game_settings.paused) {
+    if (!match.settings.paused) {
         return;
     }
-    if (game_settings.is_enemy_message) {
+    if (match.settings.is_enemy_message) {
         draw_text(assets.paused_font, "ENEMY MESSAGE", white, 100, 280);
     } else {
         draw_text(assets.paused_font, "PAUSED", white, 270, 280);
@@ -230,10 +229,10 @@ constexpr int caption_shadow = 2;
 // The enemy's words while its message runs, white on a black shadow so that they read over
 // the water and the boards alike.
 void draw_captions() {
-    if (!show_captions || !game_settings.is_enemy_message || game_settings.enemy_words.empty()) {
+    if (!show_captions || !match.settings.is_enemy_message || match.settings.enemy_words.empty()) {
         return;
     }
-    const std::string words(game_settings.enemy_words);
+    const std::string words(match.settings.enemy_words);
     const image* line = media_layer().render_text(assets.font, words, white);
     const double x = std::max(0, (window_width - line->width) / 2);
     draw_text(assets.font, words, black, x + caption_shadow, caption_y + caption_shadow);
@@ -241,17 +240,17 @@ void draw_captions() {
 }
 
 void computer_upgrade() {
-    computer_build(player_2.map, player_2.funds);
+    computer_build(match.player_2.map, match.player_2.funds);
 }
 
 // Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
 void win_test() {
-    if (game_settings.mode == game_mode::build && check_if_won(player_2.map)) {
+    if (match.settings.mode == game_mode::build && check_if_won(match.player_2.map)) {
         get_full_score();
         regenerate_player_2_map();
-        game_settings.level_beaten = true;
-        game_settings.time = 0;
-        ++game_settings.round;
+        match.settings.level_beaten = true;
+        match.settings.time = 0;
+        ++match.settings.round;
     }
 }
 

@@ -6,7 +6,8 @@
 namespace korvanth {
 
 // Applies one key press on the battle screen.
-// in: mode, paused; out: mode, turn, paused, player_1.funds (z); q: funds, scores, time, round
+// in: mode, paused; out: mode, turn, paused, match.player_1.funds (z); q: funds, scores, time,
+// round
 void handle_battle_key(key pressed);
 
 }  // namespace korvanth

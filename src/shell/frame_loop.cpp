@@ -9,7 +9,7 @@
 namespace korvanth {
 
 screen selected_screen() {
-    const settings_record& s = game_settings;
+    const settings_record& s = match.settings;
     if (s.in_menu && !s.game_over && !s.level_beaten) {
         return screen::title;
     }

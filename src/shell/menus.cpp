@@ -11,8 +11,6 @@
 
 namespace korvanth {
 
-int menu_index = 0;
-
 namespace {
 
 constexpr colour grey{128, 128, 128};
@@ -45,18 +43,18 @@ placed render_centred(const font* face, const std::string& words, colour c, doub
 }
 
 std::string score_line() {
-    return "Your Score: " + std::to_string(player_1.score) +
-           "    Computer's Score: " + std::to_string(player_2.score);
+    return "Your Score: " + std::to_string(match.player_1.score) +
+           "    Computer's Score: " + std::to_string(match.player_2.score);
 }
 
 void take_menu_keys(const std::vector<std::string>& items) {
     take_screen_events([&items](key pressed) {
         if (pressed == key::down) {
-            ++menu_index;
+            ++match.menu_index;
         } else if (pressed == key::up) {
-            --menu_index;
+            --match.menu_index;
         } else if (pressed == key::enter) {
-            select_menu(menu_index, items);
+            select_menu(match.menu_index, items);
         }
     });
 }
@@ -64,10 +62,10 @@ void take_menu_keys(const std::vector<std::string>& items) {
 // Past the bottom goes to the top and above the top to the bottom: a reset, not a remainder.
 void bring_menu_index_into_range(const std::vector<std::string>& items) {
     const int last = static_cast<int>(items.size()) - 1;
-    if (menu_index > last) {
-        menu_index = 0;
-    } else if (menu_index < 0) {
-        menu_index = last;
+    if (match.menu_index > last) {
+        match.menu_index = 0;
+    } else if (match.menu_index < 0) {
+        match.menu_index = last;
     }
 }
 
@@ -77,9 +75,9 @@ std::vector<placed> render_items(const std::vector<std::string>& items, double t
     for (std::size_t i = 0; i < items.size(); ++i) {
         rendered.push_back(render_centred(assets.paused_font, items[i], grey, top + 100.0 * i));
     }
-    if (menu_index >= 0 && menu_index < static_cast<int>(items.size())) {
-        placed& selected = rendered[static_cast<std::size_t>(menu_index)];
-        selected = render_centred(assets.paused_font, items[menu_index], white, selected.y);
+    if (match.menu_index >= 0 && match.menu_index < static_cast<int>(items.size())) {
+        placed& selected = rendered[static_cast<std::size_t>(match.menu_index)];
+        selected = render_centred(assets.paused_font, items[match.menu_index], white, selected.y);
     }
     return rendered;
 }
@@ -123,26 +121,26 @@ std::vector<placed> level_beaten_parts() {
 
 // "Declare War!", "Get More Troops!", "Move Troops Forward!": into battle on player 1's turn.
 void start_battle() {
-    game_settings.turn = game_turn::player_1;
-    game_settings.in_menu = false;
-    game_settings.game_over = false;
-    if (game_settings.level_beaten) {
-        player_1.funds = funds_for_next_round(player_1.score);
-        player_1.score = 0;
-        player_2.score = 0;
+    match.settings.turn = game_turn::player_1;
+    match.settings.in_menu = false;
+    match.settings.game_over = false;
+    if (match.settings.level_beaten) {
+        match.player_1.funds = funds_for_next_round(match.player_1.score);
+        match.player_1.score = 0;
+        match.player_2.score = 0;
     }
     make_player_1_map();
-    game_settings.level_beaten = false;
+    match.settings.level_beaten = false;
 }
 
 // "Resign!" on the title screen, or "Back to Menu!" on an end screen.
 void leave_by_last_item() {
-    if (game_settings.game_over) {
-        game_settings.in_menu = true;
-        game_settings.game_over = false;
-    } else if (game_settings.level_beaten) {
-        game_settings.in_menu = true;
-        game_settings.level_beaten = false;
+    if (match.settings.game_over) {
+        match.settings.in_menu = true;
+        match.settings.game_over = false;
+    } else if (match.settings.level_beaten) {
+        match.settings.in_menu = true;
+        match.settings.level_beaten = false;
     } else {
         quit_game();
     }
@@ -169,13 +167,13 @@ void select_menu(int index, const std::vector<std::string>& menu_items) {
 }
 
 void restart_game() {
-    player_1.funds = 150;
-    player_2.funds = 50;
-    player_1.score = 0;
-    player_2.score = 0;
-    game_settings.time = 0;
-    game_settings.round = 0;
-    game_settings.in_menu = true;
+    match.player_1.funds = 150;
+    match.player_2.funds = 50;
+    match.player_1.score = 0;
+    match.player_2.score = 0;
+    match.settings.time = 0;
+    match.settings.round = 0;
+    match.settings.in_menu = true;
     make_player_1_map();
     make_player_2_map();
 }

@@ -6,16 +6,14 @@
 
 namespace korvanth {
 
-// Shared by the title, game-over and level-beaten screens: kept from one to the next.
-extern int menu_index;
-
-// One frame of each menu screen; Return selects the item at menu_index (see select_menu).
+// One frame of each menu screen; Return selects the item at match.menu_index (see select_menu).
 void title_screen();
 void game_over_screen();
 void level_beaten_screen();
 
-// Applies the item at menu_index; only the list's length is read.
-// in: level_beaten, player_1.score; out: turn, player_1.funds, both scores (a beaten level)
+// Applies the item at match.menu_index; only the list's length is read.
+// in: level_beaten, match.player_1.score; out: turn, match.player_1.funds, both scores (a beaten
+// level)
 void select_menu(int index, const std::vector<std::string>& menu_items);
 // Resignation from a battle: both boards, funds, scores, time and round start over.
 // out: funds, scores, time, round; 16 random draws

@@ -34,25 +34,25 @@ void start_up(media& m) {
 }
 
 void set_first_values(const std::function<void()>& finish_loading) {
-    game_settings.round = 0;
+    match.settings.round = 0;
     make_player_1_map();  // round 0: the standard layout
     make_player_2_map();  // round 0: 16 draws from the easy table
     if (finish_loading) {
         finish_loading();
     }
-    game_settings = settings_record{};
-    player_1.score = player_2.score = 0;
-    player_1.funds = 150;
-    player_2.funds = 50;
-    highlighter = highlighter_record{.image = assets.build_highlighter, .x = 100, .y = 150};
-    warning_image_class.image = assets.blank_image;
-    reset_attack_unit();
-    warning_image_timer = funds_timer = enemy_message_timer = game_timer = attack_timer = 0;
-    current_cost.reset();
-    defense_units = find_aas(player_2.map);
-    radar_units = find_radars(player_2.map);
-    tool_image_list_index = 0;
-    menu_index = 0;
+    board1 first_board_1 = std::move(match.player_1.map);
+    board2 first_board_2 = std::move(match.player_2.map);
+    std::vector<defense_unit> interceptors = find_aas(first_board_2);
+    const int radars = find_radars(first_board_2);
+    match = match_record{
+        .player_1 = {.funds = 150, .map = std::move(first_board_1)},
+        .player_2 = {.funds = 50, .map = std::move(first_board_2)},
+        .cursor = {.image = assets.build_highlighter, .x = 100, .y = 150},
+        .warning = {.image = assets.blank_image},
+        .missile = {.image = assets.blank_image},
+        .interceptors = std::move(interceptors),
+        .radars = radars,
+    };
 }
 
 }  // namespace korvanth

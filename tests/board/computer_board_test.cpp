@@ -31,10 +31,10 @@ TEST_F(ComputerBoard, SixteenDrawsInRowMajorOrderInsideAWaterRing) {
     make_player_2_map();
     EXPECT_EQ(random.remaining(), 0u);
     ASSERT_EQ(random.draws().size(), 16u);
-    ASSERT_EQ(player_2.map.size(), 36u);
+    ASSERT_EQ(match.player_2.map.size(), 36u);
     int draw = 0;
     for (int i = 0; i < 36; ++i) {
-        const tile_player2& tile = player_2.map[i];
+        const tile_player2& tile = match.player_2.map[i];
         EXPECT_EQ(tile.x, 500 + 50 * (i % 6));
         EXPECT_EQ(tile.y, 400 + 50 * (i / 6));
         if (inner(i)) {
@@ -59,7 +59,7 @@ TEST_F(ComputerBoard, TheHardTableStartsAboveRoundThree) {
     const table_case cases[] = {{3, 12, easy_codes}, {4, 15, hard_codes}, {7, 15, hard_codes}};
     for (const table_case& c : cases) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        game_settings.round = c.round;
+        match.settings.round = c.round;
         for (int value = 0; value <= c.high; ++value) {
             random.then(value);
             const tile_player2 square = make_map_square(650, 500);
@@ -75,20 +75,21 @@ TEST_F(ComputerBoard, TheHardTableStartsAboveRoundThree) {
 TEST_F(ComputerBoard, RegeneratingRedrawsTheInnerSquaresWithTheCurrentRound) {
     for (int i = 0; i < 36; ++i) {
         if (inner(i)) {
-            player_2.map[i].hit(20);  // beaten: ruins inside
+            match.player_2.map[i].hit(20);  // beaten: ruins inside
         } else {
-            player_2.map[i].hit_points = 7;  // marks the ring, to see it kept rather than made anew
+            match.player_2.map[i].hit_points =
+                7;  // marks the ring, to see it kept rather than made anew
         }
     }
-    game_settings.round = 4;
+    match.settings.round = 4;
     for (int i = 0; i < 16; ++i) {
         random.then(5);  // "m_upgraded" in the hard table
     }
     regenerate_player_2_map();
     EXPECT_EQ(random.remaining(), 0u);
-    ASSERT_EQ(player_2.map.size(), 36u);
+    ASSERT_EQ(match.player_2.map.size(), 36u);
     for (int i = 0; i < 36; ++i) {
-        const tile_player2& tile = player_2.map[i];
+        const tile_player2& tile = match.player_2.map[i];
         EXPECT_EQ(tile.kind, inner(i) ? tile_kind::double_missile_site : tile_kind::water) << i;
         EXPECT_EQ(tile.hit_points, inner(i) ? 20 : 7) << i;
         EXPECT_EQ(tile.x, 500 + 50 * (i % 6));
@@ -103,14 +104,14 @@ TEST_F(ComputerBoard, AFreshBoardIsWaterRingAndLandOrBuildingsOnly) {
     };
     for (const table_case c : {table_case{0, 13}, table_case{5, 16}}) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        game_settings.round = c.round;
+        match.settings.round = c.round;
         for (int i = 0; i < 16; ++i) {
             random.then(i % c.entries);  // every entry of the table at least once
         }
         make_player_2_map();
         EXPECT_EQ(random.remaining(), 0u);
         for (int i = 0; i < 36; ++i) {
-            const tile_player2& tile = player_2.map[i];
+            const tile_player2& tile = match.player_2.map[i];
             SCOPED_TRACE(i);
             if (!inner(i)) {
                 EXPECT_EQ(tile.kind, tile_kind::water);

@@ -63,15 +63,15 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
     };
     for (const round_case& c : cases) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        game_settings.round = c.round;
+        match.settings.round = c.round;
         make_player_1_map();
-        ASSERT_EQ(player_1.map.size(), 36u);
-        EXPECT_EQ(tests::board_picture(player_1.map), c.cells_expected);
-        EXPECT_EQ(with_flag(player_1.map, &tile_player1::upgraded), c.upgraded);
-        EXPECT_EQ(with_flag(player_1.map, &tile_player1::attack_unit), c.launchers);
-        EXPECT_EQ(make_funds(player_1.map), c.income);
+        ASSERT_EQ(match.player_1.map.size(), 36u);
+        EXPECT_EQ(tests::board_picture(match.player_1.map), c.cells_expected);
+        EXPECT_EQ(with_flag(match.player_1.map, &tile_player1::upgraded), c.upgraded);
+        EXPECT_EQ(with_flag(match.player_1.map, &tile_player1::attack_unit), c.launchers);
+        EXPECT_EQ(make_funds(match.player_1.map), c.income);
         for (int i = 0; i < 36; ++i) {
-            const tile_player1& tile = player_1.map[i];
+            const tile_player1& tile = match.player_1.map[i];
             EXPECT_EQ(tile.x, 50 + 50 * (i % 6));
             EXPECT_EQ(tile.y, 50 + 50 * (i / 6));
         }
@@ -79,14 +79,14 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
 }
 
 TEST_F(Layouts, HitPointsFollowTheCodeExceptTheLateLayoutsSturdyLand) {
-    game_settings.round = 4;
+    match.settings.round = 4;
     make_player_1_map();
-    for (const tile_player1& tile : player_1.map) {
+    for (const tile_player1& tile : match.player_1.map) {
         const bool sturdy = tile.x == 200 && tile.y == 200;
         const int expected = sturdy || is_building(tile.kind) ? 20 : 0;
         EXPECT_EQ(tile.hit_points, expected) << tile.x << "," << tile.y;
     }
-    tile_player1& sturdy = *find_tile(player_1.map, 200, 200);
+    tile_player1& sturdy = *find_tile(match.player_1.map, 200, 200);
     sturdy.hit(0);
     EXPECT_EQ(sturdy.kind, tile_kind::land);
     sturdy.hit(20);
@@ -95,13 +95,13 @@ TEST_F(Layouts, HitPointsFollowTheCodeExceptTheLateLayoutsSturdyLand) {
 
 TEST_F(Layouts, ARebuiltBoardIsFresh) {
     make_player_1_map();
-    for (tile_player1& tile : player_1.map) {
+    for (tile_player1& tile : match.player_1.map) {
         tile.hit(40);
     }
     make_player_1_map();
-    EXPECT_EQ(find_tile(player_1.map, 250, 250)->kind, tile_kind::upgraded_aa_site);
-    EXPECT_TRUE(find_tile(player_1.map, 250, 250)->upgraded);
-    EXPECT_EQ(find_tile(player_1.map, 200, 200)->kind, tile_kind::land);
+    EXPECT_EQ(find_tile(match.player_1.map, 250, 250)->kind, tile_kind::upgraded_aa_site);
+    EXPECT_TRUE(find_tile(match.player_1.map, 250, 250)->upgraded);
+    EXPECT_EQ(find_tile(match.player_1.map, 200, 200)->kind, tile_kind::land);
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST_F(Tallies, ABoardIsBeatenWhenNoBuildingStands) {
         SCOPED_TRACE(c.board);
         set_computer_board(c.board);
         set_player_board(c.board);
-        EXPECT_EQ(check_if_won(player_2.map), c.won);
-        EXPECT_EQ(check_if_won(player_1.map), c.won);
-        EXPECT_EQ(make_funds(player_2.map), c.income);
-        EXPECT_EQ(make_funds(player_1.map), c.income);
+        EXPECT_EQ(check_if_won(match.player_2.map), c.won);
+        EXPECT_EQ(check_if_won(match.player_1.map), c.won);
+        EXPECT_EQ(make_funds(match.player_2.map), c.income);
+        EXPECT_EQ(make_funds(match.player_1.map), c.income);
     }
 }
 
@@ -79,15 +79,15 @@ TEST_F(Tallies, TheTallyAddsTwiceTheFundsAndTwiceTheBuildings) {
         "~A...~"
         "~....~"
         "~~~~~~");
-    player_1.score = 7;
-    player_1.funds = 120;
-    player_2.score = 3;
-    player_2.funds = 30;
+    match.player_1.score = 7;
+    match.player_1.funds = 120;
+    match.player_2.score = 3;
+    match.player_2.funds = 30;
     get_full_score();
-    EXPECT_EQ(player_1.score, 7 + 240);
-    EXPECT_EQ(player_2.score, 3 + 70);
-    EXPECT_EQ(player_1.funds, 120);  // read, not spent
-    EXPECT_EQ(player_2.funds, 30);
+    EXPECT_EQ(match.player_1.score, 7 + 240);
+    EXPECT_EQ(match.player_2.score, 3 + 70);
+    EXPECT_EQ(match.player_1.funds, 120);  // read, not spent
+    EXPECT_EQ(match.player_2.funds, 30);
 
     set_player_board(
         "~~~~~~"
@@ -96,10 +96,10 @@ TEST_F(Tallies, TheTallyAddsTwiceTheFundsAndTwiceTheBuildings) {
         "~..r.~"
         "~....~"
         "~~~~~~");
-    player_1.score = 0;
-    player_1.funds = -10;
+    match.player_1.score = 0;
+    match.player_1.funds = -10;
     get_full_score();
-    EXPECT_EQ(player_1.score, -16);
+    EXPECT_EQ(match.player_1.score, -16);
 }
 
 }  // namespace

@@ -16,20 +16,20 @@ class AirDefence : public game_fixture {
     // Player 1's missile in flight at (x, y), towards the computer's board.
     void missile_at(double x, double y, warhead type = warhead::single,
                     game_turn turn = game_turn::player_1) {
-        game_settings.turn = turn;
-        game_settings.mode = game_mode::attack_launch;
-        attack_unit.current_x = x;
-        attack_unit.current_y = y;
-        attack_unit.target_x = 600;
-        attack_unit.target_y = 500;
-        attack_unit.kind = type;
-        attack_unit.damage = type == warhead::twin ? 40 : 20;
+        match.settings.turn = turn;
+        match.settings.mode = game_mode::attack_launch;
+        match.missile.current_x = x;
+        match.missile.current_y = y;
+        match.missile.target_x = 600;
+        match.missile.target_y = 500;
+        match.missile.kind = type;
+        match.missile.damage = type == warhead::twin ? 40 : 20;
         const bool computer = turn == game_turn::player_2;
         if (type == warhead::twin) {
-            attack_unit.image =
+            match.missile.image =
                 computer ? assets.missile_blue_double_mirrored : assets.missile_blue_double;
         } else {
-            attack_unit.image = computer ? assets.missile_blue_mirrored : assets.missile_blue;
+            match.missile.image = computer ? assets.missile_blue_mirrored : assets.missile_blue;
         }
     }
     // An interceptor of the AA position (ax, ay), now at (x, y).
@@ -55,7 +55,7 @@ class AirDefence : public game_fixture {
 
 TEST_F(AirDefence, FindsInterceptorsInBoardOrderAndCountsRadars) {
     set_player_board("~~~~~~ ~a.r.~ ~....~ ~..a.~ ~r..A~ ~~~~~~");
-    const std::vector<defense_unit> units = find_aas(player_1.map);
+    const std::vector<defense_unit> units = find_aas(match.player_1.map);
     const double expected[][2] = {{125, 125}, {225, 225}, {262.5, 262.5}, {287.5, 287.5}};
     ASSERT_EQ(units.size(), 4u);
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -69,14 +69,14 @@ TEST_F(AirDefence, FindsInterceptorsInBoardOrderAndCountsRadars) {
         EXPECT_FALSE(units[i].fired);
         EXPECT_EQ(units[i].kind, tile_kind::aa_site);
     }
-    EXPECT_EQ(find_radars(player_1.map), 2);
+    EXPECT_EQ(find_radars(match.player_1.map), 2);
 
     set_computer_board("~~~~~~ ~.r..~ ~.ar.~ ~.mM.~ ~r...~ ~~~~~~");
-    const std::vector<defense_unit> computer_units = find_aas(player_2.map);
+    const std::vector<defense_unit> computer_units = find_aas(match.player_2.map);
     ASSERT_EQ(computer_units.size(), 1u);
     EXPECT_EQ(computer_units[0].current_x, 625);
     EXPECT_EQ(computer_units[0].current_y, 525);
-    EXPECT_EQ(find_radars(player_2.map), 3);
+    EXPECT_EQ(find_radars(match.player_2.map), 3);
 }
 
 struct window_case {
@@ -107,11 +107,11 @@ TEST_F(AirDefence, EngagementWindowsOfBothTurnsAreStrict) {
     for (const window_case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.turn == game_turn::player_1 ? "p1 " : "p2 ")
                                           << c.missile_x << "," << c.missile_y);
-        game_settings.turn = c.turn;
-        attack_unit.image = assets.missile_blue;
+        match.settings.turn = c.turn;
+        match.missile.image = assets.missile_blue;
         EXPECT_EQ(check_if_missile_is_close(c.aa_x, c.aa_y, c.missile_x, c.missile_y), c.engaged);
         for (const image* exploding : {assets.missile_explosion, assets.big_explosion}) {
-            attack_unit.image = exploding;
+            match.missile.image = exploding;
             EXPECT_FALSE(check_if_missile_is_close(c.aa_x, c.aa_y, c.missile_x, c.missile_y));
         }
     }
@@ -122,14 +122,14 @@ TEST_F(AirDefence, HitTestIsStrictSixPixelsAndNeedsAFlight) {
         double dx, dy;
         bool hit;
     };
-    game_settings.mode = game_mode::attack_launch;
+    match.settings.mode = game_mode::attack_launch;
     for (const hit_case c :
          {hit_case{5.9, 5.9, true}, hit_case{-5.9, -5.9, true}, hit_case{6, 0, false},
           hit_case{0, 6, false}, hit_case{-6, 0, false}, hit_case{0, -6, false}}) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
         EXPECT_EQ(check_collision_aa(300 + c.dx, 200 + c.dy, 300, 200), c.hit);
     }
-    game_settings.mode = game_mode::build;
+    match.settings.mode = game_mode::build;
     EXPECT_FALSE(check_collision_aa(300, 200, 300, 200));
 }
 
@@ -170,8 +170,9 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
             c.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
         EXPECT_EQ(unit.image, white);
         EXPECT_EQ(draws(), std::vector<std::string>{at(white, unit.current_x, unit.current_y)});
-        EXPECT_EQ(attack_unit.image, c.turn == game_turn::player_1 ? assets.missile_blue
-                                                                   : assets.missile_blue_mirrored);
+        EXPECT_EQ(match.missile.image, c.turn == game_turn::player_1
+                                           ? assets.missile_blue
+                                           : assets.missile_blue_mirrored);
     }
 }
 
@@ -184,14 +185,14 @@ TEST_F(AirDefence, FiresOnceAndWaitsUnseenOutsideItsWindow) {
     EXPECT_TRUE(unit.fired);
 
     const double x = unit.current_x, y = unit.current_y;
-    attack_unit.current_x = 700;  // right of the AA position: out of the window
+    match.missile.current_x = 700;  // right of the AA position: out of the window
     fake.clear();
     aa_move(unit, 0);
     EXPECT_EQ(unit.current_x, x);
     EXPECT_EQ(unit.current_y, y);
     EXPECT_TRUE(fake.calls.empty());
 
-    attack_unit.current_x = 300;
+    match.missile.current_x = 300;
     aa_move(unit, 0);
     EXPECT_EQ(fake.plays_of(assets.launch_sound1), 0);
     EXPECT_NE(unit.current_x, x);
@@ -199,12 +200,12 @@ TEST_F(AirDefence, FiresOnceAndWaitsUnseenOutsideItsWindow) {
 
 TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
     missile_at(300, 200);
-    attack_unit.image = assets.blank_image;
-    attack_unit.kind = warhead::blank;
+    match.missile.image = assets.blank_image;
+    match.missile.kind = warhead::blank;
     defense_unit unit = interceptor(625, 525, 300, 200);
     aa_move(unit, 0);
     EXPECT_FALSE(unit.fired);
-    EXPECT_EQ(attack_unit.image, assets.blank_image);
+    EXPECT_EQ(match.missile.image, assets.blank_image);
     EXPECT_TRUE(fake.calls.empty());
 }
 
@@ -214,14 +215,14 @@ TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
     defense_unit starting_in_range =
         interceptor(625, 525, 294.1, 200);  // ends at 291.6, out of range
     aa_move(starting_in_range, 6);
-    EXPECT_EQ(attack_unit.kind, warhead::single);
+    EXPECT_EQ(match.missile.kind, warhead::single);
 
     missile_at(300, 200, warhead::twin);
     defense_unit moving_into_range = interceptor(625, 525, 307, 200);  // ends at 304.5: no hit yet
     aa_move(moving_into_range, 6);
-    EXPECT_EQ(attack_unit.kind, warhead::twin);
+    EXPECT_EQ(match.missile.kind, warhead::twin);
     aa_move(moving_into_range, 6);  // starts in range now
-    EXPECT_EQ(attack_unit.kind, warhead::single);
+    EXPECT_EQ(match.missile.kind, warhead::single);
 }
 
 TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
@@ -238,16 +239,16 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
     EXPECT_TRUE(units[0].fired);
     EXPECT_NE(units[0].current_x, 5000);
     // The second read the missile after the split and shot it down.
-    EXPECT_EQ(attack_unit.image, assets.missile_explosion);
-    EXPECT_EQ(attack_unit.kind, warhead::single);
-    EXPECT_EQ(attack_unit.damage, 40);
-    EXPECT_EQ(attack_unit.current_y, 180);
-    EXPECT_EQ(attack_unit.when_hit_y, 180);
+    EXPECT_EQ(match.missile.image, assets.missile_explosion);
+    EXPECT_EQ(match.missile.kind, warhead::single);
+    EXPECT_EQ(match.missile.damage, 40);
+    EXPECT_EQ(match.missile.current_y, 180);
+    EXPECT_EQ(match.missile.when_hit_y, 180);
     EXPECT_EQ(units[1].current_x, 5000);
     EXPECT_EQ(units[1].current_y, 5000);
     EXPECT_EQ(units[1].target_x, 0);
     EXPECT_EQ(units[1].target_y, 0);
-    EXPECT_EQ(game_settings.turn, game_turn::player_2);  // the draw gave 4
+    EXPECT_EQ(match.settings.turn, game_turn::player_2);  // the draw gave 4
     // The third sees only an explosion.
     EXPECT_FALSE(units[2].fired);
     EXPECT_EQ(units[2].current_x, 300);
@@ -269,10 +270,10 @@ TEST_F(AirDefence, OnTheComputersTurnTheSplitMissileShowsMirrored) {
     missile_at(300, 300, warhead::twin, game_turn::player_2);
     defense_unit unit = interceptor(125, 125, 300, 300);
     aa_move(unit, 0);
-    EXPECT_EQ(attack_unit.image, assets.missile_blue_mirrored);
-    EXPECT_EQ(attack_unit.current_y, 280);
-    EXPECT_EQ(game_settings.turn, game_turn::player_2);
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.missile.image, assets.missile_blue_mirrored);
+    EXPECT_EQ(match.missile.current_y, 280);
+    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
 }
 
 TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
@@ -297,8 +298,8 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
         for (defense_unit& unit : units) {
             aa_move(unit, 0);
         }
-        EXPECT_EQ(game_settings.turn, c.after);
-        EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.settings.turn, c.after);
+        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
         EXPECT_EQ(units[0].current_x, 5000);
         EXPECT_FALSE(units[1].fired);
         EXPECT_EQ(units[1].current_x, 300);

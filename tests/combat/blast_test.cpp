@@ -50,22 +50,22 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
     for (const blast_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_computer_board(c.board);
-        const board2 before = player_2.map;
-        player_1.score = player_2.score = 0;
-        game_settings.turn = c.turn;
-        attack_unit.target_x = c.target_x;
-        attack_unit.target_y = c.target_y;
-        attack_unit.damage = c.damage;
+        const board2 before = match.player_2.map;
+        match.player_1.score = match.player_2.score = 0;
+        match.settings.turn = c.turn;
+        match.missile.target_x = c.target_x;
+        match.missile.target_y = c.target_y;
+        match.missile.damage = c.damage;
         fake.clear();
 
-        hit_and_destroy(player_2.map);
+        hit_and_destroy(match.player_2.map);
 
-        EXPECT_EQ(player_1.score, c.score_1);
-        EXPECT_EQ(player_2.score, c.score_2);
+        EXPECT_EQ(match.player_1.score, c.score_1);
+        EXPECT_EQ(match.player_2.score, c.score_2);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 1);
         for (std::size_t i = 0; i < before.size(); ++i) {
             const tile_player2& was = before[i];
-            const tile_player2& now = player_2.map[i];
+            const tile_player2& now = match.player_2.map[i];
             SCOPED_TRACE(std::to_string(now.x) + "," + std::to_string(now.y));
             const bool struck = c.ruined.count({now.x, now.y}) != 0;
             if (struck) {
@@ -79,34 +79,34 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
 
 TEST_F(Blast, DamageZeroLeavesBuildingsStandingAndWhole) {
     set_computer_board("~~~~~~ ~am..~ ~....~ ~....~ ~....~ ~~~~~~");
-    game_settings.turn = game_turn::player_2;
-    attack_unit.target_x = 550;
-    attack_unit.target_y = 450;
-    attack_unit.damage = 0;
-    hit_and_destroy(player_2.map);
+    match.settings.turn = game_turn::player_2;
+    match.missile.target_x = 550;
+    match.missile.target_y = 450;
+    match.missile.damage = 0;
+    hit_and_destroy(match.player_2.map);
     for (int x : {550, 600}) {
-        EXPECT_TRUE(is_building(find_tile(player_2.map, x, 450)->kind));
-        EXPECT_EQ(find_tile(player_2.map, x, 450)->hit_points, 20);
+        EXPECT_TRUE(is_building(find_tile(match.player_2.map, x, 450)->kind));
+        EXPECT_EQ(find_tile(match.player_2.map, x, 450)->hit_points, 20);
     }
 }
 
 TEST_F(Blast, OnPlayer1sBoardAWreckClearsTheFlags) {
     set_player_board("~~~~~~ ~M...~ ~A...~ ~....~ ~....~ ~~~~~~");
-    game_settings.turn = game_turn::player_2;
-    attack_unit.target_x = 100;
-    attack_unit.target_y = 100;
-    attack_unit.damage = 40;
-    hit_and_destroy(player_1.map);
+    match.settings.turn = game_turn::player_2;
+    match.missile.target_x = 100;
+    match.missile.target_y = 100;
+    match.missile.damage = 40;
+    hit_and_destroy(match.player_1.map);
     for (int y : {100, 150}) {
-        const tile_player1& t = *find_tile(player_1.map, 100, y);
+        const tile_player1& t = *find_tile(match.player_1.map, 100, y);
         EXPECT_EQ(t.kind, tile_kind::ruin);
         EXPECT_FALSE(t.upgraded);
         EXPECT_FALSE(t.attack_unit);
         EXPECT_EQ(t.hit_points, -20);
     }
-    EXPECT_EQ(find_tile(player_1.map, 50, 50)->kind, tile_kind::water);
-    EXPECT_EQ(player_2.score, 2);
-    EXPECT_EQ(player_1.score, 0);
+    EXPECT_EQ(find_tile(match.player_1.map, 50, 50)->kind, tile_kind::water);
+    EXPECT_EQ(match.player_2.score, 2);
+    EXPECT_EQ(match.player_1.score, 0);
 }
 
 TEST_F(Blast, RepeatedBlastsScoreAgainOnlyForWhatStillStands) {
@@ -117,18 +117,18 @@ TEST_F(Blast, RepeatedBlastsScoreAgainOnlyForWhatStillStands) {
     for (const repeat_case c : {repeat_case{20, 2}, repeat_case{0, 6}}) {
         SCOPED_TRACE(c.damage);
         set_computer_board("~~~~~~ ~ar..~ ~....~ ~....~ ~....~ ~~~~~~");
-        player_1.score = 0;
-        attack_unit.target_x = 550;
-        attack_unit.target_y = 450;
-        attack_unit.damage = c.damage;
+        match.player_1.score = 0;
+        match.missile.target_x = 550;
+        match.missile.target_y = 450;
+        match.missile.damage = c.damage;
         fake.clear();
         for (int i = 0; i < 3; ++i) {
-            hit_and_destroy(player_2.map);
+            hit_and_destroy(match.player_2.map);
         }
-        EXPECT_EQ(player_1.score, c.score_after_three);
+        EXPECT_EQ(match.player_1.score, c.score_after_three);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 3);
-        EXPECT_EQ(find_tile(player_2.map, 550, 500)->kind, tile_kind::ruin);
-        EXPECT_EQ(find_tile(player_2.map, 550, 500)->hit_points, -3 * c.damage);
+        EXPECT_EQ(find_tile(match.player_2.map, 550, 500)->kind, tile_kind::ruin);
+        EXPECT_EQ(find_tile(match.player_2.map, 550, 500)->hit_points, -3 * c.damage);
     }
 }
 

@@ -18,25 +18,25 @@ class Missile : public game_fixture {
   protected:
     // A missile of `turn` at (x, y) heading for (tx, ty), with the flight image of its side.
     void flying(game_turn turn, double x, double y, double tx, double ty, int duration = 0) {
-        game_settings.turn = turn;
-        attack_unit.kind = warhead::single;
-        attack_unit.damage = 20;
-        attack_unit.image =
+        match.settings.turn = turn;
+        match.missile.kind = warhead::single;
+        match.missile.damage = 20;
+        match.missile.image =
             turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored;
-        attack_unit.original_x = turn == game_turn::player_1 ? 100 : 600;
-        attack_unit.original_y = turn == game_turn::player_1 ? 150 : 500;
-        attack_unit.current_x = x;
-        attack_unit.current_y = y;
-        attack_unit.target_x = tx;
-        attack_unit.target_y = ty;
-        attack_unit.duration = duration;
+        match.missile.original_x = turn == game_turn::player_1 ? 100 : 600;
+        match.missile.original_y = turn == game_turn::player_1 ? 150 : 500;
+        match.missile.current_x = x;
+        match.missile.current_y = y;
+        match.missile.target_x = tx;
+        match.missile.target_y = ty;
+        match.missile.duration = duration;
     }
     // One missile step against the board of the turn.
     void step() {
-        if (game_settings.turn == game_turn::player_1) {
-            missile_move(player_2.map, defense_units, radar_units, enemy_message_after);
+        if (match.settings.turn == game_turn::player_1) {
+            missile_move(match.player_2.map, match.interceptors, match.radars, enemy_message_after);
         } else {
-            missile_move(player_1.map, defense_units, radar_units, enemy_message_after);
+            missile_move(match.player_1.map, match.interceptors, match.radars, enemy_message_after);
         }
     }
     std::vector<std::string> draws() const {
@@ -88,16 +88,16 @@ TEST_F(Missile, StepsTowardsTheTargetOrKicksBackWithEachSidesTieBreaks) {
     for (const step_case& c : cases) {
         SCOPED_TRACE(c.name);
         flying(c.turn, c.x, c.y, c.tx, c.ty, c.duration);
-        game_settings.mode = game_mode::build;
+        match.settings.mode = game_mode::build;
         random.then({c.k_x, c.k_y});
         const std::size_t before = random.draws().size();
         fake.clear();
         step();
-        EXPECT_EQ(attack_unit.current_x, c.to_x);
-        EXPECT_EQ(attack_unit.current_y, c.to_y);
-        EXPECT_EQ(attack_unit.duration, c.duration_after);
-        EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-        EXPECT_EQ(draws(), std::vector<std::string>{at(attack_unit.image, c.to_x, c.to_y)});
+        EXPECT_EQ(match.missile.current_x, c.to_x);
+        EXPECT_EQ(match.missile.current_y, c.to_y);
+        EXPECT_EQ(match.missile.duration, c.duration_after);
+        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(draws(), std::vector<std::string>{at(match.missile.image, c.to_x, c.to_y)});
         ASSERT_EQ(random.draws().size(), before + 2);
         EXPECT_EQ(random.draws()[before].high, 50);
         EXPECT_EQ(random.draws()[before + 1].high, c.y_bound);
@@ -110,7 +110,7 @@ TEST_F(Missile, TheCounterKeepsItsRhythm) {
     random.fall_back_to(50);
     std::vector<int> seen;
     for (int frame = 0; frame < 40; ++frame) {
-        seen.push_back(attack_unit.duration);
+        seen.push_back(match.missile.duration);
         step();
     }
     std::vector<int> expected;
@@ -143,20 +143,20 @@ TEST_F(Missile, TheLaunchSoundPlaysOnlyWhenTheMissileLeavesItsLaunchPoint) {
          }) {
         SCOPED_TRACE(c.name);
         flying(game_turn::player_1, c.x, c.y, c.target_x, 500);
-        attack_unit.original_x = c.original_x;
-        attack_unit.original_y = c.original_y;
-        attack_unit.when_hit_y = c.y;
+        match.missile.original_x = c.original_x;
+        match.missile.original_y = c.original_y;
+        match.missile.when_hit_y = c.y;
         if (c.shows != nullptr) {
-            attack_unit.image = c.shows;
+            match.missile.image = c.shows;
         }
-        game_settings.mode = game_mode::build;
+        match.settings.mode = game_mode::build;
         if (c.moves) {
             random.then({50, 50});
         }
         fake.clear();
         step();
         EXPECT_EQ(fake.plays_of(assets.launch_sound0), c.plays);
-        EXPECT_EQ(game_settings.mode, c.moves ? game_mode::attack_launch : game_mode::build);
+        EXPECT_EQ(match.settings.mode, c.moves ? game_mode::attack_launch : game_mode::build);
         EXPECT_EQ(fake.of_kind(media_call::kind::draw).size(),
                   c.moves || c.shows != nullptr ? 1u : 0u);
     }
@@ -177,12 +177,12 @@ TEST_F(Missile, ArrivalWindowIsOpenAndJudgedAtTheFrameStart) {
         random.then({1, 1});
         fake.clear();
         step();
-        EXPECT_EQ(attack_unit.image == assets.big_explosion, c.arrives);
+        EXPECT_EQ(match.missile.image == assets.big_explosion, c.arrives);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), c.arrives ? 1 : 0);
-        EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind,
+        EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind,
                   c.arrives ? tile_kind::ruin : tile_kind::aa_site);
     }
-    game_settings.mode = game_mode::build;  // no flight, no arrival
+    match.settings.mode = game_mode::build;  // no flight, no arrival
     EXPECT_FALSE(check_collision_missile(600, 500, 600, 500));
 }
 
@@ -190,13 +190,13 @@ TEST_F(Missile, AMoveIntoTheWindowArrivesOnlyInTheNextStep) {
     flying(game_turn::player_1, 600 - 3.5, 500 - 2.5, 600, 500, 10);
     random.then({2, 2});
     step();
-    EXPECT_EQ(attack_unit.current_x, 600);
-    EXPECT_EQ(attack_unit.current_y, 500);
-    EXPECT_EQ(attack_unit.image, assets.missile_blue);
+    EXPECT_EQ(match.missile.current_x, 600);
+    EXPECT_EQ(match.missile.current_y, 500);
+    EXPECT_EQ(match.missile.image, assets.missile_blue);
     random.then({1, 1});  // carries it 7 and 5 pixels on, out of the window
     step();
-    EXPECT_EQ(attack_unit.image, assets.big_explosion);
-    EXPECT_EQ(attack_unit.when_hit_y, 505);
+    EXPECT_EQ(match.missile.image, assets.big_explosion);
+    EXPECT_EQ(match.missile.when_hit_y, 505);
 }
 
 TEST_F(Missile, TheArrivalFrameDrawsTheBigExplosionTwiceAtTheOffsetsOfTheTurn) {
@@ -209,17 +209,17 @@ TEST_F(Missile, TheArrivalFrameDrawsTheBigExplosionTwiceAtTheOffsetsOfTheTurn) {
         int points;  // buildings round the target
     };
     for (const arrival_case c : {arrival_case{game_turn::player_1, 600, 500, 600 + 0.14, 500 + 0.1,
-                                              55, &player_1.score, 1},
+                                              55, &match.player_1.score, 1},
                                  arrival_case{game_turn::player_2, 200, 200, 200 - 0.14, 200 - 0.1,
-                                              50, &player_2.score, 4}}) {
+                                              50, &match.player_2.score, 4}}) {
         SCOPED_TRACE(c.lift);
         set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
         flying(c.turn, c.target_x, c.target_y, c.target_x, c.target_y);
         random.then({50, 50});
         fake.clear();
         step();
-        EXPECT_EQ(attack_unit.when_hit_y, c.y_after);
-        EXPECT_EQ(attack_unit.current_y, c.y_after - 0.1);
+        EXPECT_EQ(match.missile.when_hit_y, c.y_after);
+        EXPECT_EQ(match.missile.current_y, c.y_after - 0.1);
         EXPECT_EQ(draws(), (std::vector<std::string>{
                                at(c.turn == game_turn::player_1 ? assets.missile_blue
                                                                 : assets.missile_blue_mirrored,
@@ -229,7 +229,7 @@ TEST_F(Missile, TheArrivalFrameDrawsTheBigExplosionTwiceAtTheOffsetsOfTheTurn) {
                            }));
         EXPECT_EQ(*c.score, c.points);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 1);
-        player_1.score = player_2.score = 0;
+        match.player_1.score = match.player_2.score = 0;
     }
 }
 
@@ -257,21 +257,21 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
     for (const end_case& c : cases) {
         SCOPED_TRACE(c.name);
         const double height = c.big ? 65 : 50;
-        game_settings.paused = game_settings.is_enemy_message = false;
-        game_settings.disable_messages = false;
-        game_settings.mode = game_mode::attack_launch;
+        match.settings.paused = match.settings.is_enemy_message = false;
+        match.settings.disable_messages = false;
+        match.settings.mode = game_mode::attack_launch;
         flying(c.turn, 300, 400, 700, 600, 47);
-        attack_unit.kind = warhead::twin;
-        attack_unit.damage = 40;
-        attack_unit.image = c.big ? assets.big_explosion : assets.missile_explosion;
-        attack_unit.when_hit_y = 400;
+        match.missile.kind = warhead::twin;
+        match.missile.damage = 40;
+        match.missile.image = c.big ? assets.big_explosion : assets.missile_explosion;
+        match.missile.when_hit_y = 400;
 
         // Exactly at its height it still rises.
-        attack_unit.current_y = 400 - height;
+        match.missile.current_y = 400 - height;
         fake.clear();
         step();
-        EXPECT_EQ(attack_unit.current_y, 400 - height - 0.1);
-        EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.missile.current_y, 400 - height - 0.1);
+        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
         EXPECT_EQ(draws(), std::vector<std::string>{
                                c.big ? at(assets.big_explosion, 250, 400 - height - 0.1 - 50)
                                      : at(assets.missile_explosion, 300, 400 - height - 0.1)});
@@ -281,18 +281,18 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         }
         fake.clear();
         step();
-        EXPECT_EQ(attack_unit.image, assets.blank_image);
-        EXPECT_EQ(attack_unit.current_x, 0);
-        EXPECT_EQ(attack_unit.current_y, 0);
-        EXPECT_EQ(attack_unit.target_x, 0);
-        EXPECT_EQ(attack_unit.target_y, 0);
-        EXPECT_EQ(attack_unit.when_hit_y, 0);
-        EXPECT_EQ(attack_unit.kind, warhead::twin);
-        EXPECT_EQ(attack_unit.damage, 40);
-        EXPECT_EQ(attack_unit.duration, 47);
-        EXPECT_EQ(attack_unit.original_x, c.turn == game_turn::player_1 ? 100 : 600);
-        EXPECT_EQ(game_settings.mode, game_mode::build);
-        EXPECT_EQ(game_settings.turn, c.turn_after);
+        EXPECT_EQ(match.missile.image, assets.blank_image);
+        EXPECT_EQ(match.missile.current_x, 0);
+        EXPECT_EQ(match.missile.current_y, 0);
+        EXPECT_EQ(match.missile.target_x, 0);
+        EXPECT_EQ(match.missile.target_y, 0);
+        EXPECT_EQ(match.missile.when_hit_y, 0);
+        EXPECT_EQ(match.missile.kind, warhead::twin);
+        EXPECT_EQ(match.missile.damage, 40);
+        EXPECT_EQ(match.missile.duration, 47);
+        EXPECT_EQ(match.missile.original_x, c.turn == game_turn::player_1 ? 100 : 600);
+        EXPECT_EQ(match.settings.mode, game_mode::build);
+        EXPECT_EQ(match.settings.turn, c.turn_after);
         EXPECT_EQ(message_files(),
                   std::vector<std::string>{"./assets/audio/" + std::string(c.message)});
         EXPECT_EQ(draws(), std::vector<std::string>{
@@ -303,21 +303,21 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
 
 TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
-    game_settings.disable_messages = false;
+    match.settings.disable_messages = false;
     flying(game_turn::player_1, 600, 500, 600, 500, 20);
-    game_settings.mode = game_mode::attack_launch;
-    attack_unit.damage = 0;  // buildings stand, so every repeat scores again
+    match.settings.mode = game_mode::attack_launch;
+    match.missile.damage = 0;  // buildings stand, so every repeat scores again
     random.then({50, 50});
     int blasts = 0;
     int frames = 0;
     bool ended = false;
     double last_hit_y = 0;
     while (!ended && frames < 1000) {
-        const double start_y = attack_unit.current_y;
+        const double start_y = match.missile.current_y;
         const bool in_window =
-            std::abs(start_y - 500) < 2 && game_settings.mode == game_mode::attack_launch;
-        const bool due = attack_unit.image == assets.big_explosion && !in_window &&
-                         attack_unit.current_y < attack_unit.when_hit_y - 65;
+            std::abs(start_y - 500) < 2 && match.settings.mode == game_mode::attack_launch;
+        const bool due = match.missile.image == assets.big_explosion && !in_window &&
+                         match.missile.current_y < match.missile.when_hit_y - 65;
         if (due) {
             random.then(1);
         }
@@ -328,17 +328,17 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
         EXPECT_EQ(blasted, in_window) << "frame " << frames << " y " << start_y;
         if (blasted) {
             ++blasts;
-            last_hit_y = attack_unit.when_hit_y;
+            last_hit_y = match.missile.when_hit_y;
             EXPECT_EQ(last_hit_y, start_y + (frames == 1 ? 0.1 : 0));
         }
-        ended = game_settings.mode == game_mode::build;
+        ended = match.settings.mode == game_mode::build;
         EXPECT_EQ(ended, due) << "frame " << frames;
     }
     EXPECT_TRUE(ended);
     EXPECT_GE(blasts, 20);
     EXPECT_LE(blasts, 21);
-    EXPECT_EQ(player_1.score, blasts);
-    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.player_1.score, blasts);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
     // Some 650 frames of rise after the last repeat.
     EXPECT_NEAR(frames - blasts, 650, 2);
 }
@@ -346,45 +346,45 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
 TEST_F(Missile, ASingleMissileShotDownInTheWindowTurnsIntoAnArrival) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
     flying(game_turn::player_1, 601, 499, 600, 500);
-    game_settings.mode = game_mode::attack_launch;
-    attack_unit.image = assets.missile_explosion;
-    attack_unit.when_hit_y = 499;
+    match.settings.mode = game_mode::attack_launch;
+    match.missile.image = assets.missile_explosion;
+    match.missile.when_hit_y = 499;
     step();
-    EXPECT_EQ(attack_unit.image, assets.big_explosion);
-    EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind, tile_kind::ruin);
-    EXPECT_EQ(player_1.score, 1);
+    EXPECT_EQ(match.missile.image, assets.big_explosion);
+    EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::ruin);
+    EXPECT_EQ(match.player_1.score, 1);
 }
 
 TEST_F(Missile, KeyBDuringAFlightSendsTheMissileOnFromTheCorner) {
     flying(game_turn::player_1, 300, 300, 600, 500, 10);
-    game_settings.mode = game_mode::attack_launch;
+    match.settings.mode = game_mode::attack_launch;
     handle_battle_key(key::b);
-    EXPECT_EQ(game_settings.mode, game_mode::build);
-    EXPECT_EQ(attack_unit.current_x, 0);
+    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.missile.current_x, 0);
     random.then({1, 1});
     step();
-    EXPECT_EQ(attack_unit.current_x, 7);
-    EXPECT_EQ(attack_unit.current_y, 5);
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-    EXPECT_EQ(attack_unit.target_x, 600);
+    EXPECT_EQ(match.missile.current_x, 7);
+    EXPECT_EQ(match.missile.current_y, 5);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.missile.target_x, 600);
 }
 
 TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlast) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
-    game_settings.disable_messages = false;
+    match.settings.disable_messages = false;
     flying(game_turn::player_1, 600, 500, 600, 500, 20);
-    game_settings.mode = game_mode::attack_launch;
-    attack_unit.image = assets.big_explosion;
-    attack_unit.when_hit_y = 500;
+    match.settings.mode = game_mode::attack_launch;
+    match.missile.image = assets.big_explosion;
+    match.missile.when_hit_y = 500;
     handle_battle_key(key::b);
     random.then(0);  // the turn draw at the end: player 1 keeps the turn
     fake.clear();
     step();  // from (0, 0) the explosion is far above its start: it has risen its height
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 0) << "no arrival outside a flight";
-    EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind, tile_kind::aa_site);
-    EXPECT_EQ(attack_unit.image, assets.blank_image);
-    EXPECT_EQ(game_settings.mode, game_mode::build);
-    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::aa_site);
+    EXPECT_EQ(match.missile.image, assets.blank_image);
+    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
     EXPECT_EQ(message_files(),
               std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
     EXPECT_EQ(random.remaining(), 0u);
@@ -393,18 +393,18 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
 TEST_F(Missile, ATurnChangedByKeyFliesByTheNewRulesAndBlastsTheOtherBoardInVain) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
     flying(game_turn::player_1, 600, 500, 600, 500, 10);
-    game_settings.mode = game_mode::attack_launch;
+    match.settings.mode = game_mode::attack_launch;
     handle_battle_key(key::enter);
-    const board1 before = player_1.map;
+    const board1 before = match.player_1.map;
     random.then({50, 50});
     step();  // the frame passes player 1's board on the computer's turn
-    EXPECT_EQ(attack_unit.current_x, 600 - 0.14);  // the computer's tie-break: left
-    EXPECT_EQ(attack_unit.image, assets.big_explosion);
+    EXPECT_EQ(match.missile.current_x, 600 - 0.14);  // the computer's tie-break: left
+    EXPECT_EQ(match.missile.image, assets.big_explosion);
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 1);
-    EXPECT_EQ(player_1.score + player_2.score, 0);
-    EXPECT_EQ(find_tile(player_2.map, 600, 500)->kind, tile_kind::aa_site);
+    EXPECT_EQ(match.player_1.score + match.player_2.score, 0);
+    EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::aa_site);
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(player_1.map[i].kind, before[i].kind);
+        EXPECT_EQ(match.player_1.map[i].kind, before[i].kind);
     }
     EXPECT_EQ(draws().at(1), at(assets.big_explosion, 600 - 0.14 - 50, 500 - 0.1 - 50));
 }

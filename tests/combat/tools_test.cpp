@@ -32,16 +32,16 @@ class Tools : public game_fixture {
   protected:
     Tools() {
         set_player_board(tool_board);
-        player_1.funds = 100;
-        warning_image_class.image = assets.cannot_clear_water;  // every z blanks it first
+        match.player_1.funds = 100;
+        match.warning.image = assets.cannot_clear_water;  // every z blanks it first
     }
 
     void apply(int tool, int x, int y) {
-        highlighter.x = x;
-        highlighter.y = y;
-        do_tool(player_1.map, tool_at(tool), player_2.map);
+        match.cursor.x = x;
+        match.cursor.y = y;
+        do_tool(match.player_1.map, tool_at(tool), match.player_2.map);
     }
-    tile_player1& tile(int x, int y) { return *find_tile(player_1.map, x, y); }
+    tile_player1& tile(int x, int y) { return *find_tile(match.player_1.map, x, y); }
 };
 
 struct build_mode_case {
@@ -93,9 +93,9 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
     for (const build_mode_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_player_board(tool_board);
-        player_1.funds = 100;
-        game_settings.mode = game_mode::build;
-        highlighter.image = assets.attack_highlighter;
+        match.player_1.funds = 100;
+        match.settings.mode = game_mode::build;
+        match.cursor.image = assets.attack_highlighter;
         if (c.before) {
             c.before(tile(c.x, c.y));
         }
@@ -106,18 +106,18 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         EXPECT_EQ(t.hit_points, c.hit_points);
         EXPECT_EQ(t.upgraded, c.upgraded);
         EXPECT_EQ(t.attack_unit, c.launcher);
-        EXPECT_EQ(player_1.funds, c.funds_after);
-        EXPECT_EQ(warning_image_class.image, assets.*c.warning);
-        EXPECT_EQ(highlighter.image, assets.build_highlighter);
-        EXPECT_EQ(game_settings.mode, game_mode::build);
+        EXPECT_EQ(match.player_1.funds, c.funds_after);
+        EXPECT_EQ(match.warning.image, assets.*c.warning);
+        EXPECT_EQ(match.cursor.image, assets.build_highlighter);
+        EXPECT_EQ(match.settings.mode, game_mode::build);
     }
 }
 
 TEST_F(Tools, FundsAreNeverCheckedBeforeACharge) {
-    player_1.funds = 30;
+    match.player_1.funds = 30;
     apply(build_r, land_x, land_y);
     EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::radar);
-    EXPECT_EQ(player_1.funds, -20);
+    EXPECT_EQ(match.player_1.funds, -20);
 }
 
 TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
@@ -127,20 +127,20 @@ TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
     EXPECT_EQ(tile(double_x, double_y).kind, tile_kind::upgraded_aa_site);
 
     apply(destroy, site_x, site_y);
-    game_settings.mode = game_mode::attack;
+    match.settings.mode = game_mode::attack;
     apply(build_a, site_x, site_y);
-    EXPECT_EQ(warning_image_class.image, assets.unit_does_not_attack);
-    EXPECT_EQ(game_settings.mode, game_mode::attack);
+    EXPECT_EQ(match.warning.image, assets.unit_does_not_attack);
+    EXPECT_EQ(match.settings.mode, game_mode::attack);
 }
 
 TEST_F(Tools, AttackToolEntersAttackModeOnAnyTileButNotOffTheBoard) {
-    highlighter.image = assets.blank_image;  // the frame sets the cursor's image, not this tool
+    match.cursor.image = assets.blank_image;  // the frame sets the cursor's image, not this tool
     apply(attack, 400, 100);
-    EXPECT_EQ(game_settings.mode, game_mode::build);
+    EXPECT_EQ(match.settings.mode, game_mode::build);
     apply(attack, water_x, water_y);
-    EXPECT_EQ(game_settings.mode, game_mode::attack);
-    EXPECT_EQ(highlighter.image, assets.blank_image);
-    EXPECT_EQ(player_1.funds, 100);
+    EXPECT_EQ(match.settings.mode, game_mode::attack);
+    EXPECT_EQ(match.cursor.image, assets.blank_image);
+    EXPECT_EQ(match.player_1.funds, 100);
 }
 
 struct launcher_case {
@@ -166,31 +166,31 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
     for (const launcher_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_player_board(tool_board);
-        player_1.funds = 100;
-        game_settings.mode = game_mode::attack;
+        match.player_1.funds = 100;
+        match.settings.mode = game_mode::attack;
         reset_attack_unit();
-        attack_unit.damage = 7;
-        attack_unit.kind = warhead::blank;
-        attack_unit.original_x = attack_unit.original_y = 0;
-        attack_unit.duration = 47;  // what the last flight left
+        match.missile.damage = 7;
+        match.missile.kind = warhead::blank;
+        match.missile.original_x = match.missile.original_y = 0;
+        match.missile.duration = 47;  // what the last flight left
         apply(c.tool, c.x, c.y);
-        EXPECT_EQ(game_settings.mode, c.mode_after);
-        EXPECT_EQ(attack_unit.damage, c.damage);
-        EXPECT_EQ(attack_unit.kind, c.type);
+        EXPECT_EQ(match.settings.mode, c.mode_after);
+        EXPECT_EQ(match.missile.damage, c.damage);
+        EXPECT_EQ(match.missile.kind, c.type);
         if (c.mode_after == game_mode::attacking) {
-            EXPECT_EQ(attack_unit.original_x, c.x);
-            EXPECT_EQ(attack_unit.original_y, c.y);
+            EXPECT_EQ(match.missile.original_x, c.x);
+            EXPECT_EQ(match.missile.original_y, c.y);
         }
-        EXPECT_EQ(highlighter.x, c.cursor_x);
-        EXPECT_EQ(highlighter.y, c.cursor_y);
-        EXPECT_EQ(warning_image_class.image, assets.*c.warning);
-        EXPECT_EQ(player_1.funds, 100);
+        EXPECT_EQ(match.cursor.x, c.cursor_x);
+        EXPECT_EQ(match.cursor.y, c.cursor_y);
+        EXPECT_EQ(match.warning.image, assets.*c.warning);
+        EXPECT_EQ(match.player_1.funds, 100);
         // The launcher loads type, damage and launch point only: nothing flies yet.
-        EXPECT_EQ(attack_unit.target_x, 0);
-        EXPECT_EQ(attack_unit.image, assets.blank_image);
-        EXPECT_EQ(attack_unit.current_x, 50);
-        EXPECT_EQ(attack_unit.current_y, 0);
-        EXPECT_EQ(attack_unit.duration, 47);
+        EXPECT_EQ(match.missile.target_x, 0);
+        EXPECT_EQ(match.missile.image, assets.blank_image);
+        EXPECT_EQ(match.missile.current_x, 50);
+        EXPECT_EQ(match.missile.current_y, 0);
+        EXPECT_EQ(match.missile.duration, 47);
     }
 }
 
@@ -218,75 +218,75 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
     // clang-format on
     for (const target_case& c : cases) {
         SCOPED_TRACE(c.name);
-        player_1.funds = 100;
+        match.player_1.funds = 100;
         reset_attack_unit();
-        attack_unit.kind = c.launcher_type;
-        attack_unit.damage = 40;
-        attack_unit.original_x = double_x;
-        attack_unit.original_y = double_y;
-        attack_unit.duration = 49;  // player 1's flight goes on with the last flight's counter
-        game_settings.mode = game_mode::attacking;
-        game_settings.disable_messages = true;
-        warning_image_class.image = assets.cannot_clear_water;
+        match.missile.kind = c.launcher_type;
+        match.missile.damage = 40;
+        match.missile.original_x = double_x;
+        match.missile.original_y = double_y;
+        match.missile.duration = 49;  // player 1's flight goes on with the last flight's counter
+        match.settings.mode = game_mode::attacking;
+        match.settings.disable_messages = true;
+        match.warning.image = assets.cannot_clear_water;
         apply(c.tool, c.x, c.y);
-        EXPECT_EQ(attack_unit.target_x, c.targeted ? c.x : 0);
-        EXPECT_EQ(attack_unit.target_y, c.targeted ? c.y : 0);
-        EXPECT_EQ(attack_unit.image, assets.*c.flight_image);
-        EXPECT_EQ(attack_unit.current_x, c.targeted ? double_x : 50);
-        EXPECT_EQ(attack_unit.current_y, c.targeted ? double_y : 0);
-        EXPECT_EQ(player_1.funds, c.funds_after);
-        EXPECT_EQ(highlighter.x, 100);
-        EXPECT_EQ(highlighter.y, 150);
-        EXPECT_EQ(game_settings.mode, game_mode::attacking);
-        EXPECT_TRUE(game_settings.disable_messages);
-        EXPECT_EQ(warning_image_class.image, assets.blank_image);
-        EXPECT_EQ(attack_unit.duration, 49);
-        EXPECT_EQ(attack_unit.damage, 40);
-        EXPECT_EQ(attack_unit.kind, c.launcher_type);
-        EXPECT_EQ(attack_unit.original_x, double_x);
-        EXPECT_EQ(attack_unit.when_hit_y, 0);
+        EXPECT_EQ(match.missile.target_x, c.targeted ? c.x : 0);
+        EXPECT_EQ(match.missile.target_y, c.targeted ? c.y : 0);
+        EXPECT_EQ(match.missile.image, assets.*c.flight_image);
+        EXPECT_EQ(match.missile.current_x, c.targeted ? double_x : 50);
+        EXPECT_EQ(match.missile.current_y, c.targeted ? double_y : 0);
+        EXPECT_EQ(match.player_1.funds, c.funds_after);
+        EXPECT_EQ(match.cursor.x, 100);
+        EXPECT_EQ(match.cursor.y, 150);
+        EXPECT_EQ(match.settings.mode, game_mode::attacking);
+        EXPECT_TRUE(match.settings.disable_messages);
+        EXPECT_EQ(match.warning.image, assets.blank_image);
+        EXPECT_EQ(match.missile.duration, 49);
+        EXPECT_EQ(match.missile.damage, 40);
+        EXPECT_EQ(match.missile.kind, c.launcher_type);
+        EXPECT_EQ(match.missile.original_x, double_x);
+        EXPECT_EQ(match.missile.when_hit_y, 0);
     }
 }
 
 TEST_F(Tools, ToggleMessagesFlipsInEveryModeButAttackingWhereverTheCursorIs) {
     for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attack_launch}) {
-        game_settings.mode = mode;
-        game_settings.disable_messages = true;
+        match.settings.mode = mode;
+        match.settings.disable_messages = true;
         apply(messages, 400, 400);
-        EXPECT_FALSE(game_settings.disable_messages);
+        EXPECT_FALSE(match.settings.disable_messages);
         apply(messages, site_x, site_y);  // on a launcher in "attack": still only the toggle
-        EXPECT_TRUE(game_settings.disable_messages);
-        EXPECT_EQ(game_settings.mode, mode);
+        EXPECT_TRUE(match.settings.disable_messages);
+        EXPECT_EQ(match.settings.mode, mode);
     }
 }
 
 TEST_F(Tools, WhilePausedOnlyTheWarningIsBlanked) {
-    game_settings.paused = true;
+    match.settings.paused = true;
     for (int tool = 0; tool < tool_count; ++tool) {
-        warning_image_class.image = assets.cannot_clear_water;
+        match.warning.image = assets.cannot_clear_water;
         apply(tool, land_x, land_y);
-        EXPECT_EQ(warning_image_class.image, assets.blank_image);
+        EXPECT_EQ(match.warning.image, assets.blank_image);
     }
-    game_settings.mode = game_mode::attacking;
+    match.settings.mode = game_mode::attacking;
     apply(attack, 600, 500);
     EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::land);
-    EXPECT_EQ(player_1.funds, 100);
-    EXPECT_TRUE(game_settings.disable_messages);
-    EXPECT_EQ(attack_unit.target_x, 0);
-    EXPECT_EQ(highlighter.x, 600);
+    EXPECT_EQ(match.player_1.funds, 100);
+    EXPECT_TRUE(match.settings.disable_messages);
+    EXPECT_EQ(match.missile.target_x, 0);
+    EXPECT_EQ(match.cursor.x, 600);
 }
 
 TEST_F(Tools, DuringAFlightTheBoardToolsDoNothing) {
-    game_settings.mode = game_mode::attack_launch;
+    match.settings.mode = game_mode::attack_launch;
     for (int tool = 0; tool < messages; ++tool) {
         apply(tool, site_x, site_y);
         apply(tool, land_x, land_y);
     }
     EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::land);
     EXPECT_EQ(tile(site_x, site_y).kind, tile_kind::missile_site);
-    EXPECT_EQ(player_1.funds, 100);
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-    EXPECT_EQ(highlighter.x, land_x);
+    EXPECT_EQ(match.player_1.funds, 100);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.cursor.x, land_x);
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ class driver {
             blasts += fake_.plays_of(assets.explosion_sound1);
         });
         ++frames;
-        if (warning_image_class.image != assets.blank_image) {
+        if (match.warning.image != assets.blank_image) {
             ++warning_frames;
         }
-        if (game_settings.turn == game_turn::player_2 && attack_unit.kind == warhead::blank &&
-            attack_unit.target_x != 0) {
+        if (match.settings.turn == game_turn::player_2 && match.missile.kind == warhead::blank &&
+            match.missile.target_x != 0) {
             ++blank_launch_frames;
         }
         return going;
@@ -84,7 +84,7 @@ void add(std::vector<key>& keys, key k, int times) {
 // The arrow keys that take the cursor to (x, y).
 std::vector<key> cursor_to(int x, int y) {
     std::vector<key> keys;
-    const int dx = (x - highlighter.x) / tile_size, dy = (y - highlighter.y) / tile_size;
+    const int dx = (x - match.cursor.x) / tile_size, dy = (y - match.cursor.y) / tile_size;
     add(keys, dx > 0 ? key::right : key::left, dx > 0 ? dx : -dx);
     add(keys, dy > 0 ? key::down : key::up, dy > 0 ? dy : -dy);
     return keys;
@@ -92,7 +92,7 @@ std::vector<key> cursor_to(int x, int y) {
 
 std::vector<key> tool(int index) {
     std::vector<key> keys;
-    add(keys, key::period, (index - tool_image_list_index + tool_count) % tool_count);
+    add(keys, key::period, (index - match.tool_index + tool_count) % tool_count);
     return keys;
 }
 
@@ -102,8 +102,8 @@ std::vector<key> operator+(std::vector<key> a, const std::vector<key>& b) {
 }
 
 bool flight_over() {
-    return game_settings.mode == game_mode::build && attack_unit.target_x == 0 &&
-           game_settings.turn == game_turn::player_1;
+    return match.settings.mode == game_mode::build && match.missile.target_x == 0 &&
+           match.settings.turn == game_turn::player_1;
 }
 
 bool battle() {
@@ -113,7 +113,7 @@ bool battle() {
 // Buildings of the computer's board in the 3 x 3 block round a tile.
 int buildings_round(const tile_player2& centre) {
     int count = 0;
-    for (const tile_player2& tile : player_2.map) {
+    for (const tile_player2& tile : match.player_2.map) {
         if (std::abs(tile.x - centre.x) <= tile_size && std::abs(tile.y - centre.y) <= tile_size &&
             is_building(tile.kind)) {
             ++count;
@@ -125,7 +125,7 @@ int buildings_round(const tile_player2& centre) {
 // The tile whose blast would wreck the most buildings; the first of equals.
 const tile_player2* best_target() {
     const tile_player2* best = nullptr;
-    for (const tile_player2& tile : player_2.map) {
+    for (const tile_player2& tile : match.player_2.map) {
         if (best == nullptr || buildings_round(tile) > buildings_round(*best)) {
             best = &tile;
         }
@@ -134,7 +134,7 @@ const tile_player2* best_target() {
 }
 
 const tile_player1* first_player_tile(const std::function<bool(const tile_player1&)>& test) {
-    for (const tile_player1& tile : player_1.map) {
+    for (const tile_player1& tile : match.player_1.map) {
         if (test(tile)) {
             return &tile;
         }
@@ -163,13 +163,13 @@ bool launch_at(driver& d, int x, int y) {
     d.idle(40);
     d.frame({key::z});
     d.idle(40);
-    if (game_settings.mode != game_mode::attacking) {
+    if (match.settings.mode != game_mode::attacking) {
         return false;
     }
     d.frame(cursor_to(x, y));
     d.idle(25);
     d.frame({key::z});
-    return game_settings.mode == game_mode::attack_launch;
+    return match.settings.mode == game_mode::attack_launch;
 }
 
 // Player 1 fires at the computer's most crowded block and waits for every flight to end,
@@ -183,7 +183,7 @@ bool attack_best_block(driver& d) {
 // The computer's turn by Return, until its missile's explosion has risen.
 bool computer_turn(driver& d) {
     d.frame({key::enter});
-    return game_settings.turn == game_turn::player_2 && d.until(flight_over, longest_flight);
+    return match.settings.turn == game_turn::player_2 && d.until(flight_over, longest_flight);
 }
 
 bool declare_war(driver& d) {
@@ -223,14 +223,16 @@ bool warning_and_blank_launch(driver& d) {
         return false;
     }
     for (int tries = 0; tries < 6; ++tries) {
-        const bool has_site = std::any_of(player_2.map.begin(), player_2.map.end(), [](auto& t) {
-            return t.kind == tile_kind::missile_site || t.kind == tile_kind::double_missile_site;
-        });
-        if (!has_site && player_2.funds <= 28) {
+        const bool has_site =
+            std::any_of(match.player_2.map.begin(), match.player_2.map.end(), [](auto& t) {
+                return t.kind == tile_kind::missile_site ||
+                       t.kind == tile_kind::double_missile_site;
+            });
+        if (!has_site && match.player_2.funds <= 28) {
             break;
         }
         const tile_player2* site = nullptr;
-        for (const tile_player2& t : player_2.map) {
+        for (const tile_player2& t : match.player_2.map) {
             if (t.kind == tile_kind::missile_site || t.kind == tile_kind::double_missile_site) {
                 site = &t;
             }
@@ -290,7 +292,7 @@ bool level_beaten(driver& d) {
     d.idle(300);
     d.frame({key::enter});  // "Move Troops Forward!"
     d.idle(300);
-    return battle() && game_settings.round == 1 && attack_best_block(d);
+    return battle() && match.settings.round == 1 && attack_best_block(d);
 }
 
 struct game {

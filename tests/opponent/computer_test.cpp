@@ -65,31 +65,31 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
     for (const launcher_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_computer_board(c.board);
-        player_2.funds = c.funds;
+        match.player_2.funds = c.funds;
         // Leftovers of an earlier flight, all to be overwritten.
-        attack_unit.target_x = 200;
-        attack_unit.target_y = 150;
-        attack_unit.when_hit_y = 77;
-        attack_unit.duration = 49;
-        attack_unit.damage = 99;
+        match.missile.target_x = 200;
+        match.missile.target_y = 150;
+        match.missile.when_hit_y = 77;
+        match.missile.duration = 49;
+        match.missile.damage = 99;
 
-        find_missile(player_2.map, player_2.funds);
+        find_missile(match.player_2.map, match.player_2.funds);
 
         const bool blank = c.kind == warhead::blank;
-        EXPECT_EQ(attack_unit.original_x, c.launch_x);
-        EXPECT_EQ(attack_unit.original_y, c.launch_y);
-        EXPECT_EQ(attack_unit.current_x, blank ? 4 : c.launch_x);
-        EXPECT_EQ(attack_unit.current_y, c.launch_y);
-        EXPECT_EQ(attack_unit.target_x, 0);
-        EXPECT_EQ(attack_unit.target_y, 0);
-        EXPECT_EQ(attack_unit.when_hit_y, 0);
-        EXPECT_EQ(attack_unit.duration, 0);
-        EXPECT_EQ(attack_unit.damage, c.damage);
-        EXPECT_EQ(attack_unit.kind, c.kind);
-        EXPECT_EQ(attack_unit.image, assets.*c.flight_image);
-        EXPECT_EQ(player_2.funds, c.funds_after);
+        EXPECT_EQ(match.missile.original_x, c.launch_x);
+        EXPECT_EQ(match.missile.original_y, c.launch_y);
+        EXPECT_EQ(match.missile.current_x, blank ? 4 : c.launch_x);
+        EXPECT_EQ(match.missile.current_y, c.launch_y);
+        EXPECT_EQ(match.missile.target_x, 0);
+        EXPECT_EQ(match.missile.target_y, 0);
+        EXPECT_EQ(match.missile.when_hit_y, 0);
+        EXPECT_EQ(match.missile.duration, 0);
+        EXPECT_EQ(match.missile.damage, c.damage);
+        EXPECT_EQ(match.missile.kind, c.kind);
+        EXPECT_EQ(match.missile.image, assets.*c.flight_image);
+        EXPECT_EQ(match.player_2.funds, c.funds_after);
         if (c.built_index >= 0) {
-            const tile_player2& site = player_2.map[c.built_index];
+            const tile_player2& site = match.player_2.map[c.built_index];
             EXPECT_EQ(site.kind, tile_kind::missile_site);
             EXPECT_EQ(site.hit_points, 20);
         }
@@ -98,10 +98,10 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
 
 TEST_F(ComputerLauncher, ChargesTheComputerNotTheValuePassed) {
     set_computer_board("~~~~~~ ~....~ ~....~ ~....~ ~....~ ~~~~~~");
-    player_2.funds = 10;
-    find_missile(player_2.map, 40);  // the threshold reads the argument
-    EXPECT_EQ(player_2.map[7].kind, tile_kind::missile_site);
-    EXPECT_EQ(player_2.funds, -10);
+    match.player_2.funds = 10;
+    find_missile(match.player_2.map, 40);  // the threshold reads the argument
+    EXPECT_EQ(match.player_2.map[7].kind, tile_kind::missile_site);
+    EXPECT_EQ(match.player_2.funds, -10);
 }
 
 struct target_case {
@@ -116,11 +116,11 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
     const target_case cases[] = {
         {"fresh standard layout: the one upgraded tile", [] {}, 250, 250},
         {"that tile wrecked, no single site: the last AA site",
-         [] { find_tile(player_1.map, 250, 250)->hit(20); }, 150, 250},
+         [] { find_tile(match.player_1.map, 250, 250)->hit(20); }, 150, 250},
         {"the upgraded flag counts whatever the code",
          [this] {
              set_player_board("~~~~~~ ~a...~ ~..m.~ ~....~ ~.a..~ ~~~~~~");
-             find_tile(player_1.map, 100, 100)->upgraded = true;  // land with the flag
+             find_tile(match.player_1.map, 100, 100)->upgraded = true;  // land with the flag
          },
          100, 100},
         {"last single site beats a later AA site",
@@ -128,7 +128,7 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
         {"radars and unflagged upgraded types are never targets",
          [this] {
              set_player_board("~~~~~~ ~r..A~ ~.M..~ ~....~ ~..r.~ ~~~~~~");
-             for (tile_player1& tile : player_1.map) {
+             for (tile_player1& tile : match.player_1.map) {
                  tile.upgraded = false;
              }
          },
@@ -137,15 +137,15 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
     for (const target_case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare_player_board();
-        game_settings.turn = game_turn::player_1;
-        attack_unit.target_x = 0;
-        attack_unit.target_y = 0;
+        match.settings.turn = game_turn::player_1;
+        match.missile.target_x = 0;
+        match.missile.target_y = 0;
 
         attack();
 
-        EXPECT_EQ(attack_unit.target_x, c.target_x);
-        EXPECT_EQ(attack_unit.target_y, c.target_y);
-        EXPECT_EQ(game_settings.turn, game_turn::player_2);
+        EXPECT_EQ(match.missile.target_x, c.target_x);
+        EXPECT_EQ(match.missile.target_y, c.target_y);
+        EXPECT_EQ(match.settings.turn, game_turn::player_2);
     }
 }
 
@@ -161,10 +161,10 @@ TEST_F(ComputerTarget, SetsTheMirroredFlightImageByKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        attack_unit.kind = c.kind;
-        attack_unit.image = c.before;
+        match.missile.kind = c.kind;
+        match.missile.image = c.before;
         attack();
-        EXPECT_EQ(attack_unit.image, c.after);
+        EXPECT_EQ(match.missile.image, c.after);
     }
 }
 
@@ -202,11 +202,11 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         set_computer_board(c.board);
-        player_2.funds = c.funds;
+        match.player_2.funds = c.funds;
         std::vector<int> funds_seen;
         for (std::size_t i = 0; i < c.funds_after_each_call.size(); ++i) {
-            computer_build(player_2.map, player_2.funds);
-            funds_seen.push_back(player_2.funds);
+            computer_build(match.player_2.map, match.player_2.funds);
+            funds_seen.push_back(match.player_2.funds);
         }
         EXPECT_EQ(funds_seen, c.funds_after_each_call);
         std::string inner;
@@ -217,7 +217,7 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
         }
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
-                const tile_player2& tile = player_2.map[(row + 1) * 6 + col + 1];
+                const tile_player2& tile = match.player_2.map[(row + 1) * 6 + col + 1];
                 const tile_kind want = find_board_letter(inner[row * 4 + col])->kind;
                 EXPECT_EQ(tile.kind, want) << "at " << tile.x << "," << tile.y;
                 EXPECT_EQ(tile.hit_points, is_building(want) ? 20 : 0);

@@ -50,8 +50,8 @@ struct frame_log {
 class ComputerTurn : public game_fixture {
   protected:
     ComputerTurn() {
-        game_settings.in_menu = false;  // on the battle screen
-        random.fall_back_to(1);         // draws the steering below does not cover
+        match.settings.in_menu = false;  // on the battle screen
+        random.fall_back_to(1);          // draws the steering below does not cover
     }
 
     // One frame of whatever screen the flags select, with the missile steered home.
@@ -69,9 +69,9 @@ class ComputerTurn : public game_fixture {
         std::vector<frame_log> logs;
         do {
             logs.push_back(frame());
-        } while (game_settings.mode == game_mode::attack_launch &&
+        } while (match.settings.mode == game_mode::attack_launch &&
                  static_cast<int>(logs.size()) < most);
-        EXPECT_EQ(game_settings.mode, game_mode::build) << "the flight did not end";
+        EXPECT_EQ(match.settings.mode, game_mode::build) << "the flight did not end";
         return logs;
     }
 
@@ -79,10 +79,10 @@ class ComputerTurn : public game_fixture {
     // frames: each approach step as near the remaining distance as a draw allows, each
     // kick-back as short as it can be.
     void steer_missile() {
-        const missile_record& m = attack_unit;
-        const bool flying = game_settings.mode == game_mode::attack_launch && m.target_x != 0 &&
+        const missile_record& m = match.missile;
+        const bool flying = match.settings.mode == game_mode::attack_launch && m.target_x != 0 &&
                             m.image != assets.missile_explosion && m.image != assets.big_explosion;
-        if (!flying || game_settings.paused) {
+        if (!flying || match.settings.paused) {
             return;
         }
         if (m.duration > 50) {
@@ -123,12 +123,12 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     const frame_log first = frame();
 
     // The launch: from its only missile site at the upgraded AA site at (250, 250).
-    EXPECT_EQ(game_settings.turn, game_turn::player_2);
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-    EXPECT_EQ(attack_unit.original_x, 550);
-    EXPECT_EQ(attack_unit.original_y, 450);
-    EXPECT_EQ(attack_unit.target_x, 250);
-    EXPECT_EQ(attack_unit.target_y, 250);
+    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.missile.original_x, 550);
+    EXPECT_EQ(match.missile.original_y, 450);
+    EXPECT_EQ(match.missile.target_x, 250);
+    EXPECT_EQ(match.missile.target_y, 250);
     EXPECT_EQ(first.plays_of(assets.launch_sound0), 1);
     EXPECT_TRUE(first.draws(assets.missile_blue_mirrored));
 
@@ -146,15 +146,16 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     EXPECT_GE(count_if(flight,
                        [](const frame_log& f) { return f.plays_of(assets.explosion_sound1) > 0; }),
               1);
-    EXPECT_EQ(find_tile(player_1.map, 250, 250)->kind, tile_kind::ruin);
-    EXPECT_EQ(find_tile(player_1.map, 150, 250)->kind, tile_kind::aa_site) << "outside the block";
-    EXPECT_EQ(player_2.score, 1) << "the one building in the block, scored once";
+    EXPECT_EQ(find_tile(match.player_1.map, 250, 250)->kind, tile_kind::ruin);
+    EXPECT_EQ(find_tile(match.player_1.map, 150, 250)->kind, tile_kind::aa_site)
+        << "outside the block";
+    EXPECT_EQ(match.player_2.score, 1) << "the one building in the block, scored once";
 
     // The turn is player 1's again and the computer prepares nothing more.
-    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
     const frame_log after = frame();
-    EXPECT_EQ(game_settings.mode, game_mode::build);
-    EXPECT_EQ(attack_unit.target_x, 0);
+    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.missile.target_x, 0);
     EXPECT_FALSE(after.draws(assets.missile_blue_mirrored));
 }
 
@@ -165,31 +166,31 @@ TEST_F(ComputerTurn, KeyBDropsTheComputersFlightWithoutItsEndAndItLaunchesAnew) 
     for (int i = 0; i < 5; ++i) {
         frame();
     }
-    ASSERT_EQ(game_settings.mode, game_mode::attack_launch);
-    ASSERT_EQ(attack_unit.duration, 10);
+    ASSERT_EQ(match.settings.mode, game_mode::attack_launch);
+    ASSERT_EQ(match.missile.duration, 10);
 
     fake.press(key::b);
     const frame_log log = frame();
     EXPECT_EQ(log.plays_of(assets.launch_sound0), 1) << "back on its launch point";
     EXPECT_TRUE(log.files_played().empty()) << "no end, so no message";
-    EXPECT_FALSE(game_settings.paused);
-    EXPECT_EQ(game_settings.turn, game_turn::player_2);
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-    EXPECT_EQ(attack_unit.duration, 2) << "a fresh flight counts from 0";
-    EXPECT_LT(attack_unit.current_x, 550);
-    EXPECT_GT(attack_unit.current_y, 400);
-    EXPECT_EQ(attack_unit.target_x, 250);
+    EXPECT_FALSE(match.settings.paused);
+    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.missile.duration, 2) << "a fresh flight counts from 0";
+    EXPECT_LT(match.missile.current_x, 550);
+    EXPECT_GT(match.missile.current_y, 400);
+    EXPECT_EQ(match.missile.target_x, 250);
 }
 
 TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     set_computer_board(radar_only);
-    player_2.funds = 20;  // too poor for a missile site
+    match.player_2.funds = 20;  // too poor for a missile site
     fake.press(key::enter);
     const frame_log first = frame();
-    EXPECT_EQ(attack_unit.kind, warhead::blank);
-    EXPECT_EQ(attack_unit.image, assets.blank_image);
+    EXPECT_EQ(match.missile.kind, warhead::blank);
+    EXPECT_EQ(match.missile.image, assets.blank_image);
     EXPECT_EQ(first.plays_of(assets.launch_sound0), 0) << "it starts off its launch point";
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
 
     std::vector<frame_log> flight = fly_to_the_end();
     flight.insert(flight.begin(), first);
@@ -207,43 +208,43 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
               1);
 
     // Damage 0: the land round (250, 250) turns to ruin, the buildings stand, and still score.
-    EXPECT_EQ(find_tile(player_1.map, 250, 250)->kind, tile_kind::upgraded_aa_site);
-    EXPECT_EQ(find_tile(player_1.map, 200, 200)->kind, tile_kind::ruin);
-    EXPECT_EQ(find_tile(player_1.map, 200, 250)->kind, tile_kind::ruin);
-    EXPECT_GE(player_2.score, 1);
-    EXPECT_EQ(player_2.funds, 20);
-    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    EXPECT_EQ(find_tile(match.player_1.map, 250, 250)->kind, tile_kind::upgraded_aa_site);
+    EXPECT_EQ(find_tile(match.player_1.map, 200, 200)->kind, tile_kind::ruin);
+    EXPECT_EQ(find_tile(match.player_1.map, 200, 250)->kind, tile_kind::ruin);
+    EXPECT_GE(match.player_2.score, 1);
+    EXPECT_EQ(match.player_2.funds, 20);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
 }
 
 TEST_F(ComputerTurn, ALauncherWithoutATargetWaitsSilentlyOnItsLaunchPointUntilKeyOne) {
     set_computer_board(one_missile_site);
     set_player_board("~~~~~~ ~r..A~ ~.M..~ ~....~ ~..r.~ ~~~~~~");
-    for (tile_player1& tile : player_1.map) {
+    for (tile_player1& tile : match.player_1.map) {
         tile.upgraded = false;  // upgraded types without the flag are no targets
     }
-    attack_timer = 100;
+    match.attack_timer = 100;
     fake.press(key::enter);
     for (int i = 0; i < 5; ++i) {
         const frame_log log = frame();
         SCOPED_TRACE(i);
         EXPECT_EQ(log.plays_of(assets.launch_sound0), 0) << "nothing leaves the launch point";
-        EXPECT_EQ(game_settings.turn, game_turn::player_2);
-        EXPECT_EQ(game_settings.mode, game_mode::build);
-        EXPECT_EQ(attack_unit.current_x, 550);
-        EXPECT_EQ(attack_unit.current_y, 450);
-        EXPECT_EQ(attack_unit.target_x, 0);
+        EXPECT_EQ(match.settings.turn, game_turn::player_2);
+        EXPECT_EQ(match.settings.mode, game_mode::build);
+        EXPECT_EQ(match.missile.current_x, 550);
+        EXPECT_EQ(match.missile.current_y, 450);
+        EXPECT_EQ(match.missile.target_x, 0);
     }
-    EXPECT_EQ(attack_timer, 100) << "the attack counter stands still on the computer's turn";
+    EXPECT_EQ(match.attack_timer, 100) << "the attack counter stands still on the computer's turn";
 
     fake.press(key::one);
     frame();
-    EXPECT_EQ(game_settings.turn, game_turn::player_1);
-    EXPECT_EQ(attack_timer, 101);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.attack_timer, 101);
 }
 
 TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
     set_computer_board(radar_only);
-    player_2.funds = 20;  // the blank launch: no interceptor can end it early
+    match.player_2.funds = 20;  // the blank launch: no interceptor can end it early
     switch_messages_on(fake);
     fake.press(key::enter);
     EXPECT_TRUE(frame().shows_text("Messages Enabled"));
@@ -252,10 +253,10 @@ TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
     const frame_log& last = flight.back();  // frame F: the explosion ended
     EXPECT_EQ(last.files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
-    EXPECT_TRUE(game_settings.paused);
-    EXPECT_TRUE(game_settings.is_enemy_message);
+    EXPECT_TRUE(match.settings.paused);
+    EXPECT_TRUE(match.settings.is_enemy_message);
     EXPECT_TRUE(last.shows_text("ENEMY MESSAGE"));
-    EXPECT_EQ(enemy_message_timer, 1);
+    EXPECT_EQ(match.enemy_message_timer, 1);
 
     // The blank launch's point is (0, 0), where the record now stands; with no target the
     // missile rests there and the launch sound stays silent when the combat step runs again.
@@ -266,9 +267,9 @@ TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
         ASSERT_EQ(log.plays_of(assets.launch_sound0), 0) << "frame F + " << n;
         ASSERT_TRUE(log.files_played().empty());
         if (n == 1620) {
-            EXPECT_FALSE(game_settings.paused);
-            EXPECT_FALSE(game_settings.is_enemy_message);
-            EXPECT_EQ(enemy_message_timer, 0);
+            EXPECT_FALSE(match.settings.paused);
+            EXPECT_FALSE(match.settings.is_enemy_message);
+            EXPECT_EQ(match.enemy_message_timer, 0);
         }
     }
 }
@@ -280,9 +281,9 @@ TEST_F(ComputerTurn, NoMessageWhenTheComputerWrecksPlayerOnesLastBuilding) {
     fake.press(key::enter);
     std::vector<frame_log> flight = fly_to_the_end();
     EXPECT_TRUE(flight.back().files_played().empty());
-    EXPECT_FALSE(game_settings.paused);
+    EXPECT_FALSE(match.settings.paused);
     frame();
-    EXPECT_TRUE(game_settings.game_over) << "the loss test of the next frame ends the game";
+    EXPECT_TRUE(match.settings.game_over) << "the loss test of the next frame ends the game";
 }
 
 TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
@@ -301,29 +302,29 @@ TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
 
     EXPECT_EQ(flight.back().files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
-    EXPECT_TRUE(game_settings.level_beaten);
-    EXPECT_TRUE(game_settings.is_enemy_message);
-    EXPECT_EQ(enemy_message_timer, 1);
+    EXPECT_TRUE(match.settings.level_beaten);
+    EXPECT_TRUE(match.settings.is_enemy_message);
+    EXPECT_EQ(match.enemy_message_timer, 1);
 
     // The level-beaten screen counts nothing; "Move Troops Forward!" opens the next battle.
     frame();
     frame();
-    EXPECT_EQ(enemy_message_timer, 1);
+    EXPECT_EQ(match.enemy_message_timer, 1);
     fake.press(key::enter);
     frame();
-    ASSERT_FALSE(game_settings.level_beaten);
-    ASSERT_FALSE(game_settings.in_menu);
+    ASSERT_FALSE(match.settings.level_beaten);
+    ASSERT_FALSE(match.settings.in_menu);
 
     int paused_battle_frames = 0;
-    while (game_settings.paused && paused_battle_frames < 2000) {
+    while (match.settings.paused && paused_battle_frames < 2000) {
         const frame_log log = frame();
         ++paused_battle_frames;
-        if (game_settings.paused) {
+        if (match.settings.paused) {
             ASSERT_TRUE(log.shows_text("ENEMY MESSAGE")) << "battle frame " << paused_battle_frames;
         }
     }
     EXPECT_EQ(paused_battle_frames, 1619) << "counted on from the frame the message began in";
-    EXPECT_FALSE(game_settings.is_enemy_message);
+    EXPECT_FALSE(match.settings.is_enemy_message);
 }
 
 }  // namespace

@@ -25,49 +25,49 @@ class EnemyMessage : public game_fixture {
 TEST_F(EnemyMessage, SwitchedOffAtStartNothingPlaysOrPauses) {
     enemy_message("enemy-message-no-quarter.wav");
     EXPECT_TRUE(files_played().empty());
-    EXPECT_FALSE(game_settings.paused);
-    EXPECT_FALSE(game_settings.is_enemy_message);
+    EXPECT_FALSE(match.settings.paused);
+    EXPECT_FALSE(match.settings.is_enemy_message);
 }
 
 TEST_F(EnemyMessage, TheToggleSwitchesThemOnAndTheFileIsPlayedByPath) {
-    do_tool(player_1.map, tool::toggle_messages, player_2.map);
-    ASSERT_FALSE(game_settings.disable_messages);
+    do_tool(match.player_1.map, tool::toggle_messages, match.player_2.map);
+    ASSERT_FALSE(match.settings.disable_messages);
 
     enemy_message("enemy-message-how-fun-is-hardball.wav");
 
     EXPECT_EQ(files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
-    EXPECT_TRUE(game_settings.paused);
-    EXPECT_TRUE(game_settings.is_enemy_message);
+    EXPECT_TRUE(match.settings.paused);
+    EXPECT_TRUE(match.settings.is_enemy_message);
 }
 
 TEST_F(EnemyMessage, PlaysAgainWhileOneIsStillRunning) {
-    game_settings.disable_messages = false;
-    game_settings.is_enemy_message = true;
-    game_settings.paused = false;  // the pause key lifted the first message's pause
+    match.settings.disable_messages = false;
+    match.settings.is_enemy_message = true;
+    match.settings.paused = false;  // the pause key lifted the first message's pause
     enemy_message("enemy-message-best-aas.wav");
     EXPECT_EQ(files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-best-aas.wav"});
-    EXPECT_TRUE(game_settings.paused);
-    EXPECT_TRUE(game_settings.is_enemy_message);
+    EXPECT_TRUE(match.settings.paused);
+    EXPECT_TRUE(match.settings.is_enemy_message);
 }
 
 TEST_F(EnemyMessage, SilentWhenPlayerOneHasNoBuildingLeft) {
-    game_settings.disable_messages = false;
+    match.settings.disable_messages = false;
     set_player_board("~~~~~~ ~.#..~ ~....~ ~..#.~ ~....~ ~~~~~~");
     enemy_message("enemy-message-how-fun-is-hardball.wav");
     EXPECT_TRUE(files_played().empty());
-    EXPECT_FALSE(game_settings.paused);
-    EXPECT_FALSE(game_settings.is_enemy_message);
+    EXPECT_FALSE(match.settings.paused);
+    EXPECT_FALSE(match.settings.is_enemy_message);
 
     // One radar is enough to be taunted.
-    find_tile(player_1.map, 100, 100)->kind = tile_kind::radar;
+    find_tile(match.player_1.map, 100, 100)->kind = tile_kind::radar;
     enemy_message("enemy-message-how-fun-is-hardball.wav");
     EXPECT_EQ(files_played().size(), 1u);
 }
 
 TEST_F(EnemyMessage, AMissingRecordingThrowsWithItsName) {
-    game_settings.disable_messages = false;
+    match.settings.disable_messages = false;
     const std::string path = "./assets/audio/enemy-message-pass-your-aas.wav";
     fake.missing.push_back(path);
     try {
@@ -76,8 +76,8 @@ TEST_F(EnemyMessage, AMissingRecordingThrowsWithItsName) {
     } catch (const media_error& error) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
-    EXPECT_FALSE(game_settings.paused);
-    EXPECT_FALSE(game_settings.is_enemy_message);
+    EXPECT_FALSE(match.settings.paused);
+    EXPECT_FALSE(match.settings.is_enemy_message);
 }
 
 }  // namespace

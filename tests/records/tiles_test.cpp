@@ -83,13 +83,13 @@ TEST_F(Tiles, UpgradeSetsKindHitPointsAndFlag) {
 }
 
 TEST_F(Tiles, LookupNeedsTheExactPosition) {
-    EXPECT_EQ(find_tile(player_1.map, 50, 50), &player_1.map[0]);
-    EXPECT_EQ(find_tile(player_1.map, 300, 300), &player_1.map[35]);
-    EXPECT_EQ(find_tile(player_2.map, 600, 500), &player_2.map[14]);
-    EXPECT_EQ(find_tile(player_1.map, 75, 100), nullptr);   // off the grid
-    EXPECT_EQ(find_tile(player_1.map, 350, 100), nullptr);  // off the board
-    EXPECT_EQ(find_tile(player_2.map, 100, 150), nullptr);  // the other board
-    EXPECT_EQ(find_tile(player_1.map, 100.5, 150), nullptr);
+    EXPECT_EQ(find_tile(match.player_1.map, 50, 50), &match.player_1.map[0]);
+    EXPECT_EQ(find_tile(match.player_1.map, 300, 300), &match.player_1.map[35]);
+    EXPECT_EQ(find_tile(match.player_2.map, 600, 500), &match.player_2.map[14]);
+    EXPECT_EQ(find_tile(match.player_1.map, 75, 100), nullptr);   // off the grid
+    EXPECT_EQ(find_tile(match.player_1.map, 350, 100), nullptr);  // off the board
+    EXPECT_EQ(find_tile(match.player_2.map, 100, 150), nullptr);  // the other board
+    EXPECT_EQ(find_tile(match.player_1.map, 100.5, 150), nullptr);
 }
 
 TEST_F(Tiles, BuildingsAndUpgradedTypesByKind) {

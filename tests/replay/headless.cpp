@@ -67,14 +67,14 @@ void write_board(std::ostringstream& out, const std::vector<Tile>& map) {
 std::string end_state() {
     std::ostringstream out;
     out << "screen " << screen_name(selected_screen()) << "\n"
-        << "mode " << mode_name(game_settings.mode) << " turn "
-        << (game_settings.turn == game_turn::player_1 ? "player_1" : "player_2") << " paused "
-        << game_settings.paused << "\n"
-        << "round " << game_settings.round << " time " << game_settings.time << "\n"
-        << "player 1 funds " << player_1.funds << " score " << player_1.score << "\n";
-    write_board(out, player_1.map);
-    out << "computer funds " << player_2.funds << " score " << player_2.score << "\n";
-    write_board(out, player_2.map);
+        << "mode " << mode_name(match.settings.mode) << " turn "
+        << (match.settings.turn == game_turn::player_1 ? "player_1" : "player_2") << " paused "
+        << match.settings.paused << "\n"
+        << "round " << match.settings.round << " time " << match.settings.time << "\n"
+        << "player 1 funds " << match.player_1.funds << " score " << match.player_1.score << "\n";
+    write_board(out, match.player_1.map);
+    out << "computer funds " << match.player_2.funds << " score " << match.player_2.score << "\n";
+    write_board(out, match.player_2.map);
     return out.str();
 }
 

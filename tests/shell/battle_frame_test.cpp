@@ -77,7 +77,7 @@ class BattleFrame : public game_fixture {
     void fresh_battle() {
         for (int i = 0; i < 16; ++i) random.then(0);
         set_first_values();
-        game_settings.in_menu = false;
+        match.settings.in_menu = false;
         set_player_board(player_picture);
         set_computer_board(computer_picture);
         fake.clear();
@@ -94,12 +94,12 @@ class BattleFrame : public game_fixture {
 };
 
 TEST_F(BattleFrame, DrawsTheScreenInItsOrder) {
-    highlighter.x = 150;
-    highlighter.y = 200;
-    tool_image_list_index = 4;  // upgrade
-    warning_image_class.image = assets.cannot_build_on_water;
-    game_settings.paused = true;  // the combat step, which draws the missile, stands still
-    game_settings.time = 7;
+    match.cursor.x = 150;
+    match.cursor.y = 200;
+    match.tool_index = 4;  // upgrade
+    match.warning.image = assets.cannot_build_on_water;
+    match.settings.paused = true;  // the combat step, which draws the missile, stands still
+    match.settings.time = 7;
 
     battle_frame();
 
@@ -137,21 +137,21 @@ struct text_case {
 
 TEST_F(BattleFrame, TextsFollowTheState) {
     const std::vector<text_case> cases = {
-        {"negative funds in red", [] { player_1.funds = -4; }, "'$-4' 50 255,0,0 @70,607",
+        {"negative funds in red", [] { match.player_1.funds = -4; }, "'$-4' 50 255,0,0 @70,607",
          "'$-4' 50 0,0,0 @70,607"},
-        {"no funds in black", [] { player_1.funds = 0; }, "'$0' 50 0,0,0 @70,607",
+        {"no funds in black", [] { match.player_1.funds = 0; }, "'$0' 50 0,0,0 @70,607",
          "'$0' 50 255,0,0 @70,607"},
-        {"messages on", [] { game_settings.disable_messages = false; },
+        {"messages on", [] { match.settings.disable_messages = false; },
          "'Messages Enabled' 25 255,255,255 @265,580",
          "'Messages Disabled' 25 255,255,255 @265,580"},
         {"enemy message banner",
-         [] { game_settings.paused = game_settings.is_enemy_message = true; },
+         [] { match.settings.paused = match.settings.is_enemy_message = true; },
          "'ENEMY MESSAGE' 80 255,255,255 @100,280", "'PAUSED' 80 255,255,255 @270,280"},
         {"no banner while running", [] {}, "'Time: 0' 25 255,255,255 @265,667",
          "'PAUSED' 80 255,255,255 @270,280"},
-        {"the cursor leaves the boards", [] { highlighter.x = -900; },
+        {"the cursor leaves the boards", [] { match.cursor.x = -900; },
          "square-highlighter@-900,150", ""},
-        {"the attack cursor", [] { game_settings.mode = game_mode::attack; },
+        {"the attack cursor", [] { match.settings.mode = game_mode::attack; },
          "attack-highlighter@100,150", "square-highlighter@100,150"},
     };
     for (const text_case& c : cases) {
@@ -171,7 +171,7 @@ TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
     std::vector<std::string> logs[2];
     for (const bool captions : {false, true}) {
         fresh_battle();
-        game_settings.disable_messages = false;
+        match.settings.disable_messages = false;
         enemy_message("enemy-message-no-quarter.wav");
         show_captions = captions;
         fake.clear();
@@ -194,7 +194,7 @@ TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
 
     // The words go with the message's pause.
     show_captions = true;
-    enemy_message_timer = enemy_message_limit - 1;
+    match.enemy_message_timer = enemy_message_limit - 1;
     fake.clear();
     battle_frame();
     show_captions = false;
@@ -249,13 +249,13 @@ TEST_F(BattleFrame, CostLineByModeTurnAndCursor) {
     for (const cost_case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_battle();
-        game_settings.paused = true;  // only the cost line is looked at
-        game_settings.mode = c.mode;
-        game_settings.turn = c.turn;
-        tool_image_list_index = c.tool;
-        highlighter.x = c.x;
-        highlighter.y = c.y;
-        current_cost = c.shown_before;
+        match.settings.paused = true;  // only the cost line is looked at
+        match.settings.mode = c.mode;
+        match.settings.turn = c.turn;
+        match.tool_index = c.tool;
+        match.cursor.x = c.x;
+        match.cursor.y = c.y;
+        match.cost = c.shown_before;
         battle_frame();
         EXPECT_TRUE(
             logged(screen_log(fake), "'Cost: $" + c.expected + "' 25 255,255,255 @660,160"));
@@ -273,19 +273,19 @@ struct counter_case {
 
 TEST_F(BattleFrame, CountersTakeEffectExactlyAtTheirLimits) {
     const std::vector<counter_case> cases = {
-        {"warning", &warning_image_timer, 100,
-         [] { warning_image_class.image = assets.unit_does_not_attack; },
-         [] { return warning_image_class.image == assets.blank_image; }},
-        {"income", &funds_timer, 1620, [] {},
+        {"warning", &match.warning_timer, 100,
+         [] { match.warning.image = assets.unit_does_not_attack; },
+         [] { return match.warning.image == assets.blank_image; }},
+        {"income", &match.funds_timer, 1620, [] {},
          // player 1's board earns 2+2+1+1+1-1+1+2 = 9; the computer's 1+1+1-1+2+2 = 6
-         [] { return player_1.funds == 159 && player_2.funds == 56; }},
-        {"enemy message", &enemy_message_timer, 1620,
-         [] { game_settings.paused = game_settings.is_enemy_message = true; },
-         [] { return !game_settings.paused && !game_settings.is_enemy_message; }},
-        {"game time", &game_timer, 270, [] { game_settings.time = 4; },
-         [] { return game_settings.time == 5; }},
-        {"attack", &attack_timer, 5400, [] {},
-         [] { return game_settings.turn == game_turn::player_2; }},
+         [] { return match.player_1.funds == 159 && match.player_2.funds == 56; }},
+        {"enemy message", &match.enemy_message_timer, 1620,
+         [] { match.settings.paused = match.settings.is_enemy_message = true; },
+         [] { return !match.settings.paused && !match.settings.is_enemy_message; }},
+        {"game time", &match.game_timer, 270, [] { match.settings.time = 4; },
+         [] { return match.settings.time == 5; }},
+        {"attack", &match.attack_timer, 5400, [] {},
+         [] { return match.settings.turn == game_turn::player_2; }},
     };
     for (const counter_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,8 +301,8 @@ TEST_F(BattleFrame, CountersTakeEffectExactlyAtTheirLimits) {
 }
 
 TEST_F(BattleFrame, WarningWaitsAThirtiethOfASecondEachFrameItShows) {
-    warning_image_class.image = assets.cannot_destroy_land;
-    warning_image_timer = 60;  // left over from an earlier warning: not set back
+    match.warning.image = assets.cannot_destroy_land;
+    match.warning_timer = 60;  // left over from an earlier warning: not set back
     int waits = 0;
     for (int frame = 0; frame < 45; ++frame) {
         fake.clear();
@@ -313,7 +313,7 @@ TEST_F(BattleFrame, WarningWaitsAThirtiethOfASecondEachFrameItShows) {
         }
     }
     EXPECT_EQ(waits, 40);
-    EXPECT_EQ(warning_image_class.image, assets.blank_image);
+    EXPECT_EQ(match.warning.image, assets.blank_image);
 }
 
 struct condition_case {
@@ -325,35 +325,36 @@ struct condition_case {
 TEST_F(BattleFrame, CountersCountOnlyUnderTheirConditions) {
     const std::vector<condition_case> cases = {
         {"building on player 1's turn", [] {}, 0, 1, 0, 1, 1},
-        {"paused", [] { game_settings.paused = true; }, 0, 0, 0, 0, 0},
+        {"paused", [] { match.settings.paused = true; }, 0, 0, 0, 0, 0},
         {"paused with a warning and a message",
          [] {
-             game_settings.paused = game_settings.is_enemy_message = true;
-             warning_image_class.image = assets.cannot_clear_water;
+             match.settings.paused = match.settings.is_enemy_message = true;
+             match.warning.image = assets.cannot_clear_water;
          },
          1, 0, 1, 0, 0},
-        {"choosing a launcher", [] { game_settings.mode = game_mode::attack; }, 0, 0, 0, 0, 0},
-        {"a missile in flight", [] { game_settings.mode = game_mode::attack_launch; }, 0, 0, 0, 0,
+        {"choosing a launcher", [] { match.settings.mode = game_mode::attack; }, 0, 0, 0, 0, 0},
+        {"a missile in flight", [] { match.settings.mode = game_mode::attack_launch; }, 0, 0, 0, 0,
          0},
         // The computer has no target on a board of radars, so its turn stays in build mode.
         {"building on the computer's turn",
          [this] {
              set_player_board(radars_only);
-             game_settings.turn = game_turn::player_2;
+             match.settings.turn = game_turn::player_2;
          },
          0, 1, 0, 1, 0},
     };
     for (const condition_case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_battle();
-        warning_image_timer = funds_timer = enemy_message_timer = game_timer = attack_timer = 5;
+        match.warning_timer = match.funds_timer = match.enemy_message_timer = match.game_timer =
+            match.attack_timer = 5;
         c.setup();
         battle_frame();
-        EXPECT_EQ(warning_image_timer, 5 + c.warning);
-        EXPECT_EQ(funds_timer, 5 + c.income);
-        EXPECT_EQ(enemy_message_timer, 5 + c.message);
-        EXPECT_EQ(game_timer, 5 + c.time);
-        EXPECT_EQ(attack_timer, 5 + c.attack);
+        EXPECT_EQ(match.warning_timer, 5 + c.warning);
+        EXPECT_EQ(match.funds_timer, 5 + c.income);
+        EXPECT_EQ(match.enemy_message_timer, 5 + c.message);
+        EXPECT_EQ(match.game_timer, 5 + c.time);
+        EXPECT_EQ(match.attack_timer, 5 + c.attack);
     }
 }
 
@@ -369,18 +370,18 @@ TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
     const std::vector<order_case> cases = {
         {"the frame an enemy message ends",
          [](recording_media&) {
-             game_settings.paused = game_settings.is_enemy_message = true;
-             enemy_message_timer = 1619;
+             match.settings.paused = match.settings.is_enemy_message = true;
+             match.enemy_message_timer = 1619;
          },
          5, 0, 6, 6},
         {"the frame a flight starts",
          [](recording_media& media) {
-             game_settings.mode = game_mode::attacking;  // launcher: the site at (200, 250)
-             attack_unit.kind = warhead::single;
-             attack_unit.original_x = 200;
-             attack_unit.original_y = 250;
-             highlighter.x = 550;
-             highlighter.y = 450;
+             match.settings.mode = game_mode::attacking;  // launcher: the site at (200, 250)
+             match.missile.kind = warhead::single;
+             match.missile.original_x = 200;
+             match.missile.original_y = 250;
+             match.cursor.x = 550;
+             match.cursor.y = 450;
              media.press(key::z);  // the target
          },
          5, 5, 5, 5},
@@ -389,39 +390,39 @@ TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
         SCOPED_TRACE(c.name);
         fresh_battle();
         random.fall_back_to(1);
-        funds_timer = enemy_message_timer = game_timer = attack_timer = 5;
+        match.funds_timer = match.enemy_message_timer = match.game_timer = match.attack_timer = 5;
         c.setup(fake);
         battle_frame();
-        EXPECT_EQ(funds_timer, c.income);
-        EXPECT_EQ(enemy_message_timer, c.message);
-        EXPECT_EQ(game_timer, c.time);
-        EXPECT_EQ(attack_timer, c.attack);
-        EXPECT_FALSE(game_settings.paused);
+        EXPECT_EQ(match.funds_timer, c.income);
+        EXPECT_EQ(match.enemy_message_timer, c.message);
+        EXPECT_EQ(match.game_timer, c.time);
+        EXPECT_EQ(match.attack_timer, c.attack);
+        EXPECT_FALSE(match.settings.paused);
     }
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
 }
 
 // Paused, the computer still upgrades and the countdowns run; nothing of the combat moves.
 TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
-    game_settings.paused = true;
-    player_2.funds = 70;
-    attack_unit = {.kind = warhead::single,
-                   .image = assets.missile_blue,
-                   .original_x = 200,
-                   .original_y = 250,
-                   .target_x = 600,
-                   .target_y = 500,
-                   .current_x = 300,
-                   .current_y = 300};
-    game_settings.mode = game_mode::attack_launch;
+    match.settings.paused = true;
+    match.player_2.funds = 70;
+    match.missile = {.kind = warhead::single,
+                     .image = assets.missile_blue,
+                     .original_x = 200,
+                     .original_y = 250,
+                     .target_x = 600,
+                     .target_y = 500,
+                     .current_x = 300,
+                     .current_y = 300};
+    match.settings.mode = game_mode::attack_launch;
 
     battle_frame();
 
-    EXPECT_EQ(player_2.map[7].kind,
+    EXPECT_EQ(match.player_2.map[7].kind,
               tile_kind::upgraded_aa_site);  // the first AA site, at (550, 450)
-    EXPECT_LT(player_2.funds, 70);
-    EXPECT_EQ(attack_unit.current_x, 300);
-    EXPECT_EQ(attack_unit.current_y, 300);
+    EXPECT_LT(match.player_2.funds, 70);
+    EXPECT_EQ(match.missile.current_x, 300);
+    EXPECT_EQ(match.missile.current_y, 300);
     EXPECT_FALSE(logged(screen_log(fake), "missile-blue@300,300"));
 }
 
@@ -434,74 +435,74 @@ TEST_F(BattleFrame, DestroyingTheLastBuildingLosesInThatFrame) {
         "~....~"
         "~....~"
         "~~~~~~");
-    tool_image_list_index = 3;  // destroy
-    highlighter.x = 50;
-    highlighter.y = 50;
+    match.tool_index = 3;  // destroy
+    match.cursor.x = 50;
+    match.cursor.y = 50;
     fake.press(key::down);
     fake.press(key::right);
     fake.press(key::z);
 
     battle_frame();
 
-    EXPECT_EQ(player_1.map[7].kind, tile_kind::land);
-    EXPECT_TRUE(game_settings.game_over);
+    EXPECT_EQ(match.player_1.map[7].kind, tile_kind::land);
+    EXPECT_TRUE(match.settings.game_over);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
 }
 
 TEST_F(BattleFrame, CountersCarryOverPausesScreensAndRounds) {
-    attack_timer = 5000;
-    game_settings.paused = true;
+    match.attack_timer = 5000;
+    match.settings.paused = true;
     run_frames(50);
-    game_settings.paused = false;
+    match.settings.paused = false;
     handle_battle_key(key::enter);  // the computer's turn does not set the clock back either
     handle_battle_key(key::one);
     random.fall_back_to(0);
     restart_game();  // resignation and a new battle
     select_menu(0, {"Declare War!", "Resign!"});
-    game_settings.level_beaten = true;
+    match.settings.level_beaten = true;
     select_menu(0, {"Move Troops Forward!", "Back to Menu!"});
     set_player_board(player_picture);
     set_computer_board(computer_picture);
-    EXPECT_EQ(attack_timer, 5000);
+    EXPECT_EQ(match.attack_timer, 5000);
     run_frames(399);
-    EXPECT_EQ(game_settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
     run_frames(1);
-    EXPECT_EQ(game_settings.turn, game_turn::player_2);
-    EXPECT_EQ(attack_timer, 0);
+    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.attack_timer, 0);
 }
 
 TEST_F(BattleFrame, LossTestRunsBeforeTheScreenIsDrawn) {
     set_player_board(no_buildings);
-    player_1.funds = 120;
-    player_1.score = 3;
-    player_2.funds = 30;  // the computer keeps 5 buildings
-    game_settings.time = 9;
+    match.player_1.funds = 120;
+    match.player_1.score = 3;
+    match.player_2.funds = 30;  // the computer keeps 5 buildings
+    match.settings.time = 9;
 
     battle_frame();
 
-    EXPECT_TRUE(game_settings.game_over);
-    EXPECT_FALSE(game_settings.level_beaten);
-    EXPECT_EQ(player_1.score, 3 + 240);
-    EXPECT_EQ(player_2.score, 60 + 10);
+    EXPECT_TRUE(match.settings.game_over);
+    EXPECT_FALSE(match.settings.level_beaten);
+    EXPECT_EQ(match.player_1.score, 3 + 240);
+    EXPECT_EQ(match.player_2.score, 60 + 10);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
 }
 
 TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
     set_computer_board(no_buildings);
-    player_1.funds = 100;  // player 1 keeps 7 buildings
-    player_2.funds = -5;
-    game_settings.time = 9;
-    game_settings.round = 3;  // the new board still comes from the easy table
+    match.player_1.funds = 100;  // player 1 keeps 7 buildings
+    match.player_2.funds = -5;
+    match.settings.time = 9;
+    match.settings.round = 3;  // the new board still comes from the easy table
     random.then({1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1});
 
     battle_frame();
 
-    EXPECT_TRUE(game_settings.level_beaten);
-    EXPECT_FALSE(game_settings.game_over);
-    EXPECT_EQ(player_1.score, 200 + 14);
-    EXPECT_EQ(player_2.score, -10);
-    EXPECT_EQ(game_settings.time, 0);
-    EXPECT_EQ(game_settings.round, 4);
+    EXPECT_TRUE(match.settings.level_beaten);
+    EXPECT_FALSE(match.settings.game_over);
+    EXPECT_EQ(match.player_1.score, 200 + 14);
+    EXPECT_EQ(match.player_2.score, -10);
+    EXPECT_EQ(match.settings.time, 0);
+    EXPECT_EQ(match.settings.round, 4);
     const auto log = screen_log(fake);
     EXPECT_TRUE(logged(log, "'Time: 9' 25 255,255,255 @265,667"));
     EXPECT_TRUE(logged(log, "green-square@550,450"));  // the beaten board is what the frame showed
@@ -509,8 +510,8 @@ TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
     for (const auto& draw : random.draws()) {
         EXPECT_EQ(draw.high, 12);  // 13 entries: the easy table
     }
-    EXPECT_EQ(player_2.map[7].kind, tile_kind::aa_site);
-    EXPECT_EQ(player_2.map[8].kind, tile_kind::missile_site);
+    EXPECT_EQ(match.player_2.map[7].kind, tile_kind::aa_site);
+    EXPECT_EQ(match.player_2.map[8].kind, tile_kind::missile_site);
 }
 
 TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
@@ -518,17 +519,17 @@ TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
         fresh_battle();
         set_player_board(no_buildings);
         set_computer_board(no_buildings);
-        game_settings.mode = mode;
-        game_settings.paused = true;  // a flight must not end here
+        match.settings.mode = mode;
+        match.settings.paused = true;  // a flight must not end here
         battle_frame();
-        EXPECT_FALSE(game_settings.game_over);
-        EXPECT_FALSE(game_settings.level_beaten);
+        EXPECT_FALSE(match.settings.game_over);
+        EXPECT_FALSE(match.settings.level_beaten);
     }
-    game_settings.mode = game_mode::build;
+    match.settings.mode = game_mode::build;
     random.fall_back_to(0);
     battle_frame();
-    EXPECT_TRUE(game_settings.game_over);
-    EXPECT_TRUE(game_settings.level_beaten);
+    EXPECT_TRUE(match.settings.game_over);
+    EXPECT_TRUE(match.settings.level_beaten);
 }
 
 }  // namespace

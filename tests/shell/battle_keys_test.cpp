@@ -42,20 +42,20 @@ std::ostream& operator<<(std::ostream& out, const key_state& s) {
 }
 
 key_state current_state() {
-    return {highlighter.x,
-            highlighter.y,
-            tool_image_list_index,
-            game_settings.mode,
-            game_settings.turn,
-            game_settings.paused,
-            game_settings.disable_messages,
-            game_settings.in_menu,
-            highlighter.image,
-            warning_image_class.image,
-            attack_unit.current_x,
-            attack_unit.current_y,
-            player_1.funds,
-            game_settings.round};
+    return {match.cursor.x,
+            match.cursor.y,
+            match.tool_index,
+            match.settings.mode,
+            match.settings.turn,
+            match.settings.paused,
+            match.settings.disable_messages,
+            match.settings.in_menu,
+            match.cursor.image,
+            match.warning.image,
+            match.missile.current_x,
+            match.missile.current_y,
+            match.player_1.funds,
+            match.settings.round};
 }
 
 struct key_case {
@@ -72,7 +72,7 @@ bool choosing(game_mode mode) {
 class BattleKeys : public game_fixture {
   protected:
     BattleKeys() {
-        game_settings.in_menu = false;
+        match.settings.in_menu = false;
         set_computer_board("~~~~~~ ~a.m.~ ~.r..~ ~....~ ~....~ ~~~~~~");  // not yet beaten
     }
 };
@@ -133,17 +133,17 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
                     SCOPED_TRACE(::testing::Message()
                                  << c.name << " in mode " << static_cast<int>(mode) << " turn "
                                  << static_cast<int>(turn) << (paused ? " paused" : ""));
-                    highlighter = {.image = assets.attack_highlighter, .x = 300, .y = 200};
-                    warning_image_class.image = assets.cannot_build_on_water;
-                    tool_image_list_index = c.tool;
-                    game_settings.mode = mode;
-                    game_settings.turn = turn;
-                    game_settings.paused = paused;
-                    game_settings.in_menu = false;
-                    game_settings.round = 2;
-                    player_1.funds = 77;
-                    attack_unit.current_x = 333;
-                    attack_unit.current_y = 44;
+                    match.cursor = {.image = assets.attack_highlighter, .x = 300, .y = 200};
+                    match.warning.image = assets.cannot_build_on_water;
+                    match.tool_index = c.tool;
+                    match.settings.mode = mode;
+                    match.settings.turn = turn;
+                    match.settings.paused = paused;
+                    match.settings.in_menu = false;
+                    match.settings.round = 2;
+                    match.player_1.funds = 77;
+                    match.missile.current_x = 333;
+                    match.missile.current_y = 44;
                     key_state expected = current_state();
                     c.effect(expected);
 
@@ -162,33 +162,33 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
     random.fall_back_to(1);
     for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attacking}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        game_settings.mode = mode;
-        game_settings.turn = game_turn::player_1;
+        match.settings.mode = mode;
+        match.settings.turn = game_turn::player_1;
         reset_attack_unit();
-        attack_unit.kind = warhead::twin;  // what player 1 had loaded
-        attack_unit.original_x = 100;
-        attack_unit.original_y = 150;
+        match.missile.kind = warhead::twin;  // what player 1 had loaded
+        match.missile.original_x = 100;
+        match.missile.original_y = 150;
         fake.press(key::enter);
 
         battle_frame();
 
-        EXPECT_EQ(game_settings.turn, game_turn::player_2);
-        EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-        EXPECT_EQ(attack_unit.kind, warhead::single);  // the computer's site at (650, 450)
-        EXPECT_EQ(attack_unit.original_x, 650);
-        EXPECT_EQ(attack_unit.original_y, 450);
+        EXPECT_EQ(match.settings.turn, game_turn::player_2);
+        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.missile.kind, warhead::single);  // the computer's site at (650, 450)
+        EXPECT_EQ(match.missile.original_x, 650);
+        EXPECT_EQ(match.missile.original_y, 450);
     }
 }
 
 TEST_F(BattleKeys, TheCursorHasNoBounds) {
     for (int i = 0; i < 20; ++i) fake.press(key::left);
     fake.press(key::z);  // build an AA site off the boards: nothing but the warning goes
-    warning_image_class.image = assets.cannot_build_on_water;
+    match.warning.image = assets.cannot_build_on_water;
     battle_frame();
-    EXPECT_EQ(highlighter.x, -900);
-    EXPECT_EQ(highlighter.y, 150);
-    EXPECT_EQ(player_1.funds, 150);
-    EXPECT_EQ(warning_image_class.image, assets.blank_image);
+    EXPECT_EQ(match.cursor.x, -900);
+    EXPECT_EQ(match.cursor.y, 150);
+    EXPECT_EQ(match.player_1.funds, 150);
+    EXPECT_EQ(match.warning.image, assets.blank_image);
     const auto log = screen_log(fake);
     EXPECT_NE(std::find(log.begin(), log.end(), "square-highlighter@-900,150"), log.end());
 }
@@ -197,19 +197,19 @@ TEST_F(BattleKeys, PressesOfOneFrameApplyInTurn) {
     fake.press(key::p);
     fake.press(key::p);
     battle_frame();
-    EXPECT_FALSE(game_settings.paused);
+    EXPECT_FALSE(match.settings.paused);
     EXPECT_TRUE(fake.of_kind(media_call::kind::render_text).size() > 0);
     for (const auto& text : fake.of_kind(media_call::kind::render_text)) {
         EXPECT_NE(text.words, "PAUSED");
     }
 
     // period then z: the tool selected by the first press is the one applied
-    tool_image_list_index = 6;
+    match.tool_index = 6;
     fake.press(key::period);
     fake.press(key::z);
     battle_frame();
-    EXPECT_EQ(tool_image_list_index, 7);
-    EXPECT_FALSE(game_settings.disable_messages);
+    EXPECT_EQ(match.tool_index, 7);
+    EXPECT_FALSE(match.settings.disable_messages);
 }
 
 TEST_F(BattleKeys, ThePanelShowsTheWrappedToolInTheSameFrame) {
@@ -223,7 +223,7 @@ TEST_F(BattleKeys, ThePanelShowsTheWrappedToolInTheSameFrame) {
          {wrap_case{7, key::period, "build-a@690,85", "'Cost: $20' 25 255,255,255 @660,160"},
           wrap_case{0, key::comma, "build-toggle-messages@690,85",
                     "'Cost: $N/A' 25 255,255,255 @660,160"}}) {
-        tool_image_list_index = c.from;
+        match.tool_index = c.from;
         fake.clear();
         fake.press(c.pressed);
         battle_frame();

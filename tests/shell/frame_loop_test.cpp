@@ -14,9 +14,9 @@ using FrameLoop = game_fixture;
 using kind = media_call::kind;
 
 void set_flags(bool in_menu, bool game_over, bool level_beaten) {
-    game_settings.in_menu = in_menu;
-    game_settings.game_over = game_over;
-    game_settings.level_beaten = level_beaten;
+    match.settings.in_menu = in_menu;
+    match.settings.game_over = game_over;
+    match.settings.level_beaten = level_beaten;
 }
 
 TEST_F(FrameLoop, EveryCombinationOfFlagsSelectsOneScreen) {
@@ -71,9 +71,9 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         EXPECT_EQ(fake.calls.back().what, kind::shut_down);
         EXPECT_TRUE(fake.of_kind(kind::present).empty());
         EXPECT_TRUE(fake.of_kind(kind::key_repeat).empty()) << "a key behind the quit was taken";
-        EXPECT_EQ(game_settings.in_menu, c.in_menu);
-        EXPECT_EQ(game_settings.game_over, c.game_over);
-        EXPECT_EQ(game_settings.level_beaten, c.level_beaten);
+        EXPECT_EQ(match.settings.in_menu, c.in_menu);
+        EXPECT_EQ(match.settings.game_over, c.game_over);
+        EXPECT_EQ(match.settings.level_beaten, c.level_beaten);
     }
 }
 

@@ -34,13 +34,13 @@ std::vector<tile_kind> codes_of(const board2& map) {
 
 // Player 1's layout for a round, as make_player_1_map builds it.
 std::vector<tile_kind> layout_of_round(int round) {
-    const int kept = game_settings.round;
-    const board1 kept_map = player_1.map;
-    game_settings.round = round;
+    const int kept = match.settings.round;
+    const board1 kept_map = match.player_1.map;
+    match.settings.round = round;
     make_player_1_map();
-    auto codes = codes_of(player_1.map);
-    game_settings.round = kept;
-    player_1.map = kept_map;
+    auto codes = codes_of(match.player_1.map);
+    match.settings.round = kept;
+    match.player_1.map = kept_map;
     return codes;
 }
 
@@ -84,23 +84,23 @@ struct screen_case {
 TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
     const std::vector<screen_case> cases = {
         {"title",
-         [] { menu_index = 0; },
+         [] { match.menu_index = 0; },
          {"fill 0,0,255", "'Declare War!' 80 255,255,255 @365,300",
           "'Resign!' 80 128,128,128 @390,400", "title@45,50",
           "'v" KORVANTH_VERSION "' 20 255,255,255 @10,710",
           "'Made by the KORVANTH team' 20 255,255,255 @525,710"}},
         {"game over",
          [] {
-             game_settings.game_over = true;
-             menu_index = 1;
+             match.settings.game_over = true;
+             match.menu_index = 1;
          },
          {"fill 0,0,255", "'Get More Troops!' 80 128,128,128 @345,450",
           "'Back to Menu!' 80 255,255,255 @360,550", "'GAME OVER!' 120 255,0,0 @375,50",
           "'Your Score: 12    Computer's Score: -3' 25 0,255,0 @235,225"}},
         {"level beaten",
          [] {
-             game_settings.level_beaten = true;
-             menu_index = 0;
+             match.settings.level_beaten = true;
+             match.menu_index = 0;
          },
          {"fill 0,0,255", "'Move Troops Forward!' 80 255,255,255 @325,450",
           "'Back to Menu!' 80 128,128,128 @360,550", "'LEVEL' 120 255,0,0 @400,25",
@@ -110,8 +110,8 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
     for (const screen_case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_game();
-        player_1.score = 12;
-        player_2.score = -3;
+        match.player_1.score = 12;
+        match.player_2.score = -3;
         c.setup();
         frame({});
         EXPECT_EQ(screen_log(fake), c.expected);
@@ -127,7 +127,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
             }
         }
         ASSERT_GE(rendered.size(), 3u);
-        EXPECT_EQ(rendered[2], rendered[static_cast<std::size_t>(menu_index)]);
+        EXPECT_EQ(rendered[2], rendered[static_cast<std::size_t>(match.menu_index)]);
     }
 }
 
@@ -135,9 +135,9 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
 // layer to cut, never a whole pixel lost to whole-number division.
 TEST_F(Menus, CentringKeepsHalfPixels) {
     fake.width_per_character = 11;  // "Back to Menu!" is 143 wide
-    game_settings.game_over = true;
-    player_1.score = 10;
-    player_2.score = 2;  // the score line is 37 characters: 407 wide
+    match.settings.game_over = true;
+    match.player_1.score = 10;
+    match.player_2.score = 2;  // the score line is 37 characters: 407 wide
     frame({});
     const std::vector<std::string> log = screen_log(fake);
     for (const char* line : {"'Back to Menu!' 80 128,128,128 @353.5,550",
@@ -168,9 +168,9 @@ TEST_F(Menus, ArrowsMoveTheIndexAndTheRangeRuleRunsAfterTheKeys) {
         SCOPED_TRACE(::testing::Message()
                      << "from " << c.start << ", " << c.presses.size() << " keys");
         fresh_game();
-        menu_index = c.start;
+        match.menu_index = c.start;
         frame(c.presses);
-        EXPECT_EQ(menu_index, c.after);
+        EXPECT_EQ(match.menu_index, c.after);
         EXPECT_EQ(highlighted(),
                   std::vector<std::string>{c.after == 0 ? "Declare War!" : "Resign!"});
         EXPECT_EQ(selected_screen(), screen::title);
@@ -192,146 +192,147 @@ TEST_F(Menus, MatchFlow) {
     const std::vector<flow_case> cases = {
         {"Declare War!",
          [&] {
-             game_settings.round = 1;
-             game_settings.turn = game_turn::player_2;
-             game_settings.mode = game_mode::attack_launch;
+             match.settings.round = 1;
+             match.settings.turn = game_turn::player_2;
+             match.settings.mode = game_mode::attack_launch;
              expected_layout = layout_of_round(1);
          },
          {{key::enter}},
          screen::battle,
          [&] {
-             EXPECT_EQ(game_settings.turn, game_turn::player_1);
-             EXPECT_EQ(game_settings.mode, game_mode::attack_launch);
-             EXPECT_EQ(codes_of(player_1.map), expected_layout);
+             EXPECT_EQ(match.settings.turn, game_turn::player_1);
+             EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
          }},
         {"lost battle",
          [this] {
              set_player_board(empty_picture);
-             game_settings.in_menu = false;
+             match.settings.in_menu = false;
          },
          {{}},
          screen::game_over,
-         [] { EXPECT_EQ(game_settings.time, 0); }},
+         [] { EXPECT_EQ(match.settings.time, 0); }},
         {"won battle",
          [this] {
              set_computer_board(empty_picture);
-             game_settings.in_menu = false;
-             game_settings.round = 2;
+             match.settings.in_menu = false;
+             match.settings.round = 2;
          },
          {{}},
          screen::level_beaten,
-         [] { EXPECT_EQ(game_settings.round, 3); }},
+         [] { EXPECT_EQ(match.settings.round, 3); }},
         {"resignation",
          [&, this] {
-             game_settings.in_menu = false;
-             game_settings.round = 3;
-             game_settings.time = 40;
-             game_settings.paused = true;
-             player_1.funds = 7;
-             player_2.funds = 90;
-             player_1.score = player_2.score = 30;
-             tool_image_list_index = 5;
-             menu_index = 1;
+             match.settings.in_menu = false;
+             match.settings.round = 3;
+             match.settings.time = 40;
+             match.settings.paused = true;
+             match.player_1.funds = 7;
+             match.player_2.funds = 90;
+             match.player_1.score = match.player_2.score = 30;
+             match.tool_index = 5;
+             match.menu_index = 1;
              expected_layout = layout_of_round(0);
              random.fall_back_to(1);  // AA sites: the fresh computer's board is not beaten at once
          },
          {{key::q}},
          screen::title,
          [&] {
-             EXPECT_EQ(player_1.funds, 150);
-             EXPECT_EQ(player_2.funds, 50);
-             EXPECT_EQ(player_1.score, 0);
-             EXPECT_EQ(player_2.score, 0);
-             EXPECT_EQ(game_settings.time, 0);
-             EXPECT_EQ(game_settings.round, 0);
-             EXPECT_EQ(codes_of(player_1.map), expected_layout);
-             EXPECT_EQ(codes_of(player_2.map)[8], tile_kind::aa_site);  // a new computer's board
-             EXPECT_TRUE(game_settings.paused);  // the next battle starts paused
-             EXPECT_EQ(tool_image_list_index, 5);
-             EXPECT_EQ(menu_index, 1);
+             EXPECT_EQ(match.player_1.funds, 150);
+             EXPECT_EQ(match.player_2.funds, 50);
+             EXPECT_EQ(match.player_1.score, 0);
+             EXPECT_EQ(match.player_2.score, 0);
+             EXPECT_EQ(match.settings.time, 0);
+             EXPECT_EQ(match.settings.round, 0);
+             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
+             EXPECT_EQ(codes_of(match.player_2.map)[8],
+                       tile_kind::aa_site);       // a new computer's board
+             EXPECT_TRUE(match.settings.paused);  // the next battle starts paused
+             EXPECT_EQ(match.tool_index, 5);
+             EXPECT_EQ(match.menu_index, 1);
          }},
         {"Get More Troops!",
          [&] {
-             game_settings.game_over = true;
-             game_settings.in_menu = false;
-             game_settings.round = 2;
-             player_1.funds = -20;
-             player_1.score = 5;
-             player_2.score = 7;
+             match.settings.game_over = true;
+             match.settings.in_menu = false;
+             match.settings.round = 2;
+             match.player_1.funds = -20;
+             match.player_1.score = 5;
+             match.player_2.score = 7;
              expected_layout = layout_of_round(2);
-             computer_before = codes_of(player_2.map);
+             computer_before = codes_of(match.player_2.map);
          },
          {{key::enter}},
          screen::battle,
          [&] {
-             EXPECT_FALSE(game_settings.game_over);
-             EXPECT_EQ(player_1.funds, -20);
-             EXPECT_EQ(player_1.score, 5);
-             EXPECT_EQ(player_2.score, 7);
-             EXPECT_EQ(game_settings.round, 2);
-             EXPECT_EQ(codes_of(player_1.map), expected_layout);
-             EXPECT_EQ(codes_of(player_2.map), computer_before);
+             EXPECT_FALSE(match.settings.game_over);
+             EXPECT_EQ(match.player_1.funds, -20);
+             EXPECT_EQ(match.player_1.score, 5);
+             EXPECT_EQ(match.player_2.score, 7);
+             EXPECT_EQ(match.settings.round, 2);
+             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
+             EXPECT_EQ(codes_of(match.player_2.map), computer_before);
          }},
         {"Back to Menu! after a lost battle, then Resign! is highlighted",
-         [] { game_settings.game_over = true; },
+         [] { match.settings.game_over = true; },
          {{key::down, key::enter}, {}},
          screen::title,
          [this] {
-             EXPECT_FALSE(game_settings.game_over);
+             EXPECT_FALSE(match.settings.game_over);
              EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
          }},
         {"Move Troops Forward!",
          [] {
-             game_settings.level_beaten = true;
-             player_1.score = 101;
-             player_2.score = 9;
-             player_2.funds = 33;
+             match.settings.level_beaten = true;
+             match.player_1.score = 101;
+             match.player_2.score = 9;
+             match.player_2.funds = 33;
          },
          {{key::enter}},
          screen::battle,
          [] {
-             EXPECT_FALSE(game_settings.level_beaten);
-             EXPECT_EQ(player_1.funds, 200);
-             EXPECT_EQ(player_1.score, 0);
-             EXPECT_EQ(player_2.score, 0);
-             EXPECT_EQ(player_2.funds, 33);
+             EXPECT_FALSE(match.settings.level_beaten);
+             EXPECT_EQ(match.player_1.funds, 200);
+             EXPECT_EQ(match.player_1.score, 0);
+             EXPECT_EQ(match.player_2.score, 0);
+             EXPECT_EQ(match.player_2.funds, 33);
          }},
         {"Back to Menu! after a won battle, then Declare War! starts the next round",
          [&] {
-             game_settings.level_beaten = true;
-             game_settings.round = 1;
-             player_1.funds = 61;
-             player_1.score = 80;
+             match.settings.level_beaten = true;
+             match.settings.round = 1;
+             match.player_1.funds = 61;
+             match.player_1.score = 80;
              expected_layout = layout_of_round(1);
          },
          {{key::down, key::enter}, {key::up, key::enter}},
          screen::battle,
          [&] {
-             EXPECT_EQ(player_1.funds, 61);
-             EXPECT_EQ(player_1.score, 80);
-             EXPECT_EQ(codes_of(player_1.map), expected_layout);
+             EXPECT_EQ(match.player_1.funds, 61);
+             EXPECT_EQ(match.player_1.score, 80);
+             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
          }},
         {"both flags: the level-beaten screen; Back to Menu! twice",
-         [] { game_settings.game_over = game_settings.level_beaten = true; },
+         [] { match.settings.game_over = match.settings.level_beaten = true; },
          {{key::down, key::enter}},
          screen::level_beaten,
          [this] {
-             EXPECT_TRUE(game_settings.in_menu);
-             EXPECT_FALSE(game_settings.game_over);
+             EXPECT_TRUE(match.settings.in_menu);
+             EXPECT_FALSE(match.settings.game_over);
              frame({key::enter});
              EXPECT_EQ(selected_screen(), screen::title);
          }},
         {"both flags: Move Troops Forward! clears both",
          [] {
-             game_settings.game_over = game_settings.level_beaten = true;
-             player_1.score = -3;
+             match.settings.game_over = match.settings.level_beaten = true;
+             match.player_1.score = -3;
          },
          {{key::enter}},
          screen::battle,
          [] {
-             EXPECT_FALSE(game_settings.game_over);
-             EXPECT_FALSE(game_settings.level_beaten);
-             EXPECT_EQ(player_1.funds, 148);
+             EXPECT_FALSE(match.settings.game_over);
+             EXPECT_FALSE(match.settings.level_beaten);
+             EXPECT_EQ(match.player_1.funds, 148);
          }},
     };
     for (const flow_case& c : cases) {
@@ -351,11 +352,11 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
         bool quit_request;
     };
     for (const ending& c : std::vector<ending>{
-             {"Resign!", [] { menu_index = 1; }, false},
+             {"Resign!", [] { match.menu_index = 1; }, false},
              {"close on the title", [] {}, true},
-             {"close in battle", [] { game_settings.in_menu = false; }, true},
-             {"close when the game is over", [] { game_settings.game_over = true; }, true},
-             {"close when the level is beaten", [] { game_settings.level_beaten = true; }, true},
+             {"close in battle", [] { match.settings.in_menu = false; }, true},
+             {"close when the game is over", [] { match.settings.game_over = true; }, true},
+             {"close when the level is beaten", [] { match.settings.level_beaten = true; }, true},
          }) {
         SCOPED_TRACE(c.name);
         fresh_game();
@@ -386,11 +387,11 @@ TEST_F(Menus, FundsForTheNextRoundRoundHalvesToEven) {
 }
 
 TEST_F(Menus, AReturnOutsideTheItemsSelectsNothing) {
-    game_settings.game_over = true;
+    match.settings.game_over = true;
     select_menu(2, {"Get More Troops!", "Back to Menu!"});
     select_menu(-1, {"Get More Troops!", "Back to Menu!"});
-    EXPECT_TRUE(game_settings.game_over);
-    EXPECT_TRUE(game_settings.in_menu);
+    EXPECT_TRUE(match.settings.game_over);
+    EXPECT_TRUE(match.settings.in_menu);
     EXPECT_EQ(selected_screen(), screen::game_over);
 }
 

@@ -114,50 +114,50 @@ class StartUp : public game_fixture {
   protected:
     // Leaves traces of a played game so that start-up has to give every record its first value.
     void play_a_little() {
-        game_settings.in_menu = false;
-        game_settings.round = 1;  // the second layout, were the round not set back first
-        game_settings.mode = game_mode::attacking;
-        tool_image_list_index = 6;
-        player_1.funds = 7;
-        player_2.funds = 9;
-        player_1.score = 40;
-        player_1.map.clear();
-        player_2.map.clear();
-        highlighter = {.image = assets.attack_highlighter, .x = 600, .y = 500};
-        warning_image_class.image = assets.cannot_clear_water;
-        funds_timer = 77;
-        menu_index = 1;
+        match.settings.in_menu = false;
+        match.settings.round = 1;  // the second layout, were the round not set back first
+        match.settings.mode = game_mode::attacking;
+        match.tool_index = 6;
+        match.player_1.funds = 7;
+        match.player_2.funds = 9;
+        match.player_1.score = 40;
+        match.player_1.map.clear();
+        match.player_2.map.clear();
+        match.cursor = {.image = assets.attack_highlighter, .x = 600, .y = 500};
+        match.warning.image = assets.cannot_clear_water;
+        match.funds_timer = 77;
+        match.menu_index = 1;
     }
 
     // play_a_little, and a trace in every other record too.
     void play_a_lot() {
         play_a_little();
-        game_settings = {.mode = game_mode::attack_launch,
-                         .turn = game_turn::player_2,
-                         .paused = true,
-                         .is_enemy_message = true,
-                         .disable_messages = false,
-                         .in_menu = false,
-                         .game_over = true,
-                         .level_beaten = true,
-                         .time = 12,
-                         .round = 5};
-        player_2.score = 3;
-        attack_unit = {.kind = warhead::twin,
-                       .damage = 40,
-                       .image = assets.big_explosion,
-                       .original_x = 100,
-                       .original_y = 150,
-                       .target_x = 600,
-                       .target_y = 500,
-                       .current_x = 300,
-                       .current_y = 200,
-                       .when_hit_y = 210,
-                       .duration = 55};
-        warning_image_timer = enemy_message_timer = game_timer = attack_timer = 5;
-        current_cost = 8;
-        defense_units.assign(3, defense_unit{.image = assets.missile_white, .fired = true});
-        radar_units = 4;
+        match.settings = {.mode = game_mode::attack_launch,
+                          .turn = game_turn::player_2,
+                          .paused = true,
+                          .is_enemy_message = true,
+                          .disable_messages = false,
+                          .in_menu = false,
+                          .game_over = true,
+                          .level_beaten = true,
+                          .time = 12,
+                          .round = 5};
+        match.player_2.score = 3;
+        match.missile = {.kind = warhead::twin,
+                         .damage = 40,
+                         .image = assets.big_explosion,
+                         .original_x = 100,
+                         .original_y = 150,
+                         .target_x = 600,
+                         .target_y = 500,
+                         .current_x = 300,
+                         .current_y = 200,
+                         .when_hit_y = 210,
+                         .duration = 55};
+        match.warning_timer = match.enemy_message_timer = match.game_timer = match.attack_timer = 5;
+        match.cost = 8;
+        match.interceptors.assign(3, defense_unit{.image = assets.missile_white, .fired = true});
+        match.radars = 4;
     }
 };
 
@@ -171,34 +171,34 @@ std::vector<std::string> every_record(const recording_media& fake) {
         lines.push_back(line.str());
     };
     const auto name = [&fake](const void* handle) { return fake.name_of_handle(handle); };
-    const settings_record& s = game_settings;
+    const settings_record& s = match.settings;
     add("game_settings", static_cast<int>(s.mode), static_cast<int>(s.turn), s.paused,
         s.is_enemy_message, s.disable_messages, s.in_menu, s.game_over, s.level_beaten, s.time,
         s.round);
-    add("player_1", player_1.score, player_1.funds, player_1.map.size());
-    for (const tile_player1& t : player_1.map) {
+    add("player_1", match.player_1.score, match.player_1.funds, match.player_1.map.size());
+    for (const tile_player1& t : match.player_1.map) {
         add("player_1 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points, t.upgraded,
             t.attack_unit);
     }
-    add("player_2", player_2.score, player_2.funds, player_2.map.size());
-    for (const tile_player2& t : player_2.map) {
+    add("player_2", match.player_2.score, match.player_2.funds, match.player_2.map.size());
+    for (const tile_player2& t : match.player_2.map) {
         add("player_2 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points);
     }
-    add("highlighter", name(highlighter.image), highlighter.x, highlighter.y);
-    add("warning_image_class", name(warning_image_class.image));
-    const missile_record& m = attack_unit;
+    add("highlighter", name(match.cursor.image), match.cursor.x, match.cursor.y);
+    add("warning_image_class", name(match.warning.image));
+    const missile_record& m = match.missile;
     add("attack_unit", static_cast<int>(m.kind), m.damage, name(m.image), m.original_x,
         m.original_y, m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
-    add("counters", warning_image_timer, funds_timer, enemy_message_timer, game_timer,
-        attack_timer);
-    add("current_cost", current_cost.has_value(), current_cost.value_or(0));
-    for (const defense_unit& d : defense_units) {
+    add("counters", match.warning_timer, match.funds_timer, match.enemy_message_timer,
+        match.game_timer, match.attack_timer);
+    add("current_cost", match.cost.has_value(), match.cost.value_or(0));
+    for (const defense_unit& d : match.interceptors) {
         add("defense_unit", static_cast<int>(d.kind), name(d.image), d.original_x, d.original_y,
             d.target_x, d.target_y, d.current_x, d.current_y, d.fired);
     }
-    add("radar_units", radar_units);
-    add("tool_image_list_index", tool_image_list_index);
-    add("menu_index", menu_index);
+    add("radar_units", match.radars);
+    add("tool_image_list_index", match.tool_index);
+    add("menu_index", match.menu_index);
     // The catalogue holds nothing but handles.
     constexpr std::size_t handles = sizeof(asset_catalogue) / sizeof(const void*);
     static_assert(handles * sizeof(const void*) == sizeof(asset_catalogue));
@@ -223,7 +223,7 @@ void expect_same_records(const std::vector<std::string>& got,
 // with every record at the same first value.
 TEST_F(StartUp, LeavesEveryRecordAsTheFixturesResetDoes) {
     const std::vector<std::string> after_fixture = every_record(fake);
-    ASSERT_EQ(player_2.map.size(), 36u);
+    ASSERT_EQ(match.player_2.map.size(), 36u);
 
     play_a_lot();
     ASSERT_NE(every_record(fake), after_fixture);
@@ -270,28 +270,28 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
 
     start_up(fake);
 
-    EXPECT_TRUE(game_settings.in_menu);
-    EXPECT_FALSE(game_settings.game_over);
-    EXPECT_FALSE(game_settings.level_beaten);
-    EXPECT_EQ(game_settings.round, 0);
-    EXPECT_EQ(game_settings.mode, game_mode::build);
-    EXPECT_EQ(player_1.funds, 150);
-    EXPECT_EQ(player_2.funds, 50);
-    EXPECT_EQ(player_1.score, 0);
-    EXPECT_EQ(tool_image_list_index, 0);
-    ASSERT_EQ(player_1.map.size(), 36u);
-    EXPECT_EQ(player_2.map.size(), 36u);
-    const board1 first_board = player_1.map;
+    EXPECT_TRUE(match.settings.in_menu);
+    EXPECT_FALSE(match.settings.game_over);
+    EXPECT_FALSE(match.settings.level_beaten);
+    EXPECT_EQ(match.settings.round, 0);
+    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.player_1.funds, 150);
+    EXPECT_EQ(match.player_2.funds, 50);
+    EXPECT_EQ(match.player_1.score, 0);
+    EXPECT_EQ(match.tool_index, 0);
+    ASSERT_EQ(match.player_1.map.size(), 36u);
+    EXPECT_EQ(match.player_2.map.size(), 36u);
+    const board1 first_board = match.player_1.map;
     make_player_1_map();  // round 0: the standard layout
     for (std::size_t i = 0; i < first_board.size(); ++i) {
-        EXPECT_EQ(first_board[i].kind, player_1.map[i].kind) << "tile " << i;
+        EXPECT_EQ(first_board[i].kind, match.player_1.map[i].kind) << "tile " << i;
     }
-    EXPECT_EQ(highlighter.image, assets.build_highlighter);
-    EXPECT_EQ(highlighter.x, 100);
-    EXPECT_EQ(highlighter.y, 150);
-    EXPECT_EQ(warning_image_class.image, assets.blank_image);
-    EXPECT_EQ(funds_timer, 0);
-    EXPECT_EQ(menu_index, 0);
+    EXPECT_EQ(match.cursor.image, assets.build_highlighter);
+    EXPECT_EQ(match.cursor.x, 100);
+    EXPECT_EQ(match.cursor.y, 150);
+    EXPECT_EQ(match.warning.image, assets.blank_image);
+    EXPECT_EQ(match.funds_timer, 0);
+    EXPECT_EQ(match.menu_index, 0);
     EXPECT_EQ(fake.repeat_delay_ms, 2000);
     EXPECT_EQ(fake.repeat_interval_ms, 2000);
     EXPECT_TRUE(fake.of_kind(media_call::kind::present).empty()) << "start-up shows no frame";

@@ -38,15 +38,9 @@ struct snapshot {
 };
 
 snapshot take_snapshot() {
-    return {player_1.funds,
-            player_2.funds,
-            player_1.score,
-            player_2.score,
-            funds_timer,
-            game_settings.game_over,
-            game_settings.level_beaten,
-            game_settings.in_menu,
-            selected_screen()};
+    return {match.player_1.funds,        match.player_2.funds,   match.player_1.score,
+            match.player_2.score,        match.funds_timer,      match.settings.game_over,
+            match.settings.level_beaten, match.settings.in_menu, selected_screen()};
 }
 
 class checker {
@@ -90,8 +84,9 @@ class checker {
 
 // Funds and scores move only by what a frame can do to them.
 void check_money(checker& check, const snapshot& before, const snapshot& after, int keys) {
-    const bool restarted = after.in_menu && !before.in_menu && player_1.funds == 150 &&
-                           player_2.funds == 50 && player_1.score == 0 && player_2.score == 0;
+    const bool restarted = after.in_menu && !before.in_menu && match.player_1.funds == 150 &&
+                           match.player_2.funds == 50 && match.player_1.score == 0 &&
+                           match.player_2.score == 0;
     if (restarted) {
         return;
     }
@@ -123,19 +118,19 @@ void check_money(checker& check, const snapshot& before, const snapshot& after, 
 }
 
 void check_frame(checker& check, const snapshot& before, const snapshot& after, int keys) {
-    check.board(player_1.map, player1_left, player1_top, "player 1");
-    check.board(player_2.map, player2_left, player2_top, "the computer");
-    check.within("tool index", tool_image_list_index, 0, tool_count - 1);
-    check.within("menu index", menu_index, 0, 1);
-    check.within("warning counter", warning_image_timer, 0, warning_limit - 1);
-    check.within("income counter", funds_timer, 0, funds_limit - 1);
-    check.within("enemy-message counter", enemy_message_timer, 0, enemy_message_limit - 1);
-    check.within("game-time counter", game_timer, 0, game_time_limit - 1);
-    check.within("attack counter", attack_timer, 0, attack_limit - 1);
-    check.finite("missile x", attack_unit.current_x);
-    check.finite("missile y", attack_unit.current_y);
-    check.finite("missile rise", attack_unit.when_hit_y);
-    for (const defense_unit& unit : defense_units) {
+    check.board(match.player_1.map, player1_left, player1_top, "player 1");
+    check.board(match.player_2.map, player2_left, player2_top, "the computer");
+    check.within("tool index", match.tool_index, 0, tool_count - 1);
+    check.within("menu index", match.menu_index, 0, 1);
+    check.within("warning counter", match.warning_timer, 0, warning_limit - 1);
+    check.within("income counter", match.funds_timer, 0, funds_limit - 1);
+    check.within("enemy-message counter", match.enemy_message_timer, 0, enemy_message_limit - 1);
+    check.within("game-time counter", match.game_timer, 0, game_time_limit - 1);
+    check.within("attack counter", match.attack_timer, 0, attack_limit - 1);
+    check.finite("missile x", match.missile.current_x);
+    check.finite("missile y", match.missile.current_y);
+    check.finite("missile rise", match.missile.when_hit_y);
+    for (const defense_unit& unit : match.interceptors) {
         check.finite("interceptor x", unit.current_x);
         check.finite("interceptor y", unit.current_y);
     }
@@ -163,7 +158,7 @@ key random_key(std::mt19937& engine, bool calm) {
         return sum;
     }();
     if (selected_screen() != screen::battle && draw_between(engine, 0, 9) != 0) {
-        return menu_index == 0 ? key::enter : key::up;
+        return match.menu_index == 0 ? key::enter : key::up;
     }
     if (calm) {  // no key that cuts a flight short
         static const key gentle[] = {key::left,   key::right, key::up,    key::down, key::z,
@@ -186,31 +181,31 @@ void start_run(std::mt19937& engine) {
     set_first_values();
     const int start = draw_between(engine, 0, 2);
     if (start != 0) {
-        game_settings.in_menu = false;  // as if "Declare War!" had been chosen
-        tool_image_list_index = 6;      // the attack tool, ready for the last blow
+        match.settings.in_menu = false;  // as if "Declare War!" had been chosen
+        match.tool_index = 6;            // the attack tool, ready for the last blow
     }
     switch (start) {
         case 1:  // player 1 keeps only the AA site at (150, 250), the computer's next target
-            for (tile_player1& tile : player_1.map) {
+            for (tile_player1& tile : match.player_1.map) {
                 if (is_building(tile.kind) && !(tile.x == 150 && tile.y == 250)) {
                     tile.hit(100);
                 }
             }
             break;
         case 2:  // the computer keeps one radar; player 1 has a launcher loaded and aims at it
-            for (tile_player2& tile : player_2.map) {
+            for (tile_player2& tile : match.player_2.map) {
                 if (tile.kind != tile_kind::water) {
                     tile.hit(100);
                 }
             }
-            player_2.map[7] = {tile_kind::radar, 550, 450, 20};
-            game_settings.mode = game_mode::attacking;
-            attack_unit.kind = warhead::twin;
-            attack_unit.damage = attack_unit_damage.at(tile_kind::double_missile_site);
-            attack_unit.original_x = 100;
-            attack_unit.original_y = 150;
-            highlighter.x = 550;
-            highlighter.y = 450;
+            match.player_2.map[7] = {tile_kind::radar, 550, 450, 20};
+            match.settings.mode = game_mode::attacking;
+            match.missile.kind = warhead::twin;
+            match.missile.damage = attack_unit_damage.at(tile_kind::double_missile_site);
+            match.missile.original_x = 100;
+            match.missile.original_y = 150;
+            match.cursor.x = 550;
+            match.cursor.y = 450;
             break;
         default:
             break;
@@ -237,7 +232,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
     for (; result.frames < frames && result.failure.empty(); ++result.frames) {
         if (result.frames % 6000 == 0) {
             calm = draw_between(engine, 0, 1) == 1;
-            if (calm && game_settings.paused) {
+            if (calm && match.settings.paused) {
                 fake.press(key::p);  // a calm spell starts unpaused
             }
         }
@@ -250,7 +245,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
             fake.request_quit();
         }
         const snapshot before = take_snapshot();
-        const game_mode mode_before = game_settings.mode;
+        const game_mode mode_before = match.settings.mode;
         try {
             run_frame();
         } catch (const quit_signal& quit) {
@@ -269,7 +264,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
         result.games_lost += after.game_over && !before.game_over ? 1 : 0;
         result.levels_beaten += after.level_beaten && !before.level_beaten ? 1 : 0;
         result.flights += mode_before != game_mode::attack_launch &&
-                                  game_settings.mode == game_mode::attack_launch
+                                  match.settings.mode == game_mode::attack_launch
                               ? 1
                               : 0;
         checker check;

@@ -43,21 +43,21 @@ game_fixture::~game_fixture() {
 void game_fixture::set_computer_board(const std::string& rows) {
     const std::string cells = board_cells(rows);
     ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
-    player_2.map.clear();
+    match.player_2.map.clear();
     for (int i = 0; i < 36; ++i) {
         const tile_kind kind = kind_of(cells[i]);
-        player_2.map.push_back({kind, player2_left + 50 * (i % 6), player2_top + 50 * (i / 6),
-                                is_building(kind) ? 20 : 0});
+        match.player_2.map.push_back({kind, player2_left + 50 * (i % 6), player2_top + 50 * (i / 6),
+                                      is_building(kind) ? 20 : 0});
     }
 }
 
 void game_fixture::set_player_board(const std::string& rows) {
     const std::string cells = board_cells(rows);
     ASSERT_EQ(cells.size(), 36u) << "a board picture needs 36 cells";
-    player_1.map.clear();
+    match.player_1.map.clear();
     for (int i = 0; i < 36; ++i) {
         const tile_kind kind = kind_of(cells[i]);
-        player_1.map.push_back(
+        match.player_1.map.push_back(
             {kind, player1_left + 50 * (i % 6), player1_top + 50 * (i / 6),
              is_building(kind) ? 20 : 0, is_upgraded_type(kind),
              kind == tile_kind::missile_site || kind == tile_kind::double_missile_site});

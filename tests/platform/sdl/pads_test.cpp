@@ -222,7 +222,7 @@ std::vector<Uint32> play_first_missile(sdl_media& sdl, Press press) {
         press(frame);
         run_frame();
     }
-    EXPECT_EQ(game_settings.mode, game_mode::attack_launch) << "the missile is flying";
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch) << "the missile is flying";
     for (int frame = 0; frame < 200; ++frame) {
         run_frame();
     }
