@@ -3,7 +3,11 @@
 
 namespace korvanth {
 
-asset_catalogue assets;
+namespace {
+asset_catalogue loaded;
+}  // namespace
+
+const asset_catalogue& assets = loaded;
 const std::string asset_folder = "./assets/";
 
 namespace {
@@ -16,78 +20,78 @@ std::string audio(const char* name) {
 }  // namespace
 
 void load_blank_image(media& m) {
-    assets.blank_image = m.load_image(images("blank.png"));
+    loaded.blank_image = m.load_image(images("blank.png"));
 }
 
 void load_fonts(media& m) {
     const std::string file = asset_folder + "fonts/Andika-R.ttf";
-    assets.font = m.open_font(file, 30);
-    assets.paused_font = m.open_font(file, 80);
-    assets.game_over_font = m.open_font(file, 120);
-    assets.funds_font = m.open_font(file, 50);
-    assets.cost_font = m.open_font(file, 25);
-    assets.credit_font = m.open_font(file, 20);
+    loaded.font = m.open_font(file, 30);
+    loaded.paused_font = m.open_font(file, 80);
+    loaded.game_over_font = m.open_font(file, 120);
+    loaded.funds_font = m.open_font(file, 50);
+    loaded.cost_font = m.open_font(file, 25);
+    loaded.credit_font = m.open_font(file, 20);
 }
 
 void load_tile_images(media& m) {
-    assets.blue = m.load_image(images("blue-square.png"));
-    assets.green = m.load_image(images("green-square.png"));
-    assets.brown = m.load_image(images("brown-square.png"));
-    assets.green_a = m.load_image(images("green-square-a.png"));
-    assets.green_a_upgraded = m.load_image(images("green-square-a-upgraded.png"));
-    assets.green_r = m.load_image(images("green-square-r.png"));
-    assets.green_m = m.load_image(images("green-square-m.png"));
-    assets.green_m_upgraded = m.load_image(images("green-square-m-upgraded.png"));
+    loaded.blue = m.load_image(images("blue-square.png"));
+    loaded.green = m.load_image(images("green-square.png"));
+    loaded.brown = m.load_image(images("brown-square.png"));
+    loaded.green_a = m.load_image(images("green-square-a.png"));
+    loaded.green_a_upgraded = m.load_image(images("green-square-a-upgraded.png"));
+    loaded.green_r = m.load_image(images("green-square-r.png"));
+    loaded.green_m = m.load_image(images("green-square-m.png"));
+    loaded.green_m_upgraded = m.load_image(images("green-square-m-upgraded.png"));
 }
 
 void load_panel_images(media& m) {
-    assets.build_highlighter = m.load_image(images("square-highlighter.png"));
-    assets.attack_highlighter = m.load_image(images("attack-highlighter.png"));
-    assets.build_image = m.load_image(images("build-image.png"));
-    assets.build_a = m.load_image(images("build-a.png"));
-    assets.build_r = m.load_image(images("build-r.png"));
-    assets.build_m = m.load_image(images("build-m.png"));
-    assets.build_destroy = m.load_image(images("build-destroy.png"));
-    assets.build_upgrade = m.load_image(images("build-upgrade.png"));
-    assets.build_clear = m.load_image(images("build-clear.png"));
-    assets.build_attack = m.load_image(images("build-attack.png"));
-    assets.build_messages = m.load_image(images("build-toggle-messages.png"));
+    loaded.build_highlighter = m.load_image(images("square-highlighter.png"));
+    loaded.attack_highlighter = m.load_image(images("attack-highlighter.png"));
+    loaded.build_image = m.load_image(images("build-image.png"));
+    loaded.build_a = m.load_image(images("build-a.png"));
+    loaded.build_r = m.load_image(images("build-r.png"));
+    loaded.build_m = m.load_image(images("build-m.png"));
+    loaded.build_destroy = m.load_image(images("build-destroy.png"));
+    loaded.build_upgrade = m.load_image(images("build-upgrade.png"));
+    loaded.build_clear = m.load_image(images("build-clear.png"));
+    loaded.build_attack = m.load_image(images("build-attack.png"));
+    loaded.build_messages = m.load_image(images("build-toggle-messages.png"));
 }
 
 void load_other_images(media& m) {
-    assets.cannot_build_on_water = m.load_image(images("cannot-build-on-water.png"));
-    assets.cannot_build_on_building = m.load_image(images("cannot-build-on-building.png"));
-    assets.cannot_build_on_brown = m.load_image(images("cannot-build-on-brown.png"));
-    assets.cannot_destroy_land = m.load_image(images("cannot-destroy-land.png"));
-    assets.cannot_destroy_water = m.load_image(images("cannot-destroy-water.png"));
-    assets.cannot_upgrade_building = m.load_image(images("cannot-upgrade-building.png"));
-    assets.cannot_upgrade_already_upgraded_building =
+    loaded.cannot_build_on_water = m.load_image(images("cannot-build-on-water.png"));
+    loaded.cannot_build_on_building = m.load_image(images("cannot-build-on-building.png"));
+    loaded.cannot_build_on_brown = m.load_image(images("cannot-build-on-brown.png"));
+    loaded.cannot_destroy_land = m.load_image(images("cannot-destroy-land.png"));
+    loaded.cannot_destroy_water = m.load_image(images("cannot-destroy-water.png"));
+    loaded.cannot_upgrade_building = m.load_image(images("cannot-upgrade-building.png"));
+    loaded.cannot_upgrade_already_upgraded_building =
         m.load_image(images("cannot-upgrade-already-upgraded-building.png"));
-    assets.cannot_upgrade_water = m.load_image(images("cannot-upgrade-water.png"));
-    assets.cannot_upgrade_land = m.load_image(images("cannot-upgrade-land.png"));
-    assets.do_not_need_to_clear_land = m.load_image(images("do-not-need-to-clear-land.png"));
-    assets.cannot_clear_water = m.load_image(images("cannot-clear-water.png"));
-    assets.do_not_use_clear_to_clear_building =
+    loaded.cannot_upgrade_water = m.load_image(images("cannot-upgrade-water.png"));
+    loaded.cannot_upgrade_land = m.load_image(images("cannot-upgrade-land.png"));
+    loaded.do_not_need_to_clear_land = m.load_image(images("do-not-need-to-clear-land.png"));
+    loaded.cannot_clear_water = m.load_image(images("cannot-clear-water.png"));
+    loaded.do_not_use_clear_to_clear_building =
         m.load_image(images("do-not-use-clear-to-clear-building.png"));
-    assets.unit_does_not_attack = m.load_image(images("unit-does-not-attack.png"));
-    assets.missile_blue = m.load_image(images("missile-blue.png"));
-    assets.missile_blue_double = m.load_image(images("missile-blue-double.png"));
-    assets.missile_white = m.load_image(images("missile-white.png"));
-    assets.missile_explosion = m.load_image(images("explosion.png"));
-    assets.big_explosion = m.load_image(images("big-explosion.png"));
-    assets.funds_box = m.load_image(images("funds-box.png"));
-    assets.title_image = m.load_image(images("title.png"));
+    loaded.unit_does_not_attack = m.load_image(images("unit-does-not-attack.png"));
+    loaded.missile_blue = m.load_image(images("missile-blue.png"));
+    loaded.missile_blue_double = m.load_image(images("missile-blue-double.png"));
+    loaded.missile_white = m.load_image(images("missile-white.png"));
+    loaded.missile_explosion = m.load_image(images("explosion.png"));
+    loaded.big_explosion = m.load_image(images("big-explosion.png"));
+    loaded.funds_box = m.load_image(images("funds-box.png"));
+    loaded.title_image = m.load_image(images("title.png"));
     // The computer's missiles and player 1's interceptors fly the other way.
-    assets.missile_blue_mirrored = m.mirror_image(assets.missile_blue);
-    assets.missile_blue_double_mirrored = m.mirror_image(assets.missile_blue_double);
-    assets.missile_white_mirrored = m.mirror_image(assets.missile_white);
+    loaded.missile_blue_mirrored = m.mirror_image(loaded.missile_blue);
+    loaded.missile_blue_double_mirrored = m.mirror_image(loaded.missile_blue_double);
+    loaded.missile_white_mirrored = m.mirror_image(loaded.missile_white);
 }
 
 void load_sounds(media& m) {
-    assets.launch_sound0 = m.load_sound(audio("Explosion-v1-Korvanth Sounds.wav"));
-    assets.launch_sound1 = m.load_sound(audio("Explosion-v3-Korvanth Sounds.wav"));
-    assets.explosion_sound0 = m.load_sound(audio("Explosion-v4-Korvanth Sounds.wav"));
-    assets.explosion_sound1 = m.load_sound(audio("Explosion-v5-Korvanth Sounds.wav"));
+    loaded.launch_sound0 = m.load_sound(audio("Explosion-v1-Korvanth Sounds.wav"));
+    loaded.launch_sound1 = m.load_sound(audio("Explosion-v3-Korvanth Sounds.wav"));
+    loaded.explosion_sound0 = m.load_sound(audio("Explosion-v4-Korvanth Sounds.wav"));
+    loaded.explosion_sound1 = m.load_sound(audio("Explosion-v5-Korvanth Sounds.wav"));
 }
 
 void load_catalogue(media& m) {

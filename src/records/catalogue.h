@@ -72,7 +72,9 @@ struct asset_catalogue {
     const sound* explosion_sound1 = nullptr;  // a blast at the target
 };
 
-extern asset_catalogue assets;
+// Filled once by the loaders below, read-only to everything else. The handles belong to the
+// media layer and live as long as it does; a new match reloads nothing.
+extern const asset_catalogue& assets;
 
 // Where the game finds its files, relative to the working directory.
 extern const std::string asset_folder;  // "./assets/"
