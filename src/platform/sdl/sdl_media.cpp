@@ -1,6 +1,7 @@
 // The SDL2 media layer: window, renderer, images, fonts and the keyboard; sounds go to the mixer.
 #include "platform/sdl/sdl_media.h"
 
+#include "platform/key_repeat.h"
 #include "platform/sdl/sdl_coverage.h"
 #include "platform/sdl/sdl_gl_probe.h"
 #include "platform/sdl/sdl_mixer.h"
@@ -229,11 +230,22 @@ struct sdl_media::state {
     Uint64 frame = 0;
     std::vector<std::unique_ptr<sdl_font>> fonts;
 
-    // Emulated auto-repeat of the last key pressed and still held.
-    int repeat_delay_ms = 0;
-    int repeat_interval_ms = 0;
-    std::optional<SDL_Keycode> held;
-    Uint64 next_repeat_at = 0;
+    key_repeat repeat;  // the game's own repeat of the last key pressed and still held
+
+    // Takes a loaded picture into the layer's keeping: its handle, and its textures once
+    // there is a renderer to hold them.
+    const image* keep(std::unique_ptr<picture> pixels) {
+        auto handle = std::make_unique<sdl_image>();
+        handle->width = pixels->surface->w;
+        handle->height = pixels->surface->h;
+        handle->pixels = pixels.get();
+        if (renderer != nullptr) {
+            make_texture(*pixels);
+        }
+        pictures.push_back(std::move(pixels));
+        images.push_back(std::move(handle));
+        return images.back().get();
+    }
 
     // The textures of a picture, in the pixel formats that draw fastest: opaque pixels in the
     // window's own format, copied row by row; the rest in ARGB, which SDL blends with its
@@ -363,14 +375,8 @@ struct sdl_media::state {
     }
 
     void repeat_held_key(std::vector<input_event>& events) {
-        if (repeat_delay_ms <= 0 || !held) {
-            return;
-        }
-        const Uint64 now = SDL_GetTicks64();
-        if (now >= next_repeat_at) {
-            events.push_back({.type = input_event::kind::key_press, .key = key_of(*held)});
-            // One press per due time; a stalled frame does not release a burst.
-            next_repeat_at = now + static_cast<Uint64>(std::max(repeat_interval_ms, 1));
+        if (const auto code = repeat.due(SDL_GetTicks64())) {
+            events.push_back({.type = input_event::kind::key_press, .key = key_of(*code)});
         }
     }
 };
@@ -418,16 +424,7 @@ const image* sdl_media::load_image(const std::string& path) {
     if (pixels->surface == nullptr) {
         fail(path, IMG_GetError());
     }
-    auto handle = std::make_unique<sdl_image>();
-    handle->width = pixels->surface->w;
-    handle->height = pixels->surface->h;
-    handle->pixels = pixels.get();
-    if (state_->renderer != nullptr) {
-        state_->make_texture(*pixels);
-    }
-    state_->pictures.push_back(std::move(pixels));
-    state_->images.push_back(std::move(handle));
-    return state_->images.back().get();
+    return state_->keep(std::move(pixels));
 }
 
 // The mirror is a picture of its own, made once: drawing it is a plain copy, not a flip.
@@ -439,16 +436,7 @@ const image* sdl_media::mirror_image(const image* source) {
     if (pixels->surface == nullptr) {
         fail(pixels->name, SDL_GetError());
     }
-    auto handle = std::make_unique<sdl_image>();
-    handle->width = original.width;
-    handle->height = original.height;
-    handle->pixels = pixels.get();
-    if (state_->renderer != nullptr) {
-        state_->make_texture(*pixels);
-    }
-    state_->pictures.push_back(std::move(pixels));
-    state_->images.push_back(std::move(handle));
-    return state_->images.back().get();
+    return state_->keep(std::move(pixels));
 }
 
 const sound* sdl_media::load_sound(const std::string& path) {
@@ -540,9 +528,7 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
 }
 
 void sdl_media::set_key_repeat(int delay_ms, int interval_ms) {
-    state_->repeat_delay_ms = delay_ms;
-    state_->repeat_interval_ms = interval_ms;
-    state_->next_repeat_at = SDL_GetTicks64() + static_cast<Uint64>(std::max(delay_ms, 0));
+    state_->repeat.set(delay_ms, interval_ms, SDL_GetTicks64());
 }
 
 std::vector<input_event> sdl_media::take_events() {
@@ -562,18 +548,14 @@ std::vector<input_event> sdl_media::take_events() {
                 }
                 events.push_back(
                     {.type = input_event::kind::key_press, .key = key_of(event.key.keysym.sym)});
-                state_->held = event.key.keysym.sym;
-                state_->next_repeat_at =
-                    SDL_GetTicks64() + static_cast<Uint64>(std::max(state_->repeat_delay_ms, 0));
+                state_->repeat.press(event.key.keysym.sym, SDL_GetTicks64());
                 break;
             case SDL_KEYUP:
-                if (state_->held == event.key.keysym.sym) {
-                    state_->held.reset();
-                }
+                state_->repeat.release(event.key.keysym.sym);
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    state_->held.reset();
+                    state_->repeat.release_all();
                 }
                 state_->screen.watch();
                 state_->choose_scale_mode();

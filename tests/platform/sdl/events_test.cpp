@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/sdl_media.h"
+#include "pressed_keys.h"
 
 namespace korvanth {
 namespace {
@@ -18,14 +19,7 @@ class Events : public ::testing::Test {
         event.key.keysym.sym = code;
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
-    std::vector<key> presses() {
-        std::vector<key> keys;
-        for (const input_event& e : sdl.take_events()) {
-            EXPECT_EQ(e.type, input_event::kind::key_press);
-            keys.push_back(e.key);
-        }
-        return keys;
-    }
+    std::vector<key> presses() { return pressed_keys(sdl); }
     sdl_media sdl;
 };
 

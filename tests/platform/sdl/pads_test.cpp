@@ -12,6 +12,7 @@
 
 #include "platform/random.h"
 #include "platform/sdl/sdl_media.h"
+#include "pressed_keys.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "shell/frame_loop.h"
@@ -82,14 +83,7 @@ class Pads : public ::testing::Test {
         sdl.shut_down();
     }
 
-    std::vector<key> presses() {
-        std::vector<key> keys;
-        for (const input_event& e : sdl.take_events()) {
-            EXPECT_EQ(e.type, input_event::kind::key_press);
-            keys.push_back(e.key);
-        }
-        return keys;
-    }
+    std::vector<key> presses() { return pressed_keys(sdl); }
 
     InputWithoutFocus without_focus;
     sdl_media sdl;
