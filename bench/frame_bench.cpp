@@ -67,7 +67,7 @@ battle_scene busy_battle() {
     match.settings.turn = game_turn::player_1;
     match.missile.kind = warhead::twin;
     match.missile.damage = 40;
-    match.missile.image = assets.missile_blue_double;
+    show_flying(match.missile, missile_side::player_1, missile_look::twin);
     match.missile.original_x = 100;
     match.missile.original_y = 150;
     match.missile.current_x = 420;

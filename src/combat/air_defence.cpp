@@ -44,11 +44,6 @@ int count_radars(const Board& map) {
     return radars;
 }
 
-bool missile_exploding() {
-    return match.missile.image == assets.missile_explosion ||
-           match.missile.image == assets.big_explosion;
-}
-
 // The computer's interceptors chase left and climb; player 1's chase right and sink.
 void steer(defense_unit& unit, double missile_x, double missile_y, int radar_units) {
     const double radar_share = radar_units / 10.0;
@@ -78,13 +73,14 @@ void strike(defense_unit& unit) {
     const bool player_1_fired = match.settings.turn == game_turn::player_1;
     if (match.missile.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
-        match.missile.image = player_1_fired ? assets.missile_blue : assets.missile_blue_mirrored;
+        show_flying(match.missile, player_1_fired ? missile_side::player_1 : missile_side::player_2,
+                    missile_look::single);
         match.missile.kind = warhead::single;
         match.missile.current_y -= 20;
         media_layer().play(assets.explosion_sound0);
         unit.image = assets.blank_image;
     } else if (match.missile.kind == warhead::single) {
-        match.missile.image = assets.missile_explosion;
+        match.missile.phase = missile_phase::shot_down;
         match.missile.when_hit_y = match.missile.current_y;
         unit.target_x = unit.target_y = 0;
         unit.current_x = unit.current_y = 5000;  // parked far outside the window
@@ -124,7 +120,7 @@ bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, doubl
     } else {
         within = 0 < std::abs(dx) && std::abs(dx) < 200 && 0 < std::abs(dy) && std::abs(dy) < 200;
     }
-    return within && !missile_exploding();
+    return within && !exploding(match.missile);
 }
 
 bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y) {
@@ -143,7 +139,7 @@ defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     const double before_y = unit.current_y;
 
     if (!check_if_missile_is_close(unit.original_x, unit.original_y, missile_x, missile_y) ||
-        match.missile.image == assets.blank_image) {
+        match.missile.phase == missile_phase::unseen) {
         return unit;  // out of the window, or nothing to see: it waits where it is
     }
 
@@ -164,7 +160,7 @@ defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     // The hit is judged from where the interceptor stood before it moved.
     if (check_collision_aa(missile_x, missile_y, before_x, before_y)) {
         strike(unit);
-        out.draw(match.missile.image, match.missile.current_x, match.missile.current_y);
+        out.draw(missile_picture(match.missile), match.missile.current_x, match.missile.current_y);
         out.draw(unit.image, unit.current_x, unit.current_y);
     }
     return unit;

@@ -45,7 +45,7 @@ enum class explosion { small, big };
 // The explosion has risen its full height: clear the record, hand on the turn, report the end.
 void end_flight(explosion kind, const flight_end_report& report) {
     missile_record& m = match.missile;
-    m.image = assets.blank_image;
+    m.phase = missile_phase::unseen;
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
     match.settings.mode = game_mode::build;
     const game_turn fired_by = match.settings.turn;
@@ -66,8 +66,7 @@ void fly(Board& target_grid, const flight_end_report& report) {
     const double start_x = m.current_x;
     const double start_y = m.current_y;
 
-    const bool moves =
-        m.target_x != 0 && m.image != assets.missile_explosion && m.image != assets.big_explosion;
+    const bool moves = m.target_x != 0 && !exploding(m);
     // The motor lights once, as the missile leaves its launch point; a missile merely resting
     // there (no target yet, or back at (0, 0) after a blank flight) stays silent.
     if (moves && m.current_x == m.original_x && m.current_y == m.original_y) {
@@ -77,32 +76,32 @@ void fly(Board& target_grid, const flight_end_report& report) {
     if (moves) {
         step(match.settings.turn == game_turn::player_1 ? -1 : +1);
         match.settings.mode = game_mode::attack_launch;
-        out.draw(m.image, m.current_x, m.current_y);
+        out.draw(missile_picture(m), m.current_x, m.current_y);
     }
 
     // Arrival is judged where the missile stood when the frame began, whatever it shows.
     if (check_collision_missile(m.target_x, m.target_y, start_x, start_y)) {
-        m.image = assets.big_explosion;
+        m.phase = missile_phase::blast;
         m.when_hit_y = m.current_y;
         hit_and_destroy(target_grid);
         const double lift = match.settings.turn == game_turn::player_1 ? 55 : 50;
         out.draw(assets.big_explosion, m.current_x - 50, m.current_y - lift);
     }
 
-    if (m.image == assets.missile_explosion) {
+    if (m.phase == missile_phase::shot_down) {
         if (m.current_y < m.when_hit_y - 50) {
             end_flight(explosion::small, report);
         } else {
             m.current_y -= 0.1;
         }
-        out.draw(m.image, m.current_x, m.current_y);
-    } else if (m.image == assets.big_explosion) {
+        out.draw(missile_picture(m), m.current_x, m.current_y);
+    } else if (m.phase == missile_phase::blast) {
         if (m.current_y < m.when_hit_y - 65) {
             end_flight(explosion::big, report);
         } else {
             m.current_y -= 0.1;
         }
-        out.draw(m.image, m.current_x - 50, m.current_y - 50);
+        out.draw(missile_picture(m), m.current_x - 50, m.current_y - 50);
     }
 }
 

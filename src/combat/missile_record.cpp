@@ -1,7 +1,6 @@
 // The one missile's record and its launcher tables.
 #include "combat/missile_record.h"
 
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -42,7 +41,7 @@ std::optional<int> launch_cost(warhead kind) {
 }
 
 void reset_attack_unit() {
-    match.missile = missile_record{.image = assets.blank_image};
+    match.missile = missile_record{};
 }
 
 }  // namespace korvanth

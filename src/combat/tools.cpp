@@ -103,9 +103,9 @@ void choose_target(const board2& enemy_map) {
         match.missile.target_x = tile->x;
         match.missile.target_y = tile->y;
         if (match.missile.kind == warhead::twin) {
-            match.missile.image = assets.missile_blue_double;
+            show_flying(match.missile, missile_side::player_1, missile_look::twin);
         } else if (match.missile.kind == warhead::single) {
-            match.missile.image = assets.missile_blue;
+            show_flying(match.missile, missile_side::player_1, missile_look::single);
         }
         match.missile.current_x = match.missile.original_x;
         match.missile.current_y = match.missile.original_y;

@@ -2,7 +2,6 @@
 #include "opponent/computer.h"
 
 #include "combat/missile_record.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -15,11 +14,8 @@ constexpr int upgrade_threshold = 66;
 
 // The blank launch: no launcher, starting off its launch point so no launch sound plays.
 void load_blank_launch() {
-    match.missile = missile_record{.kind = warhead::blank,
-                                   .damage = 0,
-                                   .image = assets.blank_image,
-                                   .current_x = 4,
-                                   .current_y = 0};
+    match.missile =
+        missile_record{.kind = warhead::blank, .damage = 0, .current_x = 4, .current_y = 0};
 }
 
 void load_from_site(const tile_player2& site) {
@@ -31,8 +27,8 @@ void load_from_site(const tile_player2& site) {
     match.missile.kind = is_double ? warhead::twin : warhead::single;
     match.missile.damage =
         attack_unit_damage.at(is_double ? tile_kind::double_missile_site : tile_kind::missile_site);
-    match.missile.image =
-        is_double ? assets.missile_blue_double_mirrored : assets.missile_blue_mirrored;
+    show_flying(match.missile, missile_side::player_2,
+                is_double ? missile_look::twin : missile_look::single);
 }
 
 tile_player2* first_of(board2& map, tile_kind kind) {
@@ -106,9 +102,9 @@ void attack() {
     }
     match.settings.turn = game_turn::player_2;
     if (match.missile.kind == warhead::single) {
-        match.missile.image = assets.missile_blue_mirrored;
+        show_flying(match.missile, missile_side::player_2, missile_look::single);
     } else if (match.missile.kind == warhead::twin) {
-        match.missile.image = assets.missile_blue_double_mirrored;
+        show_flying(match.missile, missile_side::player_2, missile_look::twin);
     }
 }
 

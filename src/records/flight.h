@@ -12,16 +12,42 @@ namespace korvanth {
 // that hits a double missile leaves a single one.
 enum class warhead : std::uint8_t { blank, single, twin };
 
+// Where the flight stands. Unseen: nothing shows, before a launch, after one, and all through
+// a blank launch. Shot down: an interceptor's small explosion rises; blast: the target's.
+enum class missile_phase : std::uint8_t { unseen, flying, shot_down, blast };
+// The picture a flying missile shows. It is set with the phase, not with the warhead: a flight
+// sent on by key b keeps the picture it had whatever launcher is chosen next.
+enum class missile_look : std::uint8_t { single, twin };
+// Whose missile the picture shows: the computer's flies mirrored.
+enum class missile_side : std::uint8_t { player_1, player_2 };
+
 struct missile_record {
     warhead kind = warhead::single;
     int damage = 0;
-    const korvanth::image* image = nullptr;
-    double original_x = 0, original_y = 0;  // launch point
-    double target_x = 0, target_y = 0;      // target_x 0: no target
+    missile_phase phase = missile_phase::unseen;
+    missile_look look = missile_look::single;    // while flying
+    missile_side side = missile_side::player_1;  // while flying
+    double original_x = 0, original_y = 0;       // launch point
+    double target_x = 0, target_y = 0;           // target_x 0: no target
     double current_x = 50, current_y = 0;
     double when_hit_y = 0;
     int duration = 0;  // above 50 the missile kicks back
 };
+
+// The missile takes off, or flies on, showing this side's picture with one warhead or two.
+inline void show_flying(missile_record& m, missile_side side, missile_look look) {
+    m.phase = missile_phase::flying;
+    m.side = side;
+    m.look = look;
+}
+
+// Shot down or arrived: the explosion rises in place and the missile flies no more.
+inline bool exploding(const missile_record& m) {
+    return m.phase == missile_phase::shot_down || m.phase == missile_phase::blast;
+}
+
+// How the missile is drawn: its flight picture, an explosion, or the blank picture.
+const image* missile_picture(const missile_record& m);
 
 struct defense_unit {
     tile_kind kind = tile_kind::aa_site;  // the same for both kinds of AA site

@@ -24,13 +24,9 @@ class AirDefence : public game_fixture {
         match.missile.target_y = 500;
         match.missile.kind = type;
         match.missile.damage = type == warhead::twin ? 40 : 20;
-        const bool computer = turn == game_turn::player_2;
-        if (type == warhead::twin) {
-            match.missile.image =
-                computer ? assets.missile_blue_double_mirrored : assets.missile_blue_double;
-        } else {
-            match.missile.image = computer ? assets.missile_blue_mirrored : assets.missile_blue;
-        }
+        show_flying(match.missile,
+                    turn == game_turn::player_2 ? missile_side::player_2 : missile_side::player_1,
+                    type == warhead::twin ? missile_look::twin : missile_look::single);
     }
     // An interceptor of the AA position (ax, ay), now at (x, y).
     static defense_unit interceptor(double ax, double ay, double x, double y) {
@@ -108,10 +104,10 @@ TEST_F(AirDefence, EngagementWindowsOfBothTurnsAreStrict) {
         SCOPED_TRACE(::testing::Message() << (c.turn == game_turn::player_1 ? "p1 " : "p2 ")
                                           << c.missile_x << "," << c.missile_y);
         match.settings.turn = c.turn;
-        match.missile.image = assets.missile_blue;
+        show_flying(match.missile, missile_side::player_1, missile_look::single);
         EXPECT_EQ(check_if_missile_is_close(c.aa_x, c.aa_y, c.missile_x, c.missile_y), c.engaged);
-        for (const image* exploding : {assets.missile_explosion, assets.big_explosion}) {
-            match.missile.image = exploding;
+        for (const missile_phase exploding : {missile_phase::shot_down, missile_phase::blast}) {
+            match.missile.phase = exploding;
             EXPECT_FALSE(check_if_missile_is_close(c.aa_x, c.aa_y, c.missile_x, c.missile_y));
         }
     }
@@ -170,9 +166,9 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
             c.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
         EXPECT_EQ(unit.image, white);
         EXPECT_EQ(draws(), std::vector<std::string>{at(white, unit.current_x, unit.current_y)});
-        EXPECT_EQ(match.missile.image, c.turn == game_turn::player_1
-                                           ? assets.missile_blue
-                                           : assets.missile_blue_mirrored);
+        EXPECT_EQ(missile_picture(match.missile), c.turn == game_turn::player_1
+                                                      ? assets.missile_blue
+                                                      : assets.missile_blue_mirrored);
     }
 }
 
@@ -200,12 +196,12 @@ TEST_F(AirDefence, FiresOnceAndWaitsUnseenOutsideItsWindow) {
 
 TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
     missile_at(300, 200);
-    match.missile.image = assets.blank_image;
+    match.missile.phase = missile_phase::unseen;
     match.missile.kind = warhead::blank;
     defense_unit unit = interceptor(625, 525, 300, 200);
     aa_move(unit, 0);
     EXPECT_FALSE(unit.fired);
-    EXPECT_EQ(match.missile.image, assets.blank_image);
+    EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_TRUE(fake.calls.empty());
 }
 
@@ -239,7 +235,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
     EXPECT_TRUE(units[0].fired);
     EXPECT_NE(units[0].current_x, 5000);
     // The second read the missile after the split and shot it down.
-    EXPECT_EQ(match.missile.image, assets.missile_explosion);
+    EXPECT_EQ(missile_picture(match.missile), assets.missile_explosion);
     EXPECT_EQ(match.missile.kind, warhead::single);
     EXPECT_EQ(match.missile.damage, 40);
     EXPECT_EQ(match.missile.current_y, 180);
@@ -270,7 +266,7 @@ TEST_F(AirDefence, OnTheComputersTurnTheSplitMissileShowsMirrored) {
     missile_at(300, 300, warhead::twin, game_turn::player_2);
     defense_unit unit = interceptor(125, 125, 300, 300);
     aa_move(unit, 0);
-    EXPECT_EQ(match.missile.image, assets.missile_blue_mirrored);
+    EXPECT_EQ(missile_picture(match.missile), assets.missile_blue_mirrored);
     EXPECT_EQ(match.missile.current_y, 280);
     EXPECT_EQ(match.settings.turn, game_turn::player_2);
     EXPECT_EQ(match.settings.mode, game_mode::attack_launch);

@@ -106,7 +106,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     // The flight: approach steps, and kick-back steps at the counter's rhythm.
     std::vector<int> counter_at_start = {0};
     int frames = 0;
-    while (match.missile.image == assets.missile_blue_double && frames < 1000) {
+    while (missile_picture(match.missile) == assets.missile_blue_double && frames < 1000) {
         const double start_x = match.missile.current_x, start_y = match.missile.current_y;
         const bool kick_back = match.missile.duration > 50;
         counter_at_start.push_back(match.missile.duration);
@@ -119,9 +119,10 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
         EXPECT_EQ(made.back().high, kick_back ? 100 : 50);
         EXPECT_EQ(fake.plays_of(assets.launch_sound0), 0);
         const bool in_window = std::abs(start_x - target_x) < 2 && std::abs(start_y - target_y) < 2;
-        EXPECT_EQ(match.missile.image == assets.big_explosion, in_window) << "frame " << frames;
+        EXPECT_EQ(missile_picture(match.missile) == assets.big_explosion, in_window)
+            << "frame " << frames;
     }
-    ASSERT_EQ(match.missile.image, assets.big_explosion);
+    ASSERT_EQ(missile_picture(match.missile), assets.big_explosion);
     std::vector<int> rhythm;
     for (int i = 0; i < 26; ++i) {
         rhythm.push_back(2 * i);
@@ -173,7 +174,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     EXPECT_EQ(random.remaining(), 0u);
     EXPECT_EQ(match.settings.mode, game_mode::build);
     EXPECT_EQ(match.settings.turn, game_turn::player_2);
-    EXPECT_EQ(match.missile.image, assets.blank_image);
+    EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_EQ(match.missile.target_x, 0);
     EXPECT_EQ(match.player_1.score, 3);  // the repeats found only ruins
     const auto messages = fake.of_kind(media_call::kind::play_file);

@@ -21,8 +21,9 @@ class Missile : public game_fixture {
         match.settings.turn = turn;
         match.missile.kind = warhead::single;
         match.missile.damage = 20;
-        match.missile.image =
-            turn == game_turn::player_1 ? assets.missile_blue : assets.missile_blue_mirrored;
+        show_flying(match.missile,
+                    turn == game_turn::player_1 ? missile_side::player_1 : missile_side::player_2,
+                    missile_look::single);
         match.missile.original_x = turn == game_turn::player_1 ? 100 : 600;
         match.missile.original_y = turn == game_turn::player_1 ? 150 : 500;
         match.missile.current_x = x;
@@ -97,7 +98,8 @@ TEST_F(Missile, StepsTowardsTheTargetOrKicksBackWithEachSidesTieBreaks) {
         EXPECT_EQ(match.missile.current_y, c.to_y);
         EXPECT_EQ(match.missile.duration, c.duration_after);
         EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
-        EXPECT_EQ(draws(), std::vector<std::string>{at(match.missile.image, c.to_x, c.to_y)});
+        EXPECT_EQ(draws(),
+                  std::vector<std::string>{at(missile_picture(match.missile), c.to_x, c.to_y)});
         ASSERT_EQ(random.draws().size(), before + 2);
         EXPECT_EQ(random.draws()[before].high, 50);
         EXPECT_EQ(random.draws()[before + 1].high, c.y_bound);
@@ -128,27 +130,26 @@ TEST_F(Missile, TheLaunchSoundPlaysOnlyWhenTheMissileLeavesItsLaunchPoint) {
     struct sound_case {
         const char* name;
         double x, y, original_x, original_y, target_x;
-        const image* shows;  // null: the flight image
+        missile_phase shows;
         int plays;
         bool moves;
     };
     for (const sound_case c : {
-             sound_case{"launch", 100, 150, 100, 150, 600, nullptr, 1, true},
-             sound_case{"prepared, no target", 600, 500, 600, 500, 0, nullptr, 0, false},
-             sound_case{"under way", 110, 160, 100, 150, 600, nullptr, 0, true},
-             sound_case{"blank launch", 4, 0, 0, 0, 200, nullptr, 0, true},
-             sound_case{"after a blank flight", 0, 0, 0, 0, 0, nullptr, 0, false},
+             sound_case{"launch", 100, 150, 100, 150, 600, missile_phase::flying, 1, true},
+             sound_case{"prepared, no target", 600, 500, 600, 500, 0, missile_phase::flying, 0,
+                        false},
+             sound_case{"under way", 110, 160, 100, 150, 600, missile_phase::flying, 0, true},
+             sound_case{"blank launch", 4, 0, 0, 0, 200, missile_phase::flying, 0, true},
+             sound_case{"after a blank flight", 0, 0, 0, 0, 0, missile_phase::flying, 0, false},
              sound_case{"exploding on its launch point", 100, 150, 100, 150, 600,
-                        assets.missile_explosion, 0, false},
+                        missile_phase::shot_down, 0, false},
          }) {
         SCOPED_TRACE(c.name);
         flying(game_turn::player_1, c.x, c.y, c.target_x, 500);
         match.missile.original_x = c.original_x;
         match.missile.original_y = c.original_y;
         match.missile.when_hit_y = c.y;
-        if (c.shows != nullptr) {
-            match.missile.image = c.shows;
-        }
+        match.missile.phase = c.shows;
         match.settings.mode = game_mode::build;
         if (c.moves) {
             random.then({50, 50});
@@ -158,7 +159,7 @@ TEST_F(Missile, TheLaunchSoundPlaysOnlyWhenTheMissileLeavesItsLaunchPoint) {
         EXPECT_EQ(fake.plays_of(assets.launch_sound0), c.plays);
         EXPECT_EQ(match.settings.mode, c.moves ? game_mode::attack_launch : game_mode::build);
         EXPECT_EQ(fake.of_kind(media_call::kind::draw).size(),
-                  c.moves || c.shows != nullptr ? 1u : 0u);
+                  c.moves || c.shows != missile_phase::flying ? 1u : 0u);
     }
 }
 
@@ -177,7 +178,7 @@ TEST_F(Missile, ArrivalWindowIsOpenAndJudgedAtTheFrameStart) {
         random.then({1, 1});
         fake.clear();
         step();
-        EXPECT_EQ(match.missile.image == assets.big_explosion, c.arrives);
+        EXPECT_EQ(missile_picture(match.missile) == assets.big_explosion, c.arrives);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), c.arrives ? 1 : 0);
         EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind,
                   c.arrives ? tile_kind::ruin : tile_kind::aa_site);
@@ -192,10 +193,10 @@ TEST_F(Missile, AMoveIntoTheWindowArrivesOnlyInTheNextStep) {
     step();
     EXPECT_EQ(match.missile.current_x, 600);
     EXPECT_EQ(match.missile.current_y, 500);
-    EXPECT_EQ(match.missile.image, assets.missile_blue);
+    EXPECT_EQ(missile_picture(match.missile), assets.missile_blue);
     random.then({1, 1});  // carries it 7 and 5 pixels on, out of the window
     step();
-    EXPECT_EQ(match.missile.image, assets.big_explosion);
+    EXPECT_EQ(missile_picture(match.missile), assets.big_explosion);
     EXPECT_EQ(match.missile.when_hit_y, 505);
 }
 
@@ -263,7 +264,7 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         flying(c.turn, 300, 400, 700, 600, 47);
         match.missile.kind = warhead::twin;
         match.missile.damage = 40;
-        match.missile.image = c.big ? assets.big_explosion : assets.missile_explosion;
+        match.missile.phase = c.big ? missile_phase::blast : missile_phase::shot_down;
         match.missile.when_hit_y = 400;
 
         // Exactly at its height it still rises.
@@ -281,7 +282,7 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         }
         fake.clear();
         step();
-        EXPECT_EQ(match.missile.image, assets.blank_image);
+        EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
         EXPECT_EQ(match.missile.current_x, 0);
         EXPECT_EQ(match.missile.current_y, 0);
         EXPECT_EQ(match.missile.target_x, 0);
@@ -316,7 +317,7 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
         const double start_y = match.missile.current_y;
         const bool in_window =
             std::abs(start_y - 500) < 2 && match.settings.mode == game_mode::attack_launch;
-        const bool due = match.missile.image == assets.big_explosion && !in_window &&
+        const bool due = missile_picture(match.missile) == assets.big_explosion && !in_window &&
                          match.missile.current_y < match.missile.when_hit_y - 65;
         if (due) {
             random.then(1);
@@ -347,10 +348,10 @@ TEST_F(Missile, ASingleMissileShotDownInTheWindowTurnsIntoAnArrival) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
     flying(game_turn::player_1, 601, 499, 600, 500);
     match.settings.mode = game_mode::attack_launch;
-    match.missile.image = assets.missile_explosion;
+    match.missile.phase = missile_phase::shot_down;
     match.missile.when_hit_y = 499;
     step();
-    EXPECT_EQ(match.missile.image, assets.big_explosion);
+    EXPECT_EQ(missile_picture(match.missile), assets.big_explosion);
     EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::ruin);
     EXPECT_EQ(match.player_1.score, 1);
 }
@@ -374,7 +375,7 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
     match.settings.disable_messages = false;
     flying(game_turn::player_1, 600, 500, 600, 500, 20);
     match.settings.mode = game_mode::attack_launch;
-    match.missile.image = assets.big_explosion;
+    match.missile.phase = missile_phase::blast;
     match.missile.when_hit_y = 500;
     handle_battle_key(key::b);
     random.then(0);  // the turn draw at the end: player 1 keeps the turn
@@ -382,7 +383,7 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
     step();  // from (0, 0) the explosion is far above its start: it has risen its height
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 0) << "no arrival outside a flight";
     EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::aa_site);
-    EXPECT_EQ(match.missile.image, assets.blank_image);
+    EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_EQ(match.settings.mode, game_mode::build);
     EXPECT_EQ(match.settings.turn, game_turn::player_1);
     EXPECT_EQ(message_files(),
@@ -399,7 +400,7 @@ TEST_F(Missile, ATurnChangedByKeyFliesByTheNewRulesAndBlastsTheOtherBoardInVain)
     random.then({50, 50});
     step();  // the frame passes player 1's board on the computer's turn
     EXPECT_EQ(match.missile.current_x, 600 - 0.14);  // the computer's tie-break: left
-    EXPECT_EQ(match.missile.image, assets.big_explosion);
+    EXPECT_EQ(missile_picture(match.missile), assets.big_explosion);
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 1);
     EXPECT_EQ(match.player_1.score + match.player_2.score, 0);
     EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::aa_site);

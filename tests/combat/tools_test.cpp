@@ -187,7 +187,7 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         EXPECT_EQ(match.player_1.funds, 100);
         // The launcher loads type, damage and launch point only: nothing flies yet.
         EXPECT_EQ(match.missile.target_x, 0);
-        EXPECT_EQ(match.missile.image, assets.blank_image);
+        EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
         EXPECT_EQ(match.missile.current_x, 50);
         EXPECT_EQ(match.missile.current_y, 0);
         EXPECT_EQ(match.missile.duration, 47);
@@ -231,7 +231,7 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         apply(c.tool, c.x, c.y);
         EXPECT_EQ(match.missile.target_x, c.targeted ? c.x : 0);
         EXPECT_EQ(match.missile.target_y, c.targeted ? c.y : 0);
-        EXPECT_EQ(match.missile.image, assets.*c.flight_image);
+        EXPECT_EQ(missile_picture(match.missile), assets.*c.flight_image);
         EXPECT_EQ(match.missile.current_x, c.targeted ? double_x : 50);
         EXPECT_EQ(match.missile.current_y, c.targeted ? double_y : 0);
         EXPECT_EQ(match.player_1.funds, c.funds_after);

@@ -86,7 +86,7 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
         EXPECT_EQ(match.missile.duration, 0);
         EXPECT_EQ(match.missile.damage, c.damage);
         EXPECT_EQ(match.missile.kind, c.kind);
-        EXPECT_EQ(match.missile.image, assets.*c.flight_image);
+        EXPECT_EQ(missile_picture(match.missile), assets.*c.flight_image);
         EXPECT_EQ(match.player_2.funds, c.funds_after);
         if (c.built_index >= 0) {
             const tile_player2& site = match.player_2.map[c.built_index];
@@ -152,19 +152,19 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
 TEST_F(ComputerTarget, SetsTheMirroredFlightImageByKind) {
     struct {
         warhead kind;
-        const image* before;
+        missile_phase before;
         const image* after;
     } const cases[] = {
-        {warhead::single, assets.blank_image, assets.missile_blue_mirrored},
-        {warhead::twin, assets.blank_image, assets.missile_blue_double_mirrored},
-        {warhead::blank, assets.big_explosion, assets.big_explosion},
+        {warhead::single, missile_phase::unseen, assets.missile_blue_mirrored},
+        {warhead::twin, missile_phase::unseen, assets.missile_blue_double_mirrored},
+        {warhead::blank, missile_phase::blast, assets.big_explosion},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         match.missile.kind = c.kind;
-        match.missile.image = c.before;
+        match.missile.phase = c.before;
         attack();
-        EXPECT_EQ(match.missile.image, c.after);
+        EXPECT_EQ(missile_picture(match.missile), c.after);
     }
 }
 

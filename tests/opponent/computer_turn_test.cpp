@@ -80,8 +80,8 @@ class ComputerTurn : public game_fixture {
     // kick-back as short as it can be.
     void steer_missile() {
         const missile_record& m = match.missile;
-        const bool flying = match.settings.mode == game_mode::attack_launch && m.target_x != 0 &&
-                            m.image != assets.missile_explosion && m.image != assets.big_explosion;
+        const bool flying =
+            match.settings.mode == game_mode::attack_launch && m.target_x != 0 && !exploding(m);
         if (!flying || match.settings.paused) {
             return;
         }
@@ -188,7 +188,7 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     fake.press(key::enter);
     const frame_log first = frame();
     EXPECT_EQ(match.missile.kind, warhead::blank);
-    EXPECT_EQ(match.missile.image, assets.blank_image);
+    EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_EQ(first.plays_of(assets.launch_sound0), 0) << "it starts off its launch point";
     EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
 

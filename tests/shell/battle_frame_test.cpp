@@ -407,7 +407,7 @@ TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
     match.settings.paused = true;
     match.player_2.funds = 70;
     match.missile = {.kind = warhead::single,
-                     .image = assets.missile_blue,
+                     .phase = missile_phase::flying,
                      .original_x = 200,
                      .original_y = 250,
                      .target_x = 600,

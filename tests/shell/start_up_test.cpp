@@ -145,7 +145,7 @@ class StartUp : public game_fixture {
         match.player_2.score = 3;
         match.missile = {.kind = warhead::twin,
                          .damage = 40,
-                         .image = assets.big_explosion,
+                         .phase = missile_phase::blast,
                          .original_x = 100,
                          .original_y = 150,
                          .target_x = 600,
@@ -187,7 +187,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
     add("highlighter", name(match.cursor.image), match.cursor.x, match.cursor.y);
     add("warning_image_class", name(match.warning.image));
     const missile_record& m = match.missile;
-    add("attack_unit", static_cast<int>(m.kind), m.damage, name(m.image), m.original_x,
+    add("attack_unit", static_cast<int>(m.kind), m.damage, name(missile_picture(m)), m.original_x,
         m.original_y, m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
     add("counters", match.warning_timer, match.funds_timer, match.enemy_message_timer,
         match.game_timer, match.attack_timer);
