@@ -9,17 +9,17 @@ namespace korvanth {
 
 namespace {
 
-void warn(const image* warning) {
-    match.warning.image = warning;
+void warn(warning_kind warning) {
+    match.warning.shown = warning;
 }
 
 void build(tile_player1& tile, tile_kind kind) {
     if (is_water(tile.kind))
-        return warn(assets.cannot_build_on_water);
+        return warn(warning_kind::cannot_build_on_water);
     if (is_ruin(tile.kind))
-        return warn(assets.cannot_build_on_brown);
+        return warn(warning_kind::cannot_build_on_brown);
     if (!is_land(tile.kind))
-        return warn(assets.cannot_build_on_building);
+        return warn(warning_kind::cannot_build_on_building);
     tile.kind = kind;
     tile.attack_unit = kind == tile_kind::missile_site;
     tile.hit_points = building_hit_points_dict.at(kind);
@@ -28,9 +28,9 @@ void build(tile_player1& tile, tile_kind kind) {
 
 void destroy(tile_player1& tile) {
     if (is_land(tile.kind))
-        return warn(assets.cannot_destroy_land);
+        return warn(warning_kind::cannot_destroy_land);
     if (is_water(tile.kind))
-        return warn(assets.cannot_destroy_water);
+        return warn(warning_kind::cannot_destroy_water);
     tile.kind = tile_kind::land;
     tile.hit_points = 0;
     tile.upgraded = false;
@@ -39,13 +39,13 @@ void destroy(tile_player1& tile) {
 
 void upgrade(tile_player1& tile) {
     if (is_radar(tile.kind))
-        return warn(assets.cannot_upgrade_building);
+        return warn(warning_kind::cannot_upgrade_building);
     if (tile.upgraded)
-        return warn(assets.cannot_upgrade_already_upgraded_building);
+        return warn(warning_kind::cannot_upgrade_already_upgraded_building);
     if (is_land(tile.kind))
-        return warn(assets.cannot_upgrade_land);
+        return warn(warning_kind::cannot_upgrade_land);
     if (is_water(tile.kind))
-        return warn(assets.cannot_upgrade_water);
+        return warn(warning_kind::cannot_upgrade_water);
     // A ruin or an upgraded type with its flag clear has nowhere to go: it stays as it is,
     // and is charged all the same.
     tile.upgrade_building();
@@ -55,11 +55,11 @@ void upgrade(tile_player1& tile) {
 
 void clear(tile_player1& tile) {
     if (is_land(tile.kind))
-        return warn(assets.do_not_need_to_clear_land);
+        return warn(warning_kind::do_not_need_to_clear_land);
     if (is_water(tile.kind))
-        return warn(assets.cannot_clear_water);
+        return warn(warning_kind::cannot_clear_water);
     if (!is_ruin(tile.kind))
-        return warn(assets.do_not_use_clear_to_clear_building);
+        return warn(warning_kind::do_not_use_clear_to_clear_building);
     tile.kind = tile_kind::land;
 }
 
@@ -86,7 +86,7 @@ void use_in_build_mode(tile_player1& tile, tool chosen) {
 
 void choose_launcher(const tile_player1& tile) {
     if (!tile.attack_unit)
-        return warn(assets.unit_does_not_attack);
+        return warn(warning_kind::unit_does_not_attack);
     match.settings.mode = game_mode::attacking;
     // Only missile sites carry the flag; any other kind would fire a dud.
     const auto damage = attack_unit_damage.find(tile.kind);
@@ -115,13 +115,13 @@ void choose_target(const board2& enemy_map) {
     }
     match.cursor.x = 100;
     match.cursor.y = 150;
-    warn(assets.blank_image);
+    warn(warning_kind::none);
 }
 
 }  // namespace
 
 void do_tool(board1& own_map, tool chosen, board2& enemy_map) {
-    warn(assets.blank_image);
+    warn(warning_kind::none);
     if (match.settings.paused)
         return;
     if (match.settings.mode == game_mode::attacking)

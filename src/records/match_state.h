@@ -1,6 +1,7 @@
 // The match record: everything the rules change in a match, in one place.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,30 @@ struct highlighter_record {
     int y = 150;
 };
 
-struct warning_slot {
-    const korvanth::image* image = nullptr;  // blank_image when no warning shows
+// Why the last use of a tool did nothing, shown in the warning slot until its countdown ends.
+enum class warning_kind : std::uint8_t {
+    none,
+    cannot_build_on_water,
+    cannot_build_on_building,
+    cannot_build_on_brown,
+    cannot_destroy_land,
+    cannot_destroy_water,
+    cannot_upgrade_building,
+    cannot_upgrade_already_upgraded_building,
+    cannot_upgrade_water,
+    cannot_upgrade_land,
+    do_not_need_to_clear_land,
+    cannot_clear_water,
+    do_not_use_clear_to_clear_building,
+    unit_does_not_attack,
 };
+
+struct warning_slot {
+    warning_kind shown = warning_kind::none;
+};
+
+// The warning's picture; the blank picture for none.
+const image* warning_picture(warning_kind shown);
 
 // One match: reset by assigning it its first values (start-up and every test fixture).
 struct match_record {

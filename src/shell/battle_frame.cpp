@@ -155,12 +155,12 @@ void combat_step() {
 
 // A warning slows the game to about 30 frames a second while it shows.
 void warning_countdown() {
-    if (match.warning.image == assets.blank_image) {
+    if (match.warning.shown == warning_kind::none) {
         return;
     }
     media_layer().wait_ms(warning_wait_ms);
     if (count_up(match.warning_timer, warning_limit)) {
-        match.warning.image = assets.blank_image;
+        match.warning.shown = warning_kind::none;
     }
 }
 
@@ -200,7 +200,7 @@ void game_time() {
 }
 
 void draw_warning() {
-    media_layer().draw(match.warning.image, 50, 550);
+    media_layer().draw(warning_picture(match.warning.shown), 50, 550);
 }
 
 // Player 1 may hold the turn only so long before the computer strikes.

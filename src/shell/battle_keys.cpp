@@ -29,7 +29,7 @@ void move_cursor_to(int x, int y) {
 
 // Escape calls off a launcher or target choice, never a missile in flight.
 void cancel() {
-    match.warning.image = assets.blank_image;
+    match.warning.shown = warning_kind::none;
     if (match.settings.mode == game_mode::attack || match.settings.mode == game_mode::attacking) {
         match.settings.mode = game_mode::build;
         match.cursor.image = assets.build_highlighter;

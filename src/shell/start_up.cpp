@@ -48,7 +48,6 @@ void set_first_values(const std::function<void()>& finish_loading) {
         .player_1 = {.funds = 150, .map = std::move(first_board_1)},
         .player_2 = {.funds = 50, .map = std::move(first_board_2)},
         .cursor = {.image = assets.build_highlighter, .x = 100, .y = 150},
-        .warning = {.image = assets.blank_image},
         .interceptors = std::move(interceptors),
         .radars = radars,
     };

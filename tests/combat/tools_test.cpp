@@ -33,7 +33,7 @@ class Tools : public game_fixture {
     Tools() {
         set_player_board(tool_board);
         match.player_1.funds = 100;
-        match.warning.image = assets.cannot_clear_water;  // every z blanks it first
+        match.warning.shown = warning_kind::cannot_clear_water;  // every z blanks it first
     }
 
     void apply(int tool, int x, int y) {
@@ -107,7 +107,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         EXPECT_EQ(t.upgraded, c.upgraded);
         EXPECT_EQ(t.attack_unit, c.launcher);
         EXPECT_EQ(match.player_1.funds, c.funds_after);
-        EXPECT_EQ(match.warning.image, assets.*c.warning);
+        EXPECT_EQ(warning_picture(match.warning.shown), assets.*c.warning);
         EXPECT_EQ(match.cursor.image, assets.build_highlighter);
         EXPECT_EQ(match.settings.mode, game_mode::build);
     }
@@ -129,7 +129,7 @@ TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
     apply(destroy, site_x, site_y);
     match.settings.mode = game_mode::attack;
     apply(build_a, site_x, site_y);
-    EXPECT_EQ(match.warning.image, assets.unit_does_not_attack);
+    EXPECT_EQ(warning_picture(match.warning.shown), assets.unit_does_not_attack);
     EXPECT_EQ(match.settings.mode, game_mode::attack);
 }
 
@@ -183,7 +183,7 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         }
         EXPECT_EQ(match.cursor.x, c.cursor_x);
         EXPECT_EQ(match.cursor.y, c.cursor_y);
-        EXPECT_EQ(match.warning.image, assets.*c.warning);
+        EXPECT_EQ(warning_picture(match.warning.shown), assets.*c.warning);
         EXPECT_EQ(match.player_1.funds, 100);
         // The launcher loads type, damage and launch point only: nothing flies yet.
         EXPECT_EQ(match.missile.target_x, 0);
@@ -227,7 +227,7 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         match.missile.duration = 49;  // player 1's flight goes on with the last flight's counter
         match.settings.mode = game_mode::attacking;
         match.settings.disable_messages = true;
-        match.warning.image = assets.cannot_clear_water;
+        match.warning.shown = warning_kind::cannot_clear_water;
         apply(c.tool, c.x, c.y);
         EXPECT_EQ(match.missile.target_x, c.targeted ? c.x : 0);
         EXPECT_EQ(match.missile.target_y, c.targeted ? c.y : 0);
@@ -239,7 +239,7 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         EXPECT_EQ(match.cursor.y, 150);
         EXPECT_EQ(match.settings.mode, game_mode::attacking);
         EXPECT_TRUE(match.settings.disable_messages);
-        EXPECT_EQ(match.warning.image, assets.blank_image);
+        EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
         EXPECT_EQ(match.missile.duration, 49);
         EXPECT_EQ(match.missile.damage, 40);
         EXPECT_EQ(match.missile.kind, c.launcher_type);
@@ -263,9 +263,9 @@ TEST_F(Tools, ToggleMessagesFlipsInEveryModeButAttackingWhereverTheCursorIs) {
 TEST_F(Tools, WhilePausedOnlyTheWarningIsBlanked) {
     match.settings.paused = true;
     for (int tool = 0; tool < tool_count; ++tool) {
-        match.warning.image = assets.cannot_clear_water;
+        match.warning.shown = warning_kind::cannot_clear_water;
         apply(tool, land_x, land_y);
-        EXPECT_EQ(match.warning.image, assets.blank_image);
+        EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
     }
     match.settings.mode = game_mode::attacking;
     apply(attack, 600, 500);

@@ -40,7 +40,7 @@ class driver {
             blasts += fake_.plays_of(assets.explosion_sound1);
         });
         ++frames;
-        if (match.warning.image != assets.blank_image) {
+        if (match.warning.shown != warning_kind::none) {
             ++warning_frames;
         }
         if (match.settings.turn == game_turn::player_2 && match.missile.kind == warhead::blank &&

@@ -97,7 +97,7 @@ TEST_F(BattleFrame, DrawsTheScreenInItsOrder) {
     match.cursor.x = 150;
     match.cursor.y = 200;
     match.tool_index = 4;  // upgrade
-    match.warning.image = assets.cannot_build_on_water;
+    match.warning.shown = warning_kind::cannot_build_on_water;
     match.settings.paused = true;  // the combat step, which draws the missile, stands still
     match.settings.time = 7;
 
@@ -274,8 +274,8 @@ struct counter_case {
 TEST_F(BattleFrame, CountersTakeEffectExactlyAtTheirLimits) {
     const std::vector<counter_case> cases = {
         {"warning", &match.warning_timer, 100,
-         [] { match.warning.image = assets.unit_does_not_attack; },
-         [] { return match.warning.image == assets.blank_image; }},
+         [] { match.warning.shown = warning_kind::unit_does_not_attack; },
+         [] { return warning_picture(match.warning.shown) == assets.blank_image; }},
         {"income", &match.funds_timer, 1620, [] {},
          // player 1's board earns 2+2+1+1+1-1+1+2 = 9; the computer's 1+1+1-1+2+2 = 6
          [] { return match.player_1.funds == 159 && match.player_2.funds == 56; }},
@@ -301,7 +301,7 @@ TEST_F(BattleFrame, CountersTakeEffectExactlyAtTheirLimits) {
 }
 
 TEST_F(BattleFrame, WarningWaitsAThirtiethOfASecondEachFrameItShows) {
-    match.warning.image = assets.cannot_destroy_land;
+    match.warning.shown = warning_kind::cannot_destroy_land;
     match.warning_timer = 60;  // left over from an earlier warning: not set back
     int waits = 0;
     for (int frame = 0; frame < 45; ++frame) {
@@ -313,7 +313,7 @@ TEST_F(BattleFrame, WarningWaitsAThirtiethOfASecondEachFrameItShows) {
         }
     }
     EXPECT_EQ(waits, 40);
-    EXPECT_EQ(match.warning.image, assets.blank_image);
+    EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
 }
 
 struct condition_case {
@@ -329,7 +329,7 @@ TEST_F(BattleFrame, CountersCountOnlyUnderTheirConditions) {
         {"paused with a warning and a message",
          [] {
              match.settings.paused = match.settings.is_enemy_message = true;
-             match.warning.image = assets.cannot_clear_water;
+             match.warning.shown = warning_kind::cannot_clear_water;
          },
          1, 0, 1, 0, 0},
         {"choosing a launcher", [] { match.settings.mode = game_mode::attack; }, 0, 0, 0, 0, 0},

@@ -51,7 +51,7 @@ key_state current_state() {
             match.settings.disable_messages,
             match.settings.in_menu,
             match.cursor.image,
-            match.warning.image,
+            warning_picture(match.warning.shown),
             match.missile.current_x,
             match.missile.current_y,
             match.player_1.funds,
@@ -134,7 +134,7 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
                                  << c.name << " in mode " << static_cast<int>(mode) << " turn "
                                  << static_cast<int>(turn) << (paused ? " paused" : ""));
                     match.cursor = {.image = assets.attack_highlighter, .x = 300, .y = 200};
-                    match.warning.image = assets.cannot_build_on_water;
+                    match.warning.shown = warning_kind::cannot_build_on_water;
                     match.tool_index = c.tool;
                     match.settings.mode = mode;
                     match.settings.turn = turn;
@@ -183,12 +183,12 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
 TEST_F(BattleKeys, TheCursorHasNoBounds) {
     for (int i = 0; i < 20; ++i) fake.press(key::left);
     fake.press(key::z);  // build an AA site off the boards: nothing but the warning goes
-    match.warning.image = assets.cannot_build_on_water;
+    match.warning.shown = warning_kind::cannot_build_on_water;
     battle_frame();
     EXPECT_EQ(match.cursor.x, -900);
     EXPECT_EQ(match.cursor.y, 150);
     EXPECT_EQ(match.player_1.funds, 150);
-    EXPECT_EQ(match.warning.image, assets.blank_image);
+    EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
     const auto log = screen_log(fake);
     EXPECT_NE(std::find(log.begin(), log.end(), "square-highlighter@-900,150"), log.end());
 }

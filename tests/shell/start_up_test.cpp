@@ -124,7 +124,7 @@ class StartUp : public game_fixture {
         match.player_1.map.clear();
         match.player_2.map.clear();
         match.cursor = {.image = assets.attack_highlighter, .x = 600, .y = 500};
-        match.warning.image = assets.cannot_clear_water;
+        match.warning.shown = warning_kind::cannot_clear_water;
         match.funds_timer = 77;
         match.menu_index = 1;
     }
@@ -185,7 +185,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
         add("player_2 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points);
     }
     add("highlighter", name(match.cursor.image), match.cursor.x, match.cursor.y);
-    add("warning_image_class", name(match.warning.image));
+    add("warning_image_class", name(warning_picture(match.warning.shown)));
     const missile_record& m = match.missile;
     add("attack_unit", static_cast<int>(m.kind), m.damage, name(missile_picture(m)), m.original_x,
         m.original_y, m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
@@ -289,7 +289,7 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
     EXPECT_EQ(match.cursor.image, assets.build_highlighter);
     EXPECT_EQ(match.cursor.x, 100);
     EXPECT_EQ(match.cursor.y, 150);
-    EXPECT_EQ(match.warning.image, assets.blank_image);
+    EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
     EXPECT_EQ(match.funds_timer, 0);
     EXPECT_EQ(match.menu_index, 0);
     EXPECT_EQ(fake.repeat_delay_ms, 2000);
