@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
         long frames = 0;
         double elapsed = 0;
         while (elapsed < seconds) {
-            run_frame();
+            if (run_frame() == frame_end::quit) {
+                break;  // the window was closed
+            }
             pace.next_frame();
             ++frames;
             elapsed =

@@ -70,17 +70,19 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
         show_captions = chosen.captions;
         start_up(*layer);
         screen_pace pace(*sdl, frames_per_second);
-        // Without a replay this ends only through quit_game.
-        while (!replayer || !replayer->finished()) {
-            run_frame();
-            pace.next_frame();
-        }
-        layer->shut_down();
-        if (replayer && replayer->finished() && replayer->cut()) {
+        // Without a replay this ends only when a frame quits the game.
+        bool replay_over = false;
+        const int status = run_frames(
+            [&replayer, &replay_over] {
+                replay_over = replayer && replayer->finished();
+                return !replay_over;
+            },
+            [&pace] { pace.next_frame(); });
+        if (replay_over && replayer->cut()) {
             std::fprintf(stderr, "korvanth: %s: cut short at frame %u (no end line)\n",
                          chosen.replay_path.c_str(), static_cast<unsigned>(replayer->end()));
         }
-        return 0;
+        return status;
     } catch (const media_error& failure) {
         std::fprintf(stderr, "korvanth: %s\n", failure.what());
         shut_down_after_failure(layer);

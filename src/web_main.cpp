@@ -11,7 +11,6 @@
 
 #include "options.h"
 #include "platform/pacer.h"
-#include "platform/process.h"
 #include "platform/random.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
@@ -30,7 +29,7 @@ constexpr const char* game_version = KORVANTH_VERSION;
 // What the page learns when a game stops.
 enum game_state { running = 0, quit = 1, replay_over = 2, failed = 3, refused = 4 };
 
-// Thrown by the exit handler: quitting leaves the frame and the game, not the page.
+// Thrown when a frame quits or a replay ends: it leaves the game, not the page.
 struct game_ended {};
 
 struct game {
@@ -75,7 +74,10 @@ void run_due_frames(int most) {
     for (int run = 0; run < most && g.pacer->frame_due(now); ++run) {
         g.pacer->take_frame(now);
         g.web->show_frame(run + 1 == most || !g.pacer->frame_due(now));
-        run_frame();
+        if (run_frame() == frame_end::quit) {
+            g.layer->shut_down();
+            throw game_ended{};
+        }
         ++g.frames;
         g.pacer->delay_schedule(std::chrono::milliseconds(g.web->take_waited_ms()));
         if (g.replayer && g.replayer->finished()) {
@@ -118,7 +120,6 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
             return refused;
         }
     }
-    set_exit_handler([](int) { throw game_ended{}; });
     current = std::make_unique<game>();
     game& g = *current;
     g.seed = played ? played->seed : chosen.seed ? *chosen.seed : seed_from_system();

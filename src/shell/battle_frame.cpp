@@ -46,8 +46,11 @@ bool building_and_running() {
     return !in_attack_mode() && !match.settings.paused;
 }
 
-void take_keys() {
-    take_screen_events(handle_battle_key);
+frame_end take_keys() {
+    return take_screen_events([](key pressed) {
+        handle_battle_key(pressed);
+        return frame_end::go_on;  // no battle key quits: q resigns to the title screen
+    });
 }
 
 // Lost: player 1's board holds no building.
@@ -256,8 +259,10 @@ void win_test() {
 
 }  // namespace
 
-void battle_frame() {
-    take_keys();
+frame_end battle_frame() {
+    if (take_keys() == frame_end::quit) {
+        return frame_end::quit;
+    }
     loss_test();
     cursor_image_by_mode();
     keep_tool_index_in_range();
@@ -280,6 +285,7 @@ void battle_frame() {
     draw_captions();
     computer_upgrade();
     win_test();
+    return frame_end::go_on;
 }
 
 }  // namespace korvanth

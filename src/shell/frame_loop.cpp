@@ -22,22 +22,36 @@ screen selected_screen() {
     return screen::level_beaten;
 }
 
-void run_frame() {
+namespace {
+frame_end run_screen() {
     switch (selected_screen()) {
         case screen::title:
-            title_screen();
-            break;
+            return title_screen();
         case screen::battle:
-            battle_frame();
-            break;
+            return battle_frame();
         case screen::game_over:
-            game_over_screen();
-            break;
+            return game_over_screen();
         case screen::level_beaten:
-            level_beaten_screen();
-            break;
+            return level_beaten_screen();
+    }
+    return frame_end::go_on;
+}
+}  // namespace
+
+frame_end run_frame() {
+    if (run_screen() == frame_end::quit) {
+        return frame_end::quit;
     }
     media_layer().present();
+    return frame_end::go_on;
+}
+
+int run_frames(const std::function<bool()>& more, const std::function<void()>& after_frame) {
+    while (more() && run_frame() == frame_end::go_on) {
+        after_frame();
+    }
+    media_layer().shut_down();
+    return 0;
 }
 
 }  // namespace korvanth

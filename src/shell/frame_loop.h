@@ -1,6 +1,10 @@
 // The frame loop: choose a screen from the flags, run it, present.
 #pragma once
 
+#include <functional>
+
+#include "shell/screen_events.h"
+
 namespace korvanth {
 
 enum class screen { title, battle, game_over, level_beaten };
@@ -8,7 +12,11 @@ enum class screen { title, battle, game_over, level_beaten };
 // Which screen the flags of the match state select.
 screen selected_screen();
 
-// One pass: run the selected screen, then present.
-void run_frame();
+// One pass: run the selected screen, then present; a frame that quits the game is not shown.
+frame_end run_frame();
+
+// Runs frames while `more` allows, each followed by `after_frame`, until one quits the game;
+// then shuts the media layer down. Returns the process's exit status: 0.
+int run_frames(const std::function<bool()>& more, const std::function<void()>& after_frame);
 
 }  // namespace korvanth

@@ -47,15 +47,16 @@ std::string score_line() {
            "    Computer's Score: " + std::to_string(match.player_2.score);
 }
 
-void take_menu_keys(const std::vector<std::string>& items) {
-    take_screen_events([&items](key pressed) {
+frame_end take_menu_keys(const std::vector<std::string>& items) {
+    return take_screen_events([&items](key pressed) {
         if (pressed == key::down) {
             ++match.menu_index;
         } else if (pressed == key::up) {
             --match.menu_index;
         } else if (pressed == key::enter) {
-            select_menu(match.menu_index, items);
+            return select_menu(match.menu_index, items);
         }
+        return frame_end::go_on;
     });
 }
 
@@ -89,15 +90,18 @@ void draw_all(const std::vector<placed>& parts) {
 }
 
 // One frame of a menu screen. Texts are rendered before the fill and drawn after it.
-void menu_frame(const std::vector<std::string>& items, double top,
-                const std::function<std::vector<placed>()>& render_fixed_parts) {
-    take_menu_keys(items);
+frame_end menu_frame(const std::vector<std::string>& items, double top,
+                     const std::function<std::vector<placed>()>& render_fixed_parts) {
+    if (take_menu_keys(items) == frame_end::quit) {
+        return frame_end::quit;
+    }
     bring_menu_index_into_range(items);
     const std::vector<placed> rendered_items = render_items(items, top);
     const std::vector<placed> fixed_parts = render_fixed_parts();
     media_layer().fill(menu_blue);
     draw_all(rendered_items);
     draw_all(fixed_parts);
+    return frame_end::go_on;
 }
 
 std::vector<placed> title_parts() {
@@ -134,7 +138,7 @@ void start_battle() {
 }
 
 // "Resign!" on the title screen, or "Back to Menu!" on an end screen.
-void leave_by_last_item() {
+frame_end leave_by_last_item() {
     if (match.settings.game_over) {
         match.settings.in_menu = true;
         match.settings.game_over = false;
@@ -142,28 +146,30 @@ void leave_by_last_item() {
         match.settings.in_menu = true;
         match.settings.level_beaten = false;
     } else {
-        quit_game();
+        return frame_end::quit;
     }
+    return frame_end::go_on;
 }
 
 }  // namespace
 
-void title_screen() {
-    menu_frame(title_items, 300, title_parts);
+frame_end title_screen() {
+    return menu_frame(title_items, 300, title_parts);
 }
-void game_over_screen() {
-    menu_frame(game_over_items, 450, game_over_parts);
+frame_end game_over_screen() {
+    return menu_frame(game_over_items, 450, game_over_parts);
 }
-void level_beaten_screen() {
-    menu_frame(level_beaten_items, 450, level_beaten_parts);
+frame_end level_beaten_screen() {
+    return menu_frame(level_beaten_items, 450, level_beaten_parts);
 }
 
-void select_menu(int index, const std::vector<std::string>& menu_items) {
+frame_end select_menu(int index, const std::vector<std::string>& menu_items) {
     if (index == 0) {
         start_battle();
     } else if (index == static_cast<int>(menu_items.size()) - 1) {
-        leave_by_last_item();
+        return leave_by_last_item();
     }
+    return frame_end::go_on;
 }
 
 void restart_game() {

@@ -4,17 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "shell/screen_events.h"
+
 namespace korvanth {
 
 // One frame of each menu screen; Return selects the item at match.menu_index (see select_menu).
-void title_screen();
-void game_over_screen();
-void level_beaten_screen();
+// A quit request, or "Resign!", ends the frame at once.
+frame_end title_screen();
+frame_end game_over_screen();
+frame_end level_beaten_screen();
 
 // Applies the item at match.menu_index; only the list's length is read.
 // in: level_beaten, match.player_1.score; out: turn, match.player_1.funds, both scores (a beaten
 // level)
-void select_menu(int index, const std::vector<std::string>& menu_items);
+// Quits on "Resign!".
+frame_end select_menu(int index, const std::vector<std::string>& menu_items);
 // Resignation from a battle: both boards, funds, scores, time and round start over.
 // out: funds, scores, time, round; 16 random draws
 void restart_game();

@@ -1,4 +1,4 @@
-// What every screen does with the frame's events, and the way out of the game: below the
+// What every screen does with the frame's events, and how a frame ends the game: below the
 // screens and the frame loop that runs them.
 #pragma once
 
@@ -8,11 +8,13 @@
 
 namespace korvanth {
 
-// Takes the frame's events: a quit request ends the game at once, a key press switches
-// auto-repeat off and goes to on_key; every other event is dropped.
-void take_screen_events(const std::function<void(key)>& on_key);
+// What a frame hands back to the loop: go on, or quit the game (the loop shuts the media
+// layer down and the process ends with status 0).
+enum class frame_end { go_on, quit };
 
-// Shuts the media layer down and ends the process with status 0.
-[[noreturn]] void quit_game();
+// Takes the frame's events: a quit request ends the frame at once, a key press switches
+// auto-repeat off and goes to on_key, which may end the frame too; the events behind a quit
+// are never handled, and every other event is dropped.
+frame_end take_screen_events(const std::function<frame_end(key)>& on_key);
 
 }  // namespace korvanth

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "combat/missile.h"
-#include "platform/process.h"
 #include "platform/random.h"
 #include "records/match_state.h"
 #include "replay/replay_media.h"
@@ -15,10 +14,6 @@
 namespace korvanth::tests {
 
 namespace {
-
-struct game_ended {
-    int status;
-};
 
 const char* screen_name(screen s) {
     switch (s) {
@@ -82,21 +77,18 @@ headless_game::headless_game(recording_media& fake, media& layer, std::uint32_t 
     : fake_(fake) {
     set_random_source(nullptr);
     seed_random(seed);
-    set_exit_handler([](int status) { throw game_ended{status}; });
     set_media_layer(&layer);
     start_up(layer);
     fake_.clear();
 }
 
 headless_game::~headless_game() {
-    set_exit_handler(nullptr);
     set_media_layer(nullptr);
 }
 
 bool headless_game::frame(const std::function<void()>& look) {
-    try {
-        run_frame();
-    } catch (const game_ended&) {
+    if (run_frame() == frame_end::quit) {
+        media_layer().shut_down();  // as the game's loop does after a frame that quits
         ended_ = true;
     }
     if (look) {

@@ -15,8 +15,8 @@ namespace korvanth::tests {
 // scores, and both boards (kind and hit points of every tile). Equal texts, equal games.
 std::string end_state();
 
-// Sets the stage as the game's start does: the seeded random source, quit_game ending the run
-// instead of the process, and start-up on `layer`.
+// Sets the stage as the game's start does: the seeded random source, and start-up on `layer`; a
+// frame that quits ends the run as the game's loop does.
 class headless_game {
   public:
     headless_game(recording_media& fake, media& layer, std::uint32_t seed);
@@ -24,8 +24,8 @@ class headless_game {
     headless_game(const headless_game&) = delete;
     headless_game& operator=(const headless_game&) = delete;
 
-    // Runs one frame and lets `look` see the fake's calls of it; false once the game has ended
-    // through quit_game.
+    // Runs one frame and lets `look` see the fake's calls of it; false once a frame has quit
+    // the game.
     bool frame(const std::function<void()>& look = {});
     bool ended() const { return ended_; }
 

@@ -61,12 +61,10 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         fake.clear();
         fake.request_quit();
         fake.press(key::enter);  // would leave the screen if it were handled
-        try {
-            run_frame();
-            ADD_FAILURE() << "the frame went on after a quit request";
-        } catch (const process_exit& ended) {
-            EXPECT_EQ(ended.status, 0);
-        }
+        int frames = 0;
+        EXPECT_EQ(run_frames([&frames] { return frames++ == 0; },
+                             [] { ADD_FAILURE() << "the frame went on after a quit request"; }),
+                  0);
         ASSERT_FALSE(fake.calls.empty());
         EXPECT_EQ(fake.calls.back().what, kind::shut_down);
         EXPECT_TRUE(fake.of_kind(kind::present).empty());
@@ -83,9 +81,13 @@ TEST_F(FrameLoop, KeysBeforeAQuitAreHandledAndThoseBehindAreNot) {
     fake.request_quit();
     fake.press(key::right);
     std::vector<key> handled;
-    EXPECT_THROW(take_screen_events([&handled](key k) { handled.push_back(k); }), process_exit);
+    EXPECT_EQ(take_screen_events([&handled](key k) {
+                  handled.push_back(k);
+                  return frame_end::go_on;
+              }),
+              frame_end::quit);
     EXPECT_EQ(handled, (std::vector<key>{key::left, key::other}));
-    EXPECT_EQ(fake.calls.back().what, kind::shut_down);
+    EXPECT_TRUE(fake.of_kind(kind::shut_down).empty()) << "the loop shuts down, not the frame";
 }
 
 TEST_F(FrameLoop, AKeyPressSwitchesRepeatOffBeforeItTakesEffect) {
@@ -97,8 +99,54 @@ TEST_F(FrameLoop, AKeyPressSwitchesRepeatOffBeforeItTakesEffect) {
         EXPECT_EQ(fake.repeat_delay_ms, 0);
         EXPECT_EQ(fake.repeat_interval_ms, 0);
         ++handled;
+        return frame_end::go_on;
     });
     EXPECT_EQ(handled, 1);
+}
+
+// A key that quits (Resign!) ends the frame like the close button: the keys behind it wait.
+TEST_F(FrameLoop, AKeyThatQuitsLeavesTheKeysBehindItUnhandled) {
+    fake.press(key::left);
+    fake.press(key::enter);
+    fake.press(key::right);
+    std::vector<key> handled;
+    EXPECT_EQ(take_screen_events([&handled](key k) {
+                  handled.push_back(k);
+                  return k == key::enter ? frame_end::quit : frame_end::go_on;
+              }),
+              frame_end::quit);
+    EXPECT_EQ(handled, (std::vector<key>{key::left, key::enter}));
+}
+
+// The loop asks before every frame, paces after every frame shown, and shuts down once at the
+// end, whether the frames ran out (a replay) or one quit.
+TEST_F(FrameLoop, TheLoopRunsFramesUntilTheyRunOutOrOneQuits) {
+    struct case_t {
+        const char* name;
+        int allowed;     // frames `more` allows
+        int quit_after;  // frames before the close button; -1: never
+        int presents, paced;
+    };
+    for (const case_t& c : {case_t{"no frame", 0, -1, 0, 0}, case_t{"three frames", 3, -1, 3, 3},
+                            case_t{"the second frame quits", 5, 1, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        set_flags(true, false, false);
+        fake.clear();
+        int asked = 0, paced = 0;
+        const int status = run_frames(
+            [&] {
+                if (asked == c.quit_after) {
+                    fake.request_quit();
+                }
+                return asked++ < c.allowed;
+            },
+            [&paced] { ++paced; });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(static_cast<int>(fake.of_kind(kind::present).size()), c.presents);
+        EXPECT_EQ(paced, c.paced);
+        EXPECT_EQ(fake.of_kind(kind::shut_down).size(), 1u);
+        EXPECT_EQ(fake.calls.back().what, kind::shut_down);
+    }
 }
 
 }  // namespace

@@ -366,12 +366,10 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
         } else {
             fake.press(key::enter);
         }
-        try {
-            run_frame();
-            ADD_FAILURE() << "the program went on";
-        } catch (const process_exit& exit) {
-            EXPECT_EQ(exit.status, 0);
-        }
+        int frames = 0;
+        EXPECT_EQ(run_frames([&frames] { return frames++ == 0; },
+                             [] { ADD_FAILURE() << "the program went on"; }),
+                  0);
         EXPECT_EQ(fake.of_kind(media_call::kind::shut_down).size(), 1u);
     }
 }

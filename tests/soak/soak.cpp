@@ -8,7 +8,6 @@
 
 #include "board/tallies.h"
 #include "combat/missile.h"
-#include "platform/process.h"
 #include "platform/random.h"
 #include "records/catalogue.h"
 #include "records/frame_counters.h"
@@ -24,10 +23,6 @@
 namespace korvanth::tests {
 
 namespace {
-
-struct quit_signal {
-    int status;
-};
 
 // What the invariants compare a frame with.
 struct snapshot {
@@ -221,7 +216,6 @@ soak_result run_soak(long frames, std::uint32_t seed) {
     std::mt19937 engine(seed);
     set_media_layer(&fake);
     set_random_source([&engine](int low, int high) { return draw_between(engine, low, high); });
-    set_exit_handler([](int status) { throw quit_signal{status}; });
     load_catalogue(fake);
     start_run(engine);
     result.runs = 1;
@@ -246,13 +240,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
         }
         const snapshot before = take_snapshot();
         const game_mode mode_before = match.settings.mode;
-        try {
-            run_frame();
-        } catch (const quit_signal& quit) {
-            if (quit.status != 0) {
-                result.failure = "quit_game ended with status " + std::to_string(quit.status);
-                break;
-            }
+        if (run_frame() == frame_end::quit) {
             fake.take_events();  // the events behind a quit are never handled
             start_run(engine);
             ++result.runs;
@@ -274,7 +262,6 @@ soak_result run_soak(long frames, std::uint32_t seed) {
         }
         fake.clear();
     }
-    set_exit_handler(nullptr);
     set_random_source(nullptr);
     set_media_layer(nullptr);
     return result;

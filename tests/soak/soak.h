@@ -10,7 +10,7 @@ namespace korvanth::tests {
 
 struct soak_result {
     long frames = 0;
-    long runs = 0;  // program runs: quit_game starts a fresh one
+    long runs = 0;  // program runs: a frame that quits starts a fresh one
     long battle_frames = 0;
     long menu_frames = 0;
     long games_lost = 0;

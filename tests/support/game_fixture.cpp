@@ -1,7 +1,6 @@
 // The common scenario fixture.
 #include "support/game_fixture.h"
 
-#include "platform/process.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
@@ -19,7 +18,6 @@ tile_kind kind_of(char cell) {
 
 game_fixture::game_fixture() {
     set_media_layer(&fake);
-    set_exit_handler([](int status) { throw process_exit{status}; });
     load_catalogue(fake);
     reset_records();
     fake.clear();
@@ -36,7 +34,6 @@ void game_fixture::reset_records() {
 }
 
 game_fixture::~game_fixture() {
-    set_exit_handler(nullptr);
     set_media_layer(nullptr);
 }
 

@@ -9,11 +9,6 @@
 
 namespace korvanth::tests {
 
-// Thrown by quit_game under test instead of ending the process.
-struct process_exit {
-    int status;
-};
-
 class game_fixture : public ::testing::Test {
   protected:
     game_fixture();
