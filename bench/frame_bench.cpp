@@ -77,8 +77,7 @@ battle_scene busy_battle() {
     match.missile.duration = 10;
     std::vector<defense_unit> interceptors;
     for (double x : {575.0, 625.0, 675.0}) {
-        interceptors.push_back({.image = assets.missile_white,
-                                .original_x = x,
+        interceptors.push_back({.original_x = x,
                                 .original_y = 525,
                                 .target_x = 420,
                                 .target_y = 330,

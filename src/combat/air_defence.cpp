@@ -14,11 +14,7 @@ namespace korvanth {
 namespace {
 
 defense_unit interceptor_at(double x, double y) {
-    return defense_unit{.image = assets.blank_image,
-                        .original_x = x,
-                        .original_y = y,
-                        .current_x = x,
-                        .current_y = y};
+    return defense_unit{.original_x = x, .original_y = y, .current_x = x, .current_y = y};
 }
 
 template <class Board>
@@ -68,8 +64,9 @@ void steer(defense_unit& unit, double missile_x, double missile_y, int radar_uni
     }
 }
 
-// The interceptor has reached the missile.
-void strike(defense_unit& unit) {
+// The interceptor has reached the missile. True when it split a double missile: it shows
+// nothing for the rest of the frame.
+bool strike(defense_unit& unit) {
     const bool player_1_fired = match.settings.turn == game_turn::player_1;
     if (match.missile.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
@@ -78,8 +75,9 @@ void strike(defense_unit& unit) {
         match.missile.kind = warhead::single;
         match.missile.current_y -= 20;
         media_layer().play(assets.explosion_sound0);
-        unit.image = assets.blank_image;
-    } else if (match.missile.kind == warhead::single) {
+        return true;
+    }
+    if (match.missile.kind == warhead::single) {
         match.missile.phase = missile_phase::shot_down;
         match.missile.when_hit_y = match.missile.current_y;
         unit.target_x = unit.target_y = 0;
@@ -93,6 +91,12 @@ void strike(defense_unit& unit) {
         }
         media_layer().play(assets.explosion_sound0);
     }
+    return false;
+}
+
+// The defenders' picture: the computer's interceptors on player 1's turn, player 1's mirrored.
+const image* interceptor_picture(game_turn turn) {
+    return turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
 }
 
 }  // namespace
@@ -149,19 +153,19 @@ defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
     }
     unit.target_x = missile_x;
     unit.target_y = missile_y;
-    unit.image = match.settings.turn == game_turn::player_1 ? assets.missile_white
-                                                            : assets.missile_white_mirrored;
+    // Chosen before a strike can hand the turn on.
+    const image* picture = interceptor_picture(match.settings.turn);
 
     if (unit.target_x != 0) {
         steer(unit, missile_x, missile_y, radar_units);
     }
-    out.draw(unit.image, unit.current_x, unit.current_y);
+    out.draw(picture, unit.current_x, unit.current_y);
 
     // The hit is judged from where the interceptor stood before it moved.
     if (check_collision_aa(missile_x, missile_y, before_x, before_y)) {
-        strike(unit);
+        const bool split = strike(unit);
         out.draw(missile_picture(match.missile), match.missile.current_x, match.missile.current_y);
-        out.draw(unit.image, unit.current_x, unit.current_y);
+        out.draw(split ? assets.blank_image : picture, unit.current_x, unit.current_y);
     }
     return unit;
 }

@@ -68,7 +68,7 @@ void use_in_build_mode(tile_player1& tile, tool chosen) {
         match.settings.mode = game_mode::attack;
         return;
     }
-    match.cursor.image = assets.build_highlighter;
+    match.cursor.look = cursor_look::build;
     if (const std::optional<tile_kind> kind = laid_by(chosen)) {
         return build(tile, *kind);
     }

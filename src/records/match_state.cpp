@@ -11,6 +11,10 @@ bool in_attack_mode() {
     return match.settings.mode != game_mode::build;
 }
 
+const image* cursor_picture(cursor_look look) {
+    return look == cursor_look::attack ? assets.attack_highlighter : assets.build_highlighter;
+}
+
 const image* warning_picture(warning_kind shown) {
     switch (shown) {
         case warning_kind::none:

@@ -36,11 +36,18 @@ struct player_record {
     std::vector<Tile> map;
 };
 
+// The cursor's frame: the build square, or the attack frame while a launcher or target is
+// chosen. It follows the mode while building or choosing; a flight keeps the one it had.
+enum class cursor_look : std::uint8_t { build, attack };
+
 struct highlighter_record {
-    const korvanth::image* image = nullptr;
+    cursor_look look = cursor_look::build;
     int x = 100;
     int y = 150;
 };
+
+// The cursor's picture.
+const image* cursor_picture(cursor_look look);
 
 // Why the last use of a tool did nothing, shown in the warning slot until its countdown ends.
 enum class warning_kind : std::uint8_t {

@@ -62,11 +62,11 @@ void loss_test() {
     }
 }
 
-void cursor_image_by_mode() {
+void cursor_look_by_mode() {
     if (match.settings.mode == game_mode::build) {
-        match.cursor.image = assets.build_highlighter;
+        match.cursor.look = cursor_look::build;
     } else if (match.settings.mode == game_mode::attack) {
-        match.cursor.image = assets.attack_highlighter;
+        match.cursor.look = cursor_look::attack;
     }
 }
 
@@ -101,7 +101,7 @@ void draw_boards() {
 }
 
 void draw_cursor() {
-    media_layer().draw(match.cursor.image, match.cursor.x, match.cursor.y);
+    media_layer().draw(cursor_picture(match.cursor.look), match.cursor.x, match.cursor.y);
 }
 
 void draw_build_panel() {
@@ -264,7 +264,7 @@ frame_end battle_frame() {
         return frame_end::quit;
     }
     loss_test();
-    cursor_image_by_mode();
+    cursor_look_by_mode();
     keep_tool_index_in_range();
     fill_background();
     draw_player_names();

@@ -32,7 +32,7 @@ void cancel() {
     match.warning.shown = warning_kind::none;
     if (match.settings.mode == game_mode::attack || match.settings.mode == game_mode::attacking) {
         match.settings.mode = game_mode::build;
-        match.cursor.image = assets.build_highlighter;
+        match.cursor.look = cursor_look::build;
     }
 }
 

@@ -47,7 +47,7 @@ void set_first_values(const std::function<void()>& finish_loading) {
     match = match_record{
         .player_1 = {.funds = 150, .map = std::move(first_board_1)},
         .player_2 = {.funds = 50, .map = std::move(first_board_2)},
-        .cursor = {.image = assets.build_highlighter, .x = 100, .y = 150},
+        .cursor = {.x = 100, .y = 150},
         .interceptors = std::move(interceptors),
         .radars = radars,
     };

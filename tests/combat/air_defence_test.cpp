@@ -30,11 +30,7 @@ class AirDefence : public game_fixture {
     }
     // An interceptor of the AA position (ax, ay), now at (x, y).
     static defense_unit interceptor(double ax, double ay, double x, double y) {
-        return defense_unit{.image = assets.blank_image,
-                            .original_x = ax,
-                            .original_y = ay,
-                            .current_x = x,
-                            .current_y = y};
+        return defense_unit{.original_x = ax, .original_y = ay, .current_x = x, .current_y = y};
     }
     std::vector<std::string> draws() const {
         std::vector<std::string> log;
@@ -61,7 +57,6 @@ TEST_F(AirDefence, FindsInterceptorsInBoardOrderAndCountsRadars) {
         EXPECT_EQ(units[i].current_x, expected[i][0]);
         EXPECT_EQ(units[i].current_y, expected[i][1]);
         EXPECT_EQ(units[i].target_x, 0);
-        EXPECT_EQ(units[i].image, assets.blank_image);
         EXPECT_FALSE(units[i].fired);
         EXPECT_EQ(units[i].kind, tile_kind::aa_site);
     }
@@ -164,7 +159,6 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
         EXPECT_EQ(unit.target_y, c.missile_y);
         const image* white =
             c.turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
-        EXPECT_EQ(unit.image, white);
         EXPECT_EQ(draws(), std::vector<std::string>{at(white, unit.current_x, unit.current_y)});
         EXPECT_EQ(missile_picture(match.missile), c.turn == game_turn::player_1
                                                       ? assets.missile_blue
@@ -231,7 +225,6 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
         aa_move(unit, 0);
     }
     // The first split it: a single missile, 20 pixels up, damage kept.
-    EXPECT_EQ(units[0].image, assets.blank_image);
     EXPECT_TRUE(units[0].fired);
     EXPECT_NE(units[0].current_x, 5000);
     // The second read the missile after the split and shot it down.

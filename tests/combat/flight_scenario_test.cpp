@@ -70,7 +70,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     battle_frame();
     EXPECT_EQ(match.tool_index, 6);
     EXPECT_EQ(match.settings.mode, game_mode::attack);
-    EXPECT_EQ(match.cursor.image, assets.attack_highlighter);
+    EXPECT_EQ(cursor_picture(match.cursor.look), assets.attack_highlighter);
 
     // z on the double missile site under the cursor: the cursor jumps to the computer's board.
     fake.press(key::z);

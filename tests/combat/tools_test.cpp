@@ -95,7 +95,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         set_player_board(tool_board);
         match.player_1.funds = 100;
         match.settings.mode = game_mode::build;
-        match.cursor.image = assets.attack_highlighter;
+        match.cursor.look = cursor_look::attack;
         if (c.before) {
             c.before(tile(c.x, c.y));
         }
@@ -108,7 +108,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         EXPECT_EQ(t.attack_unit, c.launcher);
         EXPECT_EQ(match.player_1.funds, c.funds_after);
         EXPECT_EQ(warning_picture(match.warning.shown), assets.*c.warning);
-        EXPECT_EQ(match.cursor.image, assets.build_highlighter);
+        EXPECT_EQ(cursor_picture(match.cursor.look), assets.build_highlighter);
         EXPECT_EQ(match.settings.mode, game_mode::build);
     }
 }
@@ -134,12 +134,12 @@ TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
 }
 
 TEST_F(Tools, AttackToolEntersAttackModeOnAnyTileButNotOffTheBoard) {
-    match.cursor.image = assets.blank_image;  // the frame sets the cursor's image, not this tool
+    match.cursor.look = cursor_look::attack;  // the frame sets the cursor's look, not this tool
     apply(attack, 400, 100);
     EXPECT_EQ(match.settings.mode, game_mode::build);
     apply(attack, water_x, water_y);
     EXPECT_EQ(match.settings.mode, game_mode::attack);
-    EXPECT_EQ(match.cursor.image, assets.blank_image);
+    EXPECT_EQ(cursor_picture(match.cursor.look), assets.attack_highlighter);
     EXPECT_EQ(match.player_1.funds, 100);
 }
 

@@ -50,7 +50,7 @@ key_state current_state() {
             match.settings.paused,
             match.settings.disable_messages,
             match.settings.in_menu,
-            match.cursor.image,
+            cursor_picture(match.cursor.look),
             warning_picture(match.warning.shown),
             match.missile.current_x,
             match.missile.current_y,
@@ -133,7 +133,7 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
                     SCOPED_TRACE(::testing::Message()
                                  << c.name << " in mode " << static_cast<int>(mode) << " turn "
                                  << static_cast<int>(turn) << (paused ? " paused" : ""));
-                    match.cursor = {.image = assets.attack_highlighter, .x = 300, .y = 200};
+                    match.cursor = {.look = cursor_look::attack, .x = 300, .y = 200};
                     match.warning.shown = warning_kind::cannot_build_on_water;
                     match.tool_index = c.tool;
                     match.settings.mode = mode;

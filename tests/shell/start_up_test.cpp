@@ -123,7 +123,7 @@ class StartUp : public game_fixture {
         match.player_1.score = 40;
         match.player_1.map.clear();
         match.player_2.map.clear();
-        match.cursor = {.image = assets.attack_highlighter, .x = 600, .y = 500};
+        match.cursor = {.look = cursor_look::attack, .x = 600, .y = 500};
         match.warning.shown = warning_kind::cannot_clear_water;
         match.funds_timer = 77;
         match.menu_index = 1;
@@ -156,7 +156,7 @@ class StartUp : public game_fixture {
                          .duration = 55};
         match.warning_timer = match.enemy_message_timer = match.game_timer = match.attack_timer = 5;
         match.cost = 8;
-        match.interceptors.assign(3, defense_unit{.image = assets.missile_white, .fired = true});
+        match.interceptors.assign(3, defense_unit{.fired = true});
         match.radars = 4;
     }
 };
@@ -184,7 +184,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
     for (const tile_player2& t : match.player_2.map) {
         add("player_2 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points);
     }
-    add("highlighter", name(match.cursor.image), match.cursor.x, match.cursor.y);
+    add("highlighter", name(cursor_picture(match.cursor.look)), match.cursor.x, match.cursor.y);
     add("warning_image_class", name(warning_picture(match.warning.shown)));
     const missile_record& m = match.missile;
     add("attack_unit", static_cast<int>(m.kind), m.damage, name(missile_picture(m)), m.original_x,
@@ -193,8 +193,8 @@ std::vector<std::string> every_record(const recording_media& fake) {
         match.game_timer, match.attack_timer);
     add("current_cost", match.cost.has_value(), match.cost.value_or(0));
     for (const defense_unit& d : match.interceptors) {
-        add("defense_unit", static_cast<int>(d.kind), name(d.image), d.original_x, d.original_y,
-            d.target_x, d.target_y, d.current_x, d.current_y, d.fired);
+        add("defense_unit", static_cast<int>(d.kind), d.original_x, d.original_y, d.target_x,
+            d.target_y, d.current_x, d.current_y, d.fired);
     }
     add("radar_units", match.radars);
     add("tool_image_list_index", match.tool_index);
@@ -286,7 +286,7 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
     for (std::size_t i = 0; i < first_board.size(); ++i) {
         EXPECT_EQ(first_board[i].kind, match.player_1.map[i].kind) << "tile " << i;
     }
-    EXPECT_EQ(match.cursor.image, assets.build_highlighter);
+    EXPECT_EQ(cursor_picture(match.cursor.look), assets.build_highlighter);
     EXPECT_EQ(match.cursor.x, 100);
     EXPECT_EQ(match.cursor.y, 150);
     EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
