@@ -61,7 +61,7 @@ struct battle_scene {
 };
 
 battle_scene busy_battle() {
-    match.settings.in_menu = false;
+    match.settings.shown = screen::battle;
     match.settings.disable_messages = false;
     match.settings.mode = game_mode::attack_launch;
     match.settings.turn = game_turn::player_1;
@@ -115,7 +115,7 @@ BENCHMARK(battle_frame_with_everything)->Unit(benchmark::kMillisecond)->MinTime(
 void battle_frame_plain(benchmark::State& state) {
     media& m = started_game();
     set_first_values();
-    match.settings.in_menu = false;
+    match.settings.shown = screen::battle;
     for (auto _ : state) {
         match.settings.paused = true;  // hold the picture still: counters and combat stand
         battle_frame();

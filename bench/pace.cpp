@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         sdl_media m;
         set_media_layer(&m);
         start_up(m);
-        match.settings.in_menu = false;  // straight into a battle, as "Declare War!" would
+        match.settings.shown = screen::battle;  // straight into a battle, as "Declare War!" would
 
         screen_pace pace(m, frames_per_second);
         const auto start = std::chrono::steady_clock::now();

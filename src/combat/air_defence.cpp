@@ -84,10 +84,10 @@ bool strike(defense_unit& unit) {
         unit.current_x = unit.current_y = 5000;  // parked far outside the window
         if (player_1_fired) {
             if (random_between(0, 5) > 2) {
-                match.settings.turn = game_turn::player_2;
+                hand_turn_to(game_turn::player_2);
             }
         } else {
-            match.settings.turn = game_turn::player_1;
+            hand_turn_to(game_turn::player_1);
         }
         media_layer().play(assets.explosion_sound0);
     }

@@ -50,9 +50,9 @@ void end_flight(explosion kind, const flight_end_report& report) {
     match.settings.mode = game_mode::build;
     const game_turn fired_by = match.settings.turn;
     if (kind == explosion::small || fired_by == game_turn::player_2) {
-        match.settings.turn = game_turn::player_1;
+        hand_turn_to(game_turn::player_1);
     } else if (random_between(0, 5) > 2) {
-        match.settings.turn = game_turn::player_2;
+        hand_turn_to(game_turn::player_2);
     }
     if (report) {
         report(flight_end{.shot_down = kind == explosion::small, .fired_by = fired_by});

@@ -100,7 +100,7 @@ void attack() {
         match.missile.target_x = target->x;
         match.missile.target_y = target->y;
     }
-    match.settings.turn = game_turn::player_2;
+    hand_turn_to(game_turn::player_2);
     if (match.missile.kind == warhead::single) {
         show_flying(match.missile, missile_side::player_2, missile_look::single);
     } else if (match.missile.kind == warhead::twin) {

@@ -7,6 +7,10 @@ namespace korvanth {
 
 match_record match;
 
+void hand_turn_to(game_turn next) {
+    match.settings.turn = next;
+}
+
 bool in_attack_mode() {
     return match.settings.mode != game_mode::build;
 }

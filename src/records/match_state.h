@@ -15,6 +15,10 @@ namespace korvanth {
 enum class game_mode { build, attack, attacking, attack_launch };
 enum class game_turn { player_1, player_2 };
 
+// The screen the frames run. A battle can be lost and won in one frame: then the level-beaten
+// screen shows, and its "Back to Menu!" leads to the plain level-beaten screen first.
+enum class screen { title, battle, game_over, level_beaten, level_beaten_and_lost };
+
 struct settings_record {
     game_mode mode = game_mode::build;
     game_turn turn = game_turn::player_1;
@@ -22,9 +26,7 @@ struct settings_record {
     bool is_enemy_message = false;
     std::string_view enemy_words;  // what the last enemy message said, for the captions
     bool disable_messages = true;
-    bool in_menu = true;
-    bool game_over = false;
-    bool level_beaten = false;
+    screen shown = screen::title;
     int time = 0;
     int round = 0;
 };
@@ -96,6 +98,11 @@ struct match_record {
 };
 
 extern match_record match;
+
+// The one place the turn changes: keys, the attack clock, the end of a flight, a shot-down
+// single missile, the computer's launch and a new battle all hand it over through here.
+// out: turn
+void hand_turn_to(game_turn next);
 
 // True in "attack", "attacking" and "attack_launch".
 // in: mode

@@ -57,7 +57,7 @@ frame_end take_keys() {
 void loss_test() {
     if (match.settings.mode == game_mode::build && check_if_won(match.player_1.map)) {
         get_full_score();
-        match.settings.game_over = true;
+        match.settings.shown = screen::game_over;
         match.settings.time = 0;
     }
 }
@@ -210,7 +210,7 @@ void draw_warning() {
 void attack_countdown() {
     if (match.settings.turn != game_turn::player_2 && building_and_running() &&
         count_up(match.attack_timer, attack_limit)) {
-        match.settings.turn = game_turn::player_2;
+        hand_turn_to(game_turn::player_2);
     }
 }
 
@@ -251,7 +251,9 @@ void win_test() {
     if (match.settings.mode == game_mode::build && check_if_won(match.player_2.map)) {
         get_full_score();
         regenerate_player_2_map();
-        match.settings.level_beaten = true;
+        match.settings.shown = match.settings.shown == screen::game_over
+                                   ? screen::level_beaten_and_lost
+                                   : screen::level_beaten;
         match.settings.time = 0;
         ++match.settings.round;
     }

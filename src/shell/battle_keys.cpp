@@ -58,8 +58,8 @@ void handle_battle_key(key pressed) {
         case key::comma: step_tool(-1); break;
         case key::z: do_tool(match.player_1.map, tool_at(match.tool_index), match.player_2.map); break;
         case key::escape: cancel(); break;
-        case key::enter: match.settings.turn = game_turn::player_2; break;
-        case key::one: match.settings.turn = game_turn::player_1; break;
+        case key::enter: hand_turn_to(game_turn::player_2); break;
+        case key::one: hand_turn_to(game_turn::player_1); break;
         case key::b: back_to_building(); break;
         case key::p: match.settings.paused = !match.settings.paused; break;
         case key::other: break;

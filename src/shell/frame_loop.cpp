@@ -1,4 +1,4 @@
-// The frame loop: the flags choose one of four screens; it runs, then the frame is shown.
+// The frame loop: the match's screen runs, then the frame is shown.
 #include "shell/frame_loop.h"
 
 #include "platform/media.h"
@@ -9,17 +9,8 @@
 namespace korvanth {
 
 screen selected_screen() {
-    const settings_record& s = match.settings;
-    if (s.in_menu && !s.game_over && !s.level_beaten) {
-        return screen::title;
-    }
-    if (!s.game_over && !s.level_beaten) {
-        return screen::battle;
-    }
-    if (s.game_over && !s.level_beaten) {
-        return screen::game_over;
-    }
-    return screen::level_beaten;
+    return match.settings.shown == screen::level_beaten_and_lost ? screen::level_beaten
+                                                                 : match.settings.shown;
 }
 
 namespace {
@@ -32,6 +23,7 @@ frame_end run_screen() {
         case screen::game_over:
             return game_over_screen();
         case screen::level_beaten:
+        case screen::level_beaten_and_lost:
             return level_beaten_screen();
     }
     return frame_end::go_on;

@@ -3,13 +3,12 @@
 
 #include <functional>
 
+#include "records/match_state.h"
 #include "shell/screen_events.h"
 
 namespace korvanth {
 
-enum class screen { title, battle, game_over, level_beaten };
-
-// Which screen the flags of the match state select.
+// The screen the frame runs: the level-beaten one also for a battle lost and won at once.
 screen selected_screen();
 
 // One pass: run the selected screen, then present; a frame that quits the game is not shown.

@@ -125,30 +125,32 @@ std::vector<placed> level_beaten_parts() {
 
 // "Declare War!", "Get More Troops!", "Move Troops Forward!": into battle on player 1's turn.
 void start_battle() {
-    match.settings.turn = game_turn::player_1;
-    match.settings.in_menu = false;
-    match.settings.game_over = false;
-    if (match.settings.level_beaten) {
+    hand_turn_to(game_turn::player_1);
+    const screen left = match.settings.shown;
+    match.settings.shown = screen::battle;
+    if (left == screen::level_beaten || left == screen::level_beaten_and_lost) {
         match.player_1.funds = funds_for_next_round(match.player_1.score);
         match.player_1.score = 0;
         match.player_2.score = 0;
     }
     make_player_1_map();
-    match.settings.level_beaten = false;
 }
 
 // "Resign!" on the title screen, or "Back to Menu!" on an end screen.
 frame_end leave_by_last_item() {
-    if (match.settings.game_over) {
-        match.settings.in_menu = true;
-        match.settings.game_over = false;
-    } else if (match.settings.level_beaten) {
-        match.settings.in_menu = true;
-        match.settings.level_beaten = false;
-    } else {
-        return frame_end::quit;
+    switch (match.settings.shown) {
+        case screen::game_over:
+        case screen::level_beaten:
+            match.settings.shown = screen::title;
+            return frame_end::go_on;
+        case screen::level_beaten_and_lost:
+            match.settings.shown = screen::level_beaten;  // the loss is left first
+            return frame_end::go_on;
+        case screen::title:
+        case screen::battle:
+            break;
     }
-    return frame_end::go_on;
+    return frame_end::quit;
 }
 
 }  // namespace
@@ -179,7 +181,7 @@ void restart_game() {
     match.player_2.score = 0;
     match.settings.time = 0;
     match.settings.round = 0;
-    match.settings.in_menu = true;
+    match.settings.shown = screen::title;
     make_player_1_map();
     make_player_2_map();
 }

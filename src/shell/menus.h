@@ -15,7 +15,7 @@ frame_end game_over_screen();
 frame_end level_beaten_screen();
 
 // Applies the item at match.menu_index; only the list's length is read.
-// in: level_beaten, match.player_1.score; out: turn, match.player_1.funds, both scores (a beaten
+// in: shown, match.player_1.score; out: turn, match.player_1.funds, both scores (a beaten
 // level)
 // Quits on "Resign!".
 frame_end select_menu(int index, const std::vector<std::string>& menu_items);

@@ -22,7 +22,7 @@ class PlayerOneFlight : public game_fixture {
     PlayerOneFlight() {
         // No AA sites: nothing intercepts. Three buildings round the target, two beyond it.
         set_computer_board("~~~~~~ ~mr.r~ ~.m..~ ~...r~ ~....~ ~~~~~~");
-        match.settings.in_menu = false;
+        match.settings.shown = screen::battle;
         match.settings.disable_messages = false;
     }
 
@@ -181,7 +181,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].words, "./assets/audio/enemy-message-no-quarter.wav");
     EXPECT_TRUE(match.settings.paused);
-    EXPECT_FALSE(match.settings.level_beaten);
+    EXPECT_EQ(match.settings.shown, screen::battle);  // the computer keeps a building
 }
 
 TEST_F(PlayerOneFlight, KeyBBeforeAnyLaunchLeavesTheMissileSilentOnItsLaunchPoint) {

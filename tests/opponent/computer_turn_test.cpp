@@ -50,8 +50,8 @@ struct frame_log {
 class ComputerTurn : public game_fixture {
   protected:
     ComputerTurn() {
-        match.settings.in_menu = false;  // on the battle screen
-        random.fall_back_to(1);          // draws the steering below does not cover
+        match.settings.shown = screen::battle;  // on the battle screen
+        random.fall_back_to(1);                 // draws the steering below does not cover
     }
 
     // One frame of whatever screen the flags select, with the missile steered home.
@@ -283,7 +283,8 @@ TEST_F(ComputerTurn, NoMessageWhenTheComputerWrecksPlayerOnesLastBuilding) {
     EXPECT_TRUE(flight.back().files_played().empty());
     EXPECT_FALSE(match.settings.paused);
     frame();
-    EXPECT_TRUE(match.settings.game_over) << "the loss test of the next frame ends the game";
+    EXPECT_EQ(match.settings.shown, screen::game_over)
+        << "the loss test of the next frame ends the game";
 }
 
 TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
@@ -302,7 +303,7 @@ TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
 
     EXPECT_EQ(flight.back().files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
-    EXPECT_TRUE(match.settings.level_beaten);
+    EXPECT_EQ(match.settings.shown, screen::level_beaten);
     EXPECT_TRUE(match.settings.is_enemy_message);
     EXPECT_EQ(match.enemy_message_timer, 1);
 
@@ -312,8 +313,7 @@ TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
     EXPECT_EQ(match.enemy_message_timer, 1);
     fake.press(key::enter);
     frame();
-    ASSERT_FALSE(match.settings.level_beaten);
-    ASSERT_FALSE(match.settings.in_menu);
+    ASSERT_EQ(match.settings.shown, screen::battle);
 
     int paused_battle_frames = 0;
     while (match.settings.paused && paused_battle_frames < 2000) {

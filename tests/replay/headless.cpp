@@ -24,6 +24,7 @@ const char* screen_name(screen s) {
         case screen::game_over:
             return "game_over";
         case screen::level_beaten:
+        case screen::level_beaten_and_lost:  // the screen shown is the level-beaten one
             return "level_beaten";
     }
     return "?";

@@ -77,7 +77,7 @@ class BattleFrame : public game_fixture {
     void fresh_battle() {
         for (int i = 0; i < 16; ++i) random.then(0);
         set_first_values();
-        match.settings.in_menu = false;
+        match.settings.shown = screen::battle;
         set_player_board(player_picture);
         set_computer_board(computer_picture);
         fake.clear();
@@ -445,7 +445,7 @@ TEST_F(BattleFrame, DestroyingTheLastBuildingLosesInThatFrame) {
     battle_frame();
 
     EXPECT_EQ(match.player_1.map[7].kind, tile_kind::land);
-    EXPECT_TRUE(match.settings.game_over);
+    EXPECT_EQ(match.settings.shown, screen::game_over);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
 }
 
@@ -459,7 +459,7 @@ TEST_F(BattleFrame, CountersCarryOverPausesScreensAndRounds) {
     random.fall_back_to(0);
     restart_game();  // resignation and a new battle
     select_menu(0, {"Declare War!", "Resign!"});
-    match.settings.level_beaten = true;
+    match.settings.shown = screen::level_beaten;
     select_menu(0, {"Move Troops Forward!", "Back to Menu!"});
     set_player_board(player_picture);
     set_computer_board(computer_picture);
@@ -480,8 +480,7 @@ TEST_F(BattleFrame, LossTestRunsBeforeTheScreenIsDrawn) {
 
     battle_frame();
 
-    EXPECT_TRUE(match.settings.game_over);
-    EXPECT_FALSE(match.settings.level_beaten);
+    EXPECT_EQ(match.settings.shown, screen::game_over);
     EXPECT_EQ(match.player_1.score, 3 + 240);
     EXPECT_EQ(match.player_2.score, 60 + 10);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
@@ -497,8 +496,7 @@ TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
 
     battle_frame();
 
-    EXPECT_TRUE(match.settings.level_beaten);
-    EXPECT_FALSE(match.settings.game_over);
+    EXPECT_EQ(match.settings.shown, screen::level_beaten);
     EXPECT_EQ(match.player_1.score, 200 + 14);
     EXPECT_EQ(match.player_2.score, -10);
     EXPECT_EQ(match.settings.time, 0);
@@ -522,14 +520,12 @@ TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
         match.settings.mode = mode;
         match.settings.paused = true;  // a flight must not end here
         battle_frame();
-        EXPECT_FALSE(match.settings.game_over);
-        EXPECT_FALSE(match.settings.level_beaten);
+        EXPECT_EQ(match.settings.shown, screen::battle);
     }
     match.settings.mode = game_mode::build;
     random.fall_back_to(0);
     battle_frame();
-    EXPECT_TRUE(match.settings.game_over);
-    EXPECT_TRUE(match.settings.level_beaten);
+    EXPECT_EQ(match.settings.shown, screen::level_beaten_and_lost);
 }
 
 }  // namespace

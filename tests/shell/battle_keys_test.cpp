@@ -24,7 +24,7 @@ struct key_state {
     game_turn turn;
     bool paused;
     bool disable_messages;
-    bool in_menu;
+    screen shown;
     const image* cursor;
     const image* warning;
     double missile_x, missile_y;
@@ -35,8 +35,9 @@ struct key_state {
 std::ostream& operator<<(std::ostream& out, const key_state& s) {
     return out << "cursor (" << s.x << ", " << s.y << ") tool " << s.tool << " mode "
                << static_cast<int>(s.mode) << " turn " << static_cast<int>(s.turn) << " paused "
-               << s.paused << " messages off " << s.disable_messages << " in menu " << s.in_menu
-               << " build cursor " << (s.cursor == assets.build_highlighter) << " warning blank "
+               << s.paused << " messages off " << s.disable_messages << " screen "
+               << static_cast<int>(s.shown) << " build cursor "
+               << (s.cursor == assets.build_highlighter) << " warning blank "
                << (s.warning == assets.blank_image) << " missile (" << s.missile_x << ", "
                << s.missile_y << ") funds " << s.funds << " round " << s.round;
 }
@@ -49,7 +50,7 @@ key_state current_state() {
             match.settings.turn,
             match.settings.paused,
             match.settings.disable_messages,
-            match.settings.in_menu,
+            match.settings.shown,
             cursor_picture(match.cursor.look),
             warning_picture(match.warning.shown),
             match.missile.current_x,
@@ -72,7 +73,7 @@ bool choosing(game_mode mode) {
 class BattleKeys : public game_fixture {
   protected:
     BattleKeys() {
-        match.settings.in_menu = false;
+        match.settings.shown = screen::battle;
         set_computer_board("~~~~~~ ~a.m.~ ~.r..~ ~....~ ~....~ ~~~~~~");  // not yet beaten
     }
 };
@@ -107,7 +108,7 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
         {"p", key::p, 3, [](key_state& s) { s.paused = !s.paused; }},
         {"q", key::q, 3,
          [](key_state& s) {
-             s.in_menu = true;
+             s.shown = screen::title;
              s.funds = 150;
              s.round = 0;
          }},
@@ -139,7 +140,7 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
                     match.settings.mode = mode;
                     match.settings.turn = turn;
                     match.settings.paused = paused;
-                    match.settings.in_menu = false;
+                    match.settings.shown = screen::battle;
                     match.settings.round = 2;
                     match.player_1.funds = 77;
                     match.missile.current_x = 333;

@@ -1,4 +1,4 @@
-// The frame loop: which screen the flags select, quit requests, and key presses.
+// The frame loop: the screen each frame runs, quit requests, the loop, and key presses.
 #include "shell/frame_loop.h"
 
 #include <gtest/gtest.h>
@@ -13,33 +13,46 @@ namespace {
 using FrameLoop = game_fixture;
 using kind = media_call::kind;
 
-void set_flags(bool in_menu, bool game_over, bool level_beaten) {
-    match.settings.in_menu = in_menu;
-    match.settings.game_over = game_over;
-    match.settings.level_beaten = level_beaten;
+bool rendered(const recording_media& fake, const std::string& words) {
+    for (const media_call& call : fake.of_kind(kind::render_text)) {
+        if (call.words == words) {
+            return true;
+        }
+    }
+    return false;
 }
 
-TEST_F(FrameLoop, EveryCombinationOfFlagsSelectsOneScreen) {
+// A battle lost and won in the same frame shows the level-beaten screen.
+TEST_F(FrameLoop, EveryScreenRunsItsOwnFrame) {
     struct case_t {
-        bool in_menu, game_over, level_beaten;
-        screen expected;
+        screen shown, selected;
+        const char* words;  // a text only that screen renders
     };
     const case_t cases[] = {
-        {true, false, false, screen::title},       {false, false, false, screen::battle},
-        {true, true, false, screen::game_over},    {false, true, false, screen::game_over},
-        {true, false, true, screen::level_beaten}, {false, false, true, screen::level_beaten},
-        {true, true, true, screen::level_beaten},  {false, true, true, screen::level_beaten},
+        {screen::title, screen::title, "Declare War!"},
+        {screen::battle, screen::battle, "Player 1:"},
+        {screen::game_over, screen::game_over, "GAME OVER!"},
+        {screen::level_beaten, screen::level_beaten, "BEATEN!"},
+        {screen::level_beaten_and_lost, screen::level_beaten, "BEATEN!"},
     };
+    random.fall_back_to(0);  // the battle frame wins on the all-land board and draws a new one
     for (const case_t& c : cases) {
-        set_flags(c.in_menu, c.game_over, c.level_beaten);
-        EXPECT_EQ(selected_screen(), c.expected)
-            << "in_menu " << c.in_menu << " game_over " << c.game_over << " level_beaten "
-            << c.level_beaten;
+        SCOPED_TRACE(c.words);
+        match.settings.shown = c.shown;
+        EXPECT_EQ(selected_screen(), c.selected);
+        fake.clear();
+        run_frame();
+        EXPECT_TRUE(rendered(fake, c.words));
+        for (const case_t& other : cases) {
+            if (other.selected != c.selected) {
+                EXPECT_FALSE(rendered(fake, other.words)) << other.words;
+            }
+        }
     }
 }
 
 TEST_F(FrameLoop, AFrameEndsWithOnePresent) {
-    set_flags(true, false, false);
+    match.settings.shown = screen::title;
     run_frame();
     ASSERT_FALSE(fake.calls.empty());
     EXPECT_EQ(fake.calls.back().what, kind::present);
@@ -51,13 +64,14 @@ TEST_F(FrameLoop, AFrameEndsWithOnePresent) {
 TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
     struct case_t {
         const char* name;
-        bool in_menu, game_over, level_beaten;
+        screen shown;
     };
     for (const case_t& c :
-         {case_t{"title", true, false, false}, case_t{"battle", false, false, false},
-          case_t{"game over", false, true, false}, case_t{"level beaten", false, false, true}}) {
+         {case_t{"title", screen::title}, case_t{"battle", screen::battle},
+          case_t{"game over", screen::game_over}, case_t{"level beaten", screen::level_beaten},
+          case_t{"lost and won", screen::level_beaten_and_lost}}) {
         SCOPED_TRACE(c.name);
-        set_flags(c.in_menu, c.game_over, c.level_beaten);
+        match.settings.shown = c.shown;
         fake.clear();
         fake.request_quit();
         fake.press(key::enter);  // would leave the screen if it were handled
@@ -69,9 +83,7 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         EXPECT_EQ(fake.calls.back().what, kind::shut_down);
         EXPECT_TRUE(fake.of_kind(kind::present).empty());
         EXPECT_TRUE(fake.of_kind(kind::key_repeat).empty()) << "a key behind the quit was taken";
-        EXPECT_EQ(match.settings.in_menu, c.in_menu);
-        EXPECT_EQ(match.settings.game_over, c.game_over);
-        EXPECT_EQ(match.settings.level_beaten, c.level_beaten);
+        EXPECT_EQ(match.settings.shown, c.shown);
     }
 }
 
@@ -130,7 +142,7 @@ TEST_F(FrameLoop, TheLoopRunsFramesUntilTheyRunOutOrOneQuits) {
     for (const case_t& c : {case_t{"no frame", 0, -1, 0, 0}, case_t{"three frames", 3, -1, 3, 3},
                             case_t{"the second frame quits", 5, 1, 1, 1}}) {
         SCOPED_TRACE(c.name);
-        set_flags(true, false, false);
+        match.settings.shown = screen::title;
         fake.clear();
         int asked = 0, paced = 0;
         const int status = run_frames(

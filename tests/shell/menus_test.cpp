@@ -91,7 +91,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
           "'Made by the KORVANTH team' 20 255,255,255 @525,710"}},
         {"game over",
          [] {
-             match.settings.game_over = true;
+             match.settings.shown = screen::game_over;
              match.menu_index = 1;
          },
          {"fill 0,0,255", "'Get More Troops!' 80 128,128,128 @345,450",
@@ -99,7 +99,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
           "'Your Score: 12    Computer's Score: -3' 25 0,255,0 @235,225"}},
         {"level beaten",
          [] {
-             match.settings.level_beaten = true;
+             match.settings.shown = screen::level_beaten;
              match.menu_index = 0;
          },
          {"fill 0,0,255", "'Move Troops Forward!' 80 255,255,255 @325,450",
@@ -135,7 +135,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
 // layer to cut, never a whole pixel lost to whole-number division.
 TEST_F(Menus, CentringKeepsHalfPixels) {
     fake.width_per_character = 11;  // "Back to Menu!" is 143 wide
-    match.settings.game_over = true;
+    match.settings.shown = screen::game_over;
     match.player_1.score = 10;
     match.player_2.score = 2;  // the score line is 37 characters: 407 wide
     frame({});
@@ -207,7 +207,7 @@ TEST_F(Menus, MatchFlow) {
         {"lost battle",
          [this] {
              set_player_board(empty_picture);
-             match.settings.in_menu = false;
+             match.settings.shown = screen::battle;
          },
          {{}},
          screen::game_over,
@@ -215,7 +215,7 @@ TEST_F(Menus, MatchFlow) {
         {"won battle",
          [this] {
              set_computer_board(empty_picture);
-             match.settings.in_menu = false;
+             match.settings.shown = screen::battle;
              match.settings.round = 2;
          },
          {{}},
@@ -223,7 +223,7 @@ TEST_F(Menus, MatchFlow) {
          [] { EXPECT_EQ(match.settings.round, 3); }},
         {"resignation",
          [&, this] {
-             match.settings.in_menu = false;
+             match.settings.shown = screen::battle;
              match.settings.round = 3;
              match.settings.time = 40;
              match.settings.paused = true;
@@ -253,8 +253,7 @@ TEST_F(Menus, MatchFlow) {
          }},
         {"Get More Troops!",
          [&] {
-             match.settings.game_over = true;
-             match.settings.in_menu = false;
+             match.settings.shown = screen::game_over;  // after a battle
              match.settings.round = 2;
              match.player_1.funds = -20;
              match.player_1.score = 5;
@@ -265,7 +264,7 @@ TEST_F(Menus, MatchFlow) {
          {{key::enter}},
          screen::battle,
          [&] {
-             EXPECT_FALSE(match.settings.game_over);
+             EXPECT_EQ(match.settings.shown, screen::battle);
              EXPECT_EQ(match.player_1.funds, -20);
              EXPECT_EQ(match.player_1.score, 5);
              EXPECT_EQ(match.player_2.score, 7);
@@ -274,16 +273,16 @@ TEST_F(Menus, MatchFlow) {
              EXPECT_EQ(codes_of(match.player_2.map), computer_before);
          }},
         {"Back to Menu! after a lost battle, then Resign! is highlighted",
-         [] { match.settings.game_over = true; },
+         [] { match.settings.shown = screen::game_over; },
          {{key::down, key::enter}, {}},
          screen::title,
          [this] {
-             EXPECT_FALSE(match.settings.game_over);
+             EXPECT_EQ(match.settings.shown, screen::title);
              EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
          }},
         {"Move Troops Forward!",
          [] {
-             match.settings.level_beaten = true;
+             match.settings.shown = screen::level_beaten;
              match.player_1.score = 101;
              match.player_2.score = 9;
              match.player_2.funds = 33;
@@ -291,7 +290,7 @@ TEST_F(Menus, MatchFlow) {
          {{key::enter}},
          screen::battle,
          [] {
-             EXPECT_FALSE(match.settings.level_beaten);
+             EXPECT_EQ(match.settings.shown, screen::battle);
              EXPECT_EQ(match.player_1.funds, 200);
              EXPECT_EQ(match.player_1.score, 0);
              EXPECT_EQ(match.player_2.score, 0);
@@ -299,7 +298,7 @@ TEST_F(Menus, MatchFlow) {
          }},
         {"Back to Menu! after a won battle, then Declare War! starts the next round",
          [&] {
-             match.settings.level_beaten = true;
+             match.settings.shown = screen::level_beaten;
              match.settings.round = 1;
              match.player_1.funds = 61;
              match.player_1.score = 80;
@@ -313,25 +312,23 @@ TEST_F(Menus, MatchFlow) {
              EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
          }},
         {"both flags: the level-beaten screen; Back to Menu! twice",
-         [] { match.settings.game_over = match.settings.level_beaten = true; },
+         [] { match.settings.shown = screen::level_beaten_and_lost; },
          {{key::down, key::enter}},
          screen::level_beaten,
          [this] {
-             EXPECT_TRUE(match.settings.in_menu);
-             EXPECT_FALSE(match.settings.game_over);
+             EXPECT_EQ(match.settings.shown, screen::level_beaten);  // the loss is left first
              frame({key::enter});
              EXPECT_EQ(selected_screen(), screen::title);
          }},
         {"both flags: Move Troops Forward! clears both",
          [] {
-             match.settings.game_over = match.settings.level_beaten = true;
+             match.settings.shown = screen::level_beaten_and_lost;
              match.player_1.score = -3;
          },
          {{key::enter}},
          screen::battle,
          [] {
-             EXPECT_FALSE(match.settings.game_over);
-             EXPECT_FALSE(match.settings.level_beaten);
+             EXPECT_EQ(match.settings.shown, screen::battle);
              EXPECT_EQ(match.player_1.funds, 148);
          }},
     };
@@ -354,9 +351,11 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
     for (const ending& c : std::vector<ending>{
              {"Resign!", [] { match.menu_index = 1; }, false},
              {"close on the title", [] {}, true},
-             {"close in battle", [] { match.settings.in_menu = false; }, true},
-             {"close when the game is over", [] { match.settings.game_over = true; }, true},
-             {"close when the level is beaten", [] { match.settings.level_beaten = true; }, true},
+             {"close in battle", [] { match.settings.shown = screen::battle; }, true},
+             {"close when the game is over", [] { match.settings.shown = screen::game_over; },
+              true},
+             {"close when the level is beaten", [] { match.settings.shown = screen::level_beaten; },
+              true},
          }) {
         SCOPED_TRACE(c.name);
         fresh_game();
@@ -385,11 +384,10 @@ TEST_F(Menus, FundsForTheNextRoundRoundHalvesToEven) {
 }
 
 TEST_F(Menus, AReturnOutsideTheItemsSelectsNothing) {
-    match.settings.game_over = true;
+    match.settings.shown = screen::game_over;
     select_menu(2, {"Get More Troops!", "Back to Menu!"});
     select_menu(-1, {"Get More Troops!", "Back to Menu!"});
-    EXPECT_TRUE(match.settings.game_over);
-    EXPECT_TRUE(match.settings.in_menu);
+    EXPECT_EQ(match.settings.shown, screen::game_over);
     EXPECT_EQ(selected_screen(), screen::game_over);
 }
 

@@ -114,7 +114,7 @@ class StartUp : public game_fixture {
   protected:
     // Leaves traces of a played game so that start-up has to give every record its first value.
     void play_a_little() {
-        match.settings.in_menu = false;
+        match.settings.shown = screen::battle;
         match.settings.round = 1;  // the second layout, were the round not set back first
         match.settings.mode = game_mode::attacking;
         match.tool_index = 6;
@@ -137,9 +137,7 @@ class StartUp : public game_fixture {
                           .paused = true,
                           .is_enemy_message = true,
                           .disable_messages = false,
-                          .in_menu = false,
-                          .game_over = true,
-                          .level_beaten = true,
+                          .shown = screen::level_beaten_and_lost,
                           .time = 12,
                           .round = 5};
         match.player_2.score = 3;
@@ -173,8 +171,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
     const auto name = [&fake](const void* handle) { return fake.name_of_handle(handle); };
     const settings_record& s = match.settings;
     add("game_settings", static_cast<int>(s.mode), static_cast<int>(s.turn), s.paused,
-        s.is_enemy_message, s.disable_messages, s.in_menu, s.game_over, s.level_beaten, s.time,
-        s.round);
+        s.is_enemy_message, s.disable_messages, static_cast<int>(s.shown), s.time, s.round);
     add("player_1", match.player_1.score, match.player_1.funds, match.player_1.map.size());
     for (const tile_player1& t : match.player_1.map) {
         add("player_1 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points, t.upgraded,
@@ -270,9 +267,7 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
 
     start_up(fake);
 
-    EXPECT_TRUE(match.settings.in_menu);
-    EXPECT_FALSE(match.settings.game_over);
-    EXPECT_FALSE(match.settings.level_beaten);
+    EXPECT_EQ(match.settings.shown, screen::title);
     EXPECT_EQ(match.settings.round, 0);
     EXPECT_EQ(match.settings.mode, game_mode::build);
     EXPECT_EQ(match.player_1.funds, 150);

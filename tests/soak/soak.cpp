@@ -28,14 +28,22 @@ namespace {
 struct snapshot {
     int funds1, funds2, score1, score2;
     int funds_timer;
-    bool game_over, level_beaten, in_menu;
+    bool game_over, level_beaten;  // lost, won (both in a frame that did both)
+    bool in_menu;                  // on the title screen
     screen shown;
 };
 
 snapshot take_snapshot() {
-    return {match.player_1.funds,        match.player_2.funds,   match.player_1.score,
-            match.player_2.score,        match.funds_timer,      match.settings.game_over,
-            match.settings.level_beaten, match.settings.in_menu, selected_screen()};
+    const screen s = match.settings.shown;
+    return {match.player_1.funds,
+            match.player_2.funds,
+            match.player_1.score,
+            match.player_2.score,
+            match.funds_timer,
+            s == screen::game_over || s == screen::level_beaten_and_lost,
+            s == screen::level_beaten || s == screen::level_beaten_and_lost,
+            s == screen::title,
+            selected_screen()};
 }
 
 class checker {
@@ -176,8 +184,8 @@ void start_run(std::mt19937& engine) {
     set_first_values();
     const int start = draw_between(engine, 0, 2);
     if (start != 0) {
-        match.settings.in_menu = false;  // as if "Declare War!" had been chosen
-        match.tool_index = 6;            // the attack tool, ready for the last blow
+        match.settings.shown = screen::battle;  // as if "Declare War!" had been chosen
+        match.tool_index = 6;                   // the attack tool, ready for the last blow
     }
     switch (start) {
         case 1:  // player 1 keeps only the AA site at (150, 250), the computer's next target
