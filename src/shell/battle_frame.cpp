@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "board/computer_board.h"
+#include "board/rounds.h"
 #include "board/tallies.h"
 #include "combat/missile.h"
 #include "opponent/computer.h"
@@ -51,15 +51,6 @@ frame_end take_keys() {
         handle_battle_key(pressed);
         return frame_end::go_on;  // no battle key quits: q resigns to the title screen
     });
-}
-
-// Lost: player 1's board holds no building.
-void loss_test() {
-    if (match.settings.mode == game_mode::build && check_if_won(match.player_1.map)) {
-        get_full_score();
-        match.settings.shown = screen::game_over;
-        match.settings.time = 0;
-    }
 }
 
 void cursor_look_by_mode() {
@@ -244,19 +235,6 @@ void draw_captions() {
 
 void computer_upgrade() {
     computer_build(match.player_2.map, match.player_2.funds);
-}
-
-// Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
-void win_test() {
-    if (match.settings.mode == game_mode::build && check_if_won(match.player_2.map)) {
-        get_full_score();
-        regenerate_player_2_map();
-        match.settings.shown = match.settings.shown == screen::game_over
-                                   ? screen::level_beaten_and_lost
-                                   : screen::level_beaten;
-        match.settings.time = 0;
-        ++match.settings.round;
-    }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The keys of the battle screen: cursor, tools, pause, the turn, resignation.
 #include "shell/battle_keys.h"
 
+#include "board/rounds.h"
 #include "combat/missile_record.h"
 #include "combat/tools.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
-#include "shell/menus.h"
 
 namespace korvanth {
 

@@ -1,10 +1,9 @@
-// The title, game-over and level-beaten screens, and the flow between battles and rounds.
+// The title, game-over and level-beaten screens and their items.
 #include "shell/menus.h"
 
 #include <functional>
 
-#include "board/computer_board.h"
-#include "board/layouts.h"
+#include "board/rounds.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "shell/screen_events.h"
@@ -123,19 +122,6 @@ std::vector<placed> level_beaten_parts() {
             render_centred(assets.cost_font, score_line(), green, 325)};
 }
 
-// "Declare War!", "Get More Troops!", "Move Troops Forward!": into battle on player 1's turn.
-void start_battle() {
-    hand_turn_to(game_turn::player_1);
-    const screen left = match.settings.shown;
-    match.settings.shown = screen::battle;
-    if (left == screen::level_beaten || left == screen::level_beaten_and_lost) {
-        match.player_1.funds = funds_for_next_round(match.player_1.score);
-        match.player_1.score = 0;
-        match.player_2.score = 0;
-    }
-    make_player_1_map();
-}
-
 // "Resign!" on the title screen, or "Back to Menu!" on an end screen.
 frame_end leave_by_last_item() {
     switch (match.settings.shown) {
@@ -172,32 +158,6 @@ frame_end select_menu(int index, const std::vector<std::string>& menu_items) {
         return leave_by_last_item();
     }
     return frame_end::go_on;
-}
-
-void restart_game() {
-    match.player_1.funds = 150;
-    match.player_2.funds = 50;
-    match.player_1.score = 0;
-    match.player_2.score = 0;
-    match.settings.time = 0;
-    match.settings.round = 0;
-    match.settings.shown = screen::title;
-    make_player_1_map();
-    make_player_2_map();
-}
-
-// round(150 + score / 2) with a half going to the even neighbour, in whole numbers:
-// twice the value is 300 + score; when that is odd the two neighbours differ by one.
-int funds_for_next_round(int score) {
-    const long long twice = 300LL + score;
-    long long lower = twice / 2;
-    if (twice % 2 != 0 && twice < 0) {
-        --lower;  // division cuts toward zero; the floor is one lower
-    }
-    if (twice % 2 == 0) {
-        return static_cast<int>(lower);
-    }
-    return static_cast<int>(lower % 2 == 0 ? lower : lower + 1);
 }
 
 }  // namespace korvanth

@@ -19,11 +19,4 @@ frame_end level_beaten_screen();
 // level)
 // Quits on "Resign!".
 frame_end select_menu(int index, const std::vector<std::string>& menu_items);
-// Resignation from a battle: both boards, funds, scores, time and round start over.
-// out: funds, scores, time, round; 16 random draws
-void restart_game();
-
-// Player 1's funds for the next round: 150 + score / 2, a half rounded to even.
-int funds_for_next_round(int score);
-
 }  // namespace korvanth

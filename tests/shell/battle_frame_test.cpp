@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "board/layouts.h"
+#include "board/rounds.h"
 #include "combat/missile.h"
 #include "opponent/enemy_messages.h"
 #include "records/catalogue.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "board/layouts.h"
+#include "board/rounds.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"

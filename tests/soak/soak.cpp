@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "board/rounds.h"
 #include "board/tallies.h"
 #include "combat/missile.h"
 #include "platform/random.h"

@@ -1,0 +1,72 @@
+// Round progression and the end of a battle: into battle, resignation, the next round's funds,
+// and the loss and win tests.
+#include "board/rounds.h"
+
+#include "board/computer_board.h"
+#include "board/layouts.h"
+#include "board/tallies.h"
+#include "records/match_state.h"
+
+namespace korvanth {
+
+void start_battle() {
+    hand_turn_to(game_turn::player_1);
+    const screen left = match.settings.shown;
+    match.settings.shown = screen::battle;
+    if (left == screen::level_beaten || left == screen::level_beaten_and_lost) {
+        match.player_1.funds = funds_for_next_round(match.player_1.score);
+        match.player_1.score = 0;
+        match.player_2.score = 0;
+    }
+    make_player_1_map();
+}
+
+void restart_game() {
+    match.player_1.funds = 150;
+    match.player_2.funds = 50;
+    match.player_1.score = 0;
+    match.player_2.score = 0;
+    match.settings.time = 0;
+    match.settings.round = 0;
+    match.settings.shown = screen::title;
+    make_player_1_map();
+    make_player_2_map();
+}
+
+// round(150 + score / 2) with a half going to the even neighbour, in whole numbers:
+// twice the value is 300 + score; when that is odd the two neighbours differ by one.
+int funds_for_next_round(int score) {
+    const long long twice = 300LL + score;
+    long long lower = twice / 2;
+    if (twice % 2 != 0 && twice < 0) {
+        --lower;  // division cuts toward zero; the floor is one lower
+    }
+    if (twice % 2 == 0) {
+        return static_cast<int>(lower);
+    }
+    return static_cast<int>(lower % 2 == 0 ? lower : lower + 1);
+}
+
+// Lost: player 1's board holds no building.
+void loss_test() {
+    if (match.settings.mode == game_mode::build && check_if_won(match.player_1.map)) {
+        get_full_score();
+        match.settings.shown = screen::game_over;
+        match.settings.time = 0;
+    }
+}
+
+// Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
+void win_test() {
+    if (match.settings.mode == game_mode::build && check_if_won(match.player_2.map)) {
+        get_full_score();
+        regenerate_player_2_map();
+        match.settings.shown = match.settings.shown == screen::game_over
+                                   ? screen::level_beaten_and_lost
+                                   : screen::level_beaten;
+        match.settings.time = 0;
+        ++match.settings.round;
+    }
+}
+
+}  // namespace korvanth
