@@ -57,7 +57,7 @@ class Menus : public game_fixture {
         fake.clear();
     }
 
-    // One frame of the screen the flags select, with these key presses.
+    // One frame of the screen the match shows, with these key presses.
     void frame(const std::vector<key>& presses) {
         fake.clear();
         for (key k : presses) fake.press(k);
@@ -178,169 +178,137 @@ TEST_F(Menus, ArrowsMoveTheIndexAndTheRangeRuleRunsAfterTheKeys) {
     }
 }
 
-// One row of the match flow: the frames played from a screen and where the game is then.
-struct flow_case {
-    const char* name;
-    std::function<void()> setup;
-    std::vector<std::vector<key>> frames;
-    screen next;
-    std::function<void()> check;
-};
+// The match flow: each test plays frames from a screen and checks where the game is then.
 
-TEST_F(Menus, MatchFlow) {
-    std::vector<tile_kind> expected_layout;
-    std::vector<tile_kind> computer_before;
-    const std::vector<flow_case> cases = {
-        {"Declare War!",
-         [&] {
-             match.settings.round = 1;
-             match.settings.turn = game_turn::player_2;
-             match.settings.mode = game_mode::attack_launch;
-             expected_layout = layout_of_round(1);
-         },
-         {{key::enter}},
-         screen::battle,
-         [&] {
-             EXPECT_EQ(match.settings.turn, game_turn::player_1);
-             EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
-             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
-         }},
-        {"lost battle",
-         [this] {
-             set_player_board(empty_picture);
-             match.settings.shown = screen::battle;
-         },
-         {{}},
-         screen::game_over,
-         [] { EXPECT_EQ(match.settings.time, 0); }},
-        {"won battle",
-         [this] {
-             set_computer_board(empty_picture);
-             match.settings.shown = screen::battle;
-             match.settings.round = 2;
-         },
-         {{}},
-         screen::level_beaten,
-         [] { EXPECT_EQ(match.settings.round, 3); }},
-        {"resignation",
-         [&, this] {
-             match.settings.shown = screen::battle;
-             match.settings.round = 3;
-             match.settings.time = 40;
-             match.settings.paused = true;
-             match.player_1.funds = 7;
-             match.player_2.funds = 90;
-             match.player_1.score = match.player_2.score = 30;
-             match.tool_index = 5;
-             match.menu_index = 1;
-             expected_layout = layout_of_round(0);
-             random.fall_back_to(1);  // AA sites: the fresh computer's board is not beaten at once
-         },
-         {{key::q}},
-         screen::title,
-         [&] {
-             EXPECT_EQ(match.player_1.funds, 150);
-             EXPECT_EQ(match.player_2.funds, 50);
-             EXPECT_EQ(match.player_1.score, 0);
-             EXPECT_EQ(match.player_2.score, 0);
-             EXPECT_EQ(match.settings.time, 0);
-             EXPECT_EQ(match.settings.round, 0);
-             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
-             EXPECT_EQ(codes_of(match.player_2.map)[8],
-                       tile_kind::aa_site);       // a new computer's board
-             EXPECT_TRUE(match.settings.paused);  // the next battle starts paused
-             EXPECT_EQ(match.tool_index, 5);
-             EXPECT_EQ(match.menu_index, 1);
-         }},
-        {"Get More Troops!",
-         [&] {
-             match.settings.shown = screen::game_over;  // after a battle
-             match.settings.round = 2;
-             match.player_1.funds = -20;
-             match.player_1.score = 5;
-             match.player_2.score = 7;
-             expected_layout = layout_of_round(2);
-             computer_before = codes_of(match.player_2.map);
-         },
-         {{key::enter}},
-         screen::battle,
-         [&] {
-             EXPECT_EQ(match.settings.shown, screen::battle);
-             EXPECT_EQ(match.player_1.funds, -20);
-             EXPECT_EQ(match.player_1.score, 5);
-             EXPECT_EQ(match.player_2.score, 7);
-             EXPECT_EQ(match.settings.round, 2);
-             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
-             EXPECT_EQ(codes_of(match.player_2.map), computer_before);
-         }},
-        {"Back to Menu! after a lost battle, then Resign! is highlighted",
-         [] { match.settings.shown = screen::game_over; },
-         {{key::down, key::enter}, {}},
-         screen::title,
-         [this] {
-             EXPECT_EQ(match.settings.shown, screen::title);
-             EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
-         }},
-        {"Move Troops Forward!",
-         [] {
-             match.settings.shown = screen::level_beaten;
-             match.player_1.score = 101;
-             match.player_2.score = 9;
-             match.player_2.funds = 33;
-         },
-         {{key::enter}},
-         screen::battle,
-         [] {
-             EXPECT_EQ(match.settings.shown, screen::battle);
-             EXPECT_EQ(match.player_1.funds, 200);
-             EXPECT_EQ(match.player_1.score, 0);
-             EXPECT_EQ(match.player_2.score, 0);
-             EXPECT_EQ(match.player_2.funds, 33);
-         }},
-        {"Back to Menu! after a won battle, then Declare War! starts the next round",
-         [&] {
-             match.settings.shown = screen::level_beaten;
-             match.settings.round = 1;
-             match.player_1.funds = 61;
-             match.player_1.score = 80;
-             expected_layout = layout_of_round(1);
-         },
-         {{key::down, key::enter}, {key::up, key::enter}},
-         screen::battle,
-         [&] {
-             EXPECT_EQ(match.player_1.funds, 61);
-             EXPECT_EQ(match.player_1.score, 80);
-             EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
-         }},
-        {"both flags: the level-beaten screen; Back to Menu! twice",
-         [] { match.settings.shown = screen::level_beaten_and_lost; },
-         {{key::down, key::enter}},
-         screen::level_beaten,
-         [this] {
-             EXPECT_EQ(match.settings.shown, screen::level_beaten);  // the loss is left first
-             frame({key::enter});
-             EXPECT_EQ(selected_screen(), screen::title);
-         }},
-        {"both flags: Move Troops Forward! clears both",
-         [] {
-             match.settings.shown = screen::level_beaten_and_lost;
-             match.player_1.score = -3;
-         },
-         {{key::enter}},
-         screen::battle,
-         [] {
-             EXPECT_EQ(match.settings.shown, screen::battle);
-             EXPECT_EQ(match.player_1.funds, 148);
-         }},
-    };
-    for (const flow_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fresh_game();
-        c.setup();
-        for (const auto& presses : c.frames) frame(presses);
-        EXPECT_EQ(selected_screen(), c.next);
-        c.check();
-    }
+TEST_F(Menus, DeclareWarStartsTheBattleOnPlayerOnesTurn) {
+    match.settings.round = 1;
+    match.settings.turn = game_turn::player_2;
+    match.settings.mode = game_mode::attack_launch;
+    const std::vector<tile_kind> expected_layout = layout_of_round(1);
+    frame({key::enter});
+    EXPECT_EQ(selected_screen(), screen::battle);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
+}
+
+TEST_F(Menus, ALostBattleShowsTheGameOverScreen) {
+    set_player_board(empty_picture);
+    match.settings.shown = screen::battle;
+    frame({});
+    EXPECT_EQ(selected_screen(), screen::game_over);
+    EXPECT_EQ(match.settings.time, 0);
+}
+
+TEST_F(Menus, AWonBattleShowsTheLevelBeatenScreen) {
+    set_computer_board(empty_picture);
+    match.settings.shown = screen::battle;
+    match.settings.round = 2;
+    frame({});
+    EXPECT_EQ(selected_screen(), screen::level_beaten);
+    EXPECT_EQ(match.settings.round, 3);
+}
+
+TEST_F(Menus, ResignationStartsEverythingOverButTheIndicesAndThePause) {
+    match.settings.shown = screen::battle;
+    match.settings.round = 3;
+    match.settings.time = 40;
+    match.settings.paused = true;
+    match.player_1.funds = 7;
+    match.player_2.funds = 90;
+    match.player_1.score = match.player_2.score = 30;
+    match.tool_index = 5;
+    match.menu_index = 1;
+    const std::vector<tile_kind> expected_layout = layout_of_round(0);
+    random.fall_back_to(1);  // AA sites: the fresh computer's board is not beaten at once
+    frame({key::q});
+    EXPECT_EQ(selected_screen(), screen::title);
+    EXPECT_EQ(match.player_1.funds, 150);
+    EXPECT_EQ(match.player_2.funds, 50);
+    EXPECT_EQ(match.player_1.score, 0);
+    EXPECT_EQ(match.player_2.score, 0);
+    EXPECT_EQ(match.settings.time, 0);
+    EXPECT_EQ(match.settings.round, 0);
+    EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
+    EXPECT_EQ(codes_of(match.player_2.map)[8], tile_kind::aa_site);  // a new computer's board
+    EXPECT_TRUE(match.settings.paused);  // the next battle starts paused
+    EXPECT_EQ(match.tool_index, 5);
+    EXPECT_EQ(match.menu_index, 1);
+}
+
+TEST_F(Menus, GetMoreTroopsFightsTheSameRoundAgain) {
+    match.settings.shown = screen::game_over;  // after a battle
+    match.settings.round = 2;
+    match.player_1.funds = -20;
+    match.player_1.score = 5;
+    match.player_2.score = 7;
+    const std::vector<tile_kind> expected_layout = layout_of_round(2);
+    const std::vector<tile_kind> computer_before = codes_of(match.player_2.map);
+    frame({key::enter});
+    EXPECT_EQ(selected_screen(), screen::battle);
+    EXPECT_EQ(match.settings.shown, screen::battle);
+    EXPECT_EQ(match.player_1.funds, -20);
+    EXPECT_EQ(match.player_1.score, 5);
+    EXPECT_EQ(match.player_2.score, 7);
+    EXPECT_EQ(match.settings.round, 2);
+    EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
+    EXPECT_EQ(codes_of(match.player_2.map), computer_before);
+}
+
+TEST_F(Menus, BackToMenuAfterALostBattleLeavesResignHighlighted) {
+    match.settings.shown = screen::game_over;
+    frame({key::down, key::enter});
+    frame({});
+    EXPECT_EQ(selected_screen(), screen::title);
+    EXPECT_EQ(match.settings.shown, screen::title);
+    EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
+}
+
+TEST_F(Menus, MoveTroopsForwardPaysTheNextRoundsFundsAndClearsTheScores) {
+    match.settings.shown = screen::level_beaten;
+    match.player_1.score = 101;
+    match.player_2.score = 9;
+    match.player_2.funds = 33;
+    frame({key::enter});
+    EXPECT_EQ(selected_screen(), screen::battle);
+    EXPECT_EQ(match.settings.shown, screen::battle);
+    EXPECT_EQ(match.player_1.funds, 200);
+    EXPECT_EQ(match.player_1.score, 0);
+    EXPECT_EQ(match.player_2.score, 0);
+    EXPECT_EQ(match.player_2.funds, 33);
+}
+
+TEST_F(Menus, BackToMenuAfterAWonBattleThenDeclareWarStartsTheNextRound) {
+    match.settings.shown = screen::level_beaten;
+    match.settings.round = 1;
+    match.player_1.funds = 61;
+    match.player_1.score = 80;
+    const std::vector<tile_kind> expected_layout = layout_of_round(1);
+    frame({key::down, key::enter});
+    frame({key::up, key::enter});
+    EXPECT_EQ(selected_screen(), screen::battle);
+    EXPECT_EQ(match.player_1.funds, 61);
+    EXPECT_EQ(match.player_1.score, 80);
+    EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
+}
+
+// A battle lost and won in one frame: the level-beaten screen, left by Back to Menu! twice.
+TEST_F(Menus, LostAndWonAtOnceTakesBackToMenuTwice) {
+    match.settings.shown = screen::level_beaten_and_lost;
+    frame({key::down, key::enter});
+    EXPECT_EQ(selected_screen(), screen::level_beaten);
+    EXPECT_EQ(match.settings.shown, screen::level_beaten);  // the loss is left first
+    frame({key::enter});
+    EXPECT_EQ(selected_screen(), screen::title);
+}
+
+TEST_F(Menus, LostAndWonAtOnceMoveTroopsForwardLeavesBoth) {
+    match.settings.shown = screen::level_beaten_and_lost;
+    match.player_1.score = -3;
+    frame({key::enter});
+    EXPECT_EQ(selected_screen(), screen::battle);
+    EXPECT_EQ(match.settings.shown, screen::battle);
+    EXPECT_EQ(match.player_1.funds, 148);
 }
 
 TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
