@@ -67,12 +67,12 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
             layer = recorder.get();
         }
         set_media_layer(layer);
-        show_captions = chosen.captions;
         start_up(*layer);
         screen_pace pace(*sdl, frames_per_second);
         // Without a replay this ends only when a frame quits the game.
         bool replay_over = false;
         const int status = run_frames(
+            screen_preferences{.captions = chosen.captions},
             [&replayer, &replay_over] {
                 replay_over = replayer && replayer->finished();
                 return !replay_over;

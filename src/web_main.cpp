@@ -1,5 +1,6 @@
 // KORVANTH in the browser: the page starts a game with its options, and each of its animation
-// frames runs the game frames that are due, at the desktop's pace, and shows the last.
+// frames runs the game frames that are due, at the desktop's pace, and shows the last. The page
+// holds what lasts between its calls (korvanth_open) and hands it to every call.
 #include <emscripten.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "records/match_state.h"
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
+#include "shell/battle_frame.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 
@@ -40,41 +42,46 @@ struct game {
     std::unique_ptr<event_recorder> recorder;
     media* layer = nullptr;
     std::optional<frame_pacer> pacer;
+    screen_preferences preferences;
     std::uint32_t seed = 0;
     std::uint64_t frames = 0;  // run so far
 };
 
-std::unique_ptr<game> current;
-std::string last_message;
+// What lasts between the page's calls: the game, if one runs, and what the page reads back.
+struct page_session {
+    std::unique_ptr<game> current;
+    std::string message;  // why the last game stopped or was refused
+    std::string boxes;    // korvanth_text_boxes's answer, kept until the page has read it
+};
 
 // Lets the game go; its media layer is shut down already or goes now.
-void end_game() {
-    current.reset();
+void end_game(page_session& session) {
+    session.current.reset();
     set_media_layer(nullptr);
 }
 
 // Stops the game after a failure, keeping the first message.
-int fail(const std::string& message) {
-    last_message = message;
-    if (current && current->layer != nullptr) {
+int fail(page_session& session, const std::string& message) {
+    session.message = message;
+    if (session.current && session.current->layer != nullptr) {
         try {
-            current->layer->shut_down();
+            session.current->layer->shut_down();
         } catch (const media_error& also) {
-            last_message += std::string("; ") + also.what();
+            session.message += std::string("; ") + also.what();
         }
     }
-    end_game();
+    end_game(session);
     return failed;
 }
 
 // The game's frames due now, up to `most`; the last of them is drawn.
-void run_due_frames(int most) {
-    game& g = *current;
+void run_due_frames(page_session& session, int most) {
+    game& g = *session.current;
     const auto now = frame_pacer::clock::now();
     for (int run = 0; run < most && g.pacer->frame_due(now); ++run) {
         g.pacer->take_frame(now);
         g.web->show_frame(run + 1 == most || !g.pacer->frame_due(now));
-        if (run_frame() == frame_end::quit) {
+        if (run_frame(g.preferences) == frame_end::quit) {
             g.layer->shut_down();
             throw game_ended{};
         }
@@ -83,7 +90,7 @@ void run_due_frames(int most) {
         if (g.replayer && g.replayer->finished()) {
             g.layer->shut_down();
             if (g.replayer->cut()) {
-                last_message =
+                session.message =
                     "cut short at frame " + std::to_string(g.replayer->end()) + " (no end line)";
             }
             throw game_ended{};
@@ -95,11 +102,19 @@ void run_due_frames(int most) {
 
 extern "C" {
 
+// What the page keeps for as long as it is open and hands to every other call.
+EMSCRIPTEN_KEEPALIVE page_session* korvanth_open() {
+    return new page_session;  // the page's own: it lives as long as the page
+}
+
 // Starts a game with the desktop's options, one to a line ("--seed\n7\n--mute"). A game still
 // running is stopped first. Gives running, refused or failed; korvanth_message says why.
-EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
-    end_game();
-    last_message.clear();
+EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* arguments) {
+    if (session == nullptr) {
+        return failed;
+    }
+    end_game(*session);
+    session->message.clear();
     std::vector<std::string> words;
     std::istringstream lines(arguments);
     for (std::string line; std::getline(lines, line);) {
@@ -107,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
     }
     const parsed_options parsed = parse_options(words);
     if (parsed.what != parsed_options::outcome::play) {
-        last_message = parsed.problem;
+        session->message = parsed.problem;
         return refused;
     }
     const options& chosen = parsed.chosen;
@@ -116,12 +131,13 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
         try {
             played = load_recording(chosen.replay_path);
         } catch (const recording_error& problem) {
-            last_message = problem.what();
+            session->message = problem.what();
             return refused;
         }
     }
-    current = std::make_unique<game>();
-    game& g = *current;
+    session->current = std::make_unique<game>();
+    game& g = *session->current;
+    g.preferences = {.captions = chosen.captions};
     g.seed = played ? played->seed : chosen.seed ? *chosen.seed : seed_from_system();
     seed_random(g.seed);
     try {
@@ -140,51 +156,55 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(const char* arguments) {
         start_up(*g.layer);
         g.pacer.emplace(frames_per_second);
     } catch (const recording_error& refused_path) {
-        fail(refused_path.what());
+        fail(*session, refused_path.what());
         return refused;
     } catch (const media_error& failure) {
-        return fail(failure.what());
+        return fail(*session, failure.what());
     }
     return running;
 }
 
 // Runs the frames that are due, at most `most_frames` of them (a test stops the game at a
 // chosen frame so). Gives running, quit, replay_over or failed.
-EMSCRIPTEN_KEEPALIVE int korvanth_run(int most_frames) {
-    if (!current) {
+EMSCRIPTEN_KEEPALIVE int korvanth_run(page_session* session, int most_frames) {
+    if (session == nullptr || !session->current) {
         return failed;
     }
-    const bool replaying = current->replayer != nullptr;
+    const bool replaying = session->current->replayer != nullptr;
     try {
-        run_due_frames(most_frames);
+        run_due_frames(*session, most_frames);
         return running;
     } catch (const game_ended&) {
-        end_game();  // its media layer is already shut down
+        end_game(*session);  // its media layer is already shut down
         return replaying ? replay_over : quit;
     } catch (const media_error& failure) {
-        return fail(failure.what());
+        return fail(*session, failure.what());
     }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* korvanth_message() {
-    return last_message.c_str();
+EMSCRIPTEN_KEEPALIVE const char* korvanth_message(page_session* session) {
+    return session != nullptr ? session->message.c_str() : "";
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t korvanth_seed() {
-    return current ? current->seed : 0;
+EMSCRIPTEN_KEEPALIVE std::uint32_t korvanth_seed(page_session* session) {
+    return session != nullptr && session->current ? session->current->seed : 0;
 }
 
 // Frames the game has run; the canvas shows the last of them that was drawn.
-EMSCRIPTEN_KEEPALIVE double korvanth_frames() {
-    return current ? static_cast<double>(current->frames) : 0;
+EMSCRIPTEN_KEEPALIVE double korvanth_frames(page_session* session) {
+    return session != nullptr && session->current ? static_cast<double>(session->current->frames)
+                                                  : 0;
 }
 
 // The texts of the picture on the canvas, as JSON: [[x, y, width, height], ...].
-EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes() {
-    static std::string boxes;
+EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes(page_session* session) {
+    if (session == nullptr) {
+        return "[]";
+    }
+    std::string& boxes = session->boxes;
     boxes = "[";
-    if (current) {
-        for (const web_media::box& b : current->web->text_boxes()) {
+    if (session->current) {
+        for (const web_media::box& b : session->current->web->text_boxes()) {
             boxes += (boxes.size() > 1 ? ",[" : "[") + std::to_string(b.x) + "," +
                      std::to_string(b.y) + "," + std::to_string(b.width) + "," +
                      std::to_string(b.height) + "]";
@@ -204,28 +224,29 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {
 }
 
 // The page's keyboard: a press (not the browser's own repeat), a release, the page losing it.
-EMSCRIPTEN_KEEPALIVE void korvanth_key_down(const char* name, const char* code) {
-    if (current) {
-        current->web->key_pressed(name, code);
+EMSCRIPTEN_KEEPALIVE void korvanth_key_down(page_session* session, const char* name,
+                                            const char* code) {
+    if (session != nullptr && session->current) {
+        session->current->web->key_pressed(name, code);
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void korvanth_key_up(const char* code) {
-    if (current) {
-        current->web->key_released(code);
+EMSCRIPTEN_KEEPALIVE void korvanth_key_up(page_session* session, const char* code) {
+    if (session != nullptr && session->current) {
+        session->current->web->key_released(code);
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void korvanth_blur() {
-    if (current) {
-        current->web->focus_lost();
+EMSCRIPTEN_KEEPALIVE void korvanth_blur(page_session* session) {
+    if (session != nullptr && session->current) {
+        session->current->web->focus_lost();
     }
 }
 
 // The page's "End game": the window's close button, which a recording keeps as such.
-EMSCRIPTEN_KEEPALIVE void korvanth_close() {
-    if (current) {
-        current->web->quit_requested();
+EMSCRIPTEN_KEEPALIVE void korvanth_close(page_session* session) {
+    if (session != nullptr && session->current) {
+        session->current->web->quit_requested();
     }
 }
 }

@@ -33,6 +33,7 @@
   let frameRequest = 0;
   let endedByPage = false;
   let ready = false;  // the game's code has loaded
+  let session = 0;  // what the game keeps between calls, handed to every one of them
   let firstPicture = null;  // when the first picture reached the canvas, from the page's start
   // A test stops the game when it has run this many frames (?stop=N, korvanth.runTo(N)).
   let stopAt = params.has('stop') ? Number(params.get('stop')) : Infinity;
@@ -208,7 +209,8 @@
       Module.FS.writeFile(REPLAY_PATH, wanted.replayBytes);
     }
     openAudio();
-    const state = Module.ccall('korvanth_start', 'number', ['string'], [gameArguments()]);
+    const state = Module.ccall('korvanth_start', 'number', ['number', 'string'],
+                              [session, gameArguments()]);
     if (state !== 0) {
       ended(state);
       return;
@@ -224,8 +226,8 @@
     if (!running) {
       return;
     }
-    const most = Math.min(stopAt - Module._korvanth_frames(), 1e6);
-    const state = most > 0 ? Module._korvanth_run(most) : 0;
+    const most = Math.min(stopAt - Module._korvanth_frames(session), 1e6);
+    const state = most > 0 ? Module._korvanth_run(session, most) : 0;
     if (state !== 0) {
       ended(state);
       return;
@@ -236,7 +238,7 @@
   function ended(state) {
     running = false;
     endButton.hidden = true;
-    const message = Module.UTF8ToString(Module._korvanth_message());
+    const message = Module.UTF8ToString(Module._korvanth_message(session));
     const texts = {
       1: endedByPage ? 'The game has ended.' : 'Resigned: the game has ended.',
       2: 'The replay has ended' + (message ? ': ' + message + '.' : '.'),
@@ -292,17 +294,18 @@
     }
     startAudio();
     if (!event.repeat) {
-      Module.ccall('korvanth_key_down', null, ['string', 'string'], [event.key, event.code]);
+      Module.ccall('korvanth_key_down', null, ['number', 'string', 'string'],
+                   [session, event.key, event.code]);
     }
   });
   window.addEventListener('keyup', (event) => {
     if (running) {
-      Module.ccall('korvanth_key_up', null, ['string'], [event.code]);
+      Module.ccall('korvanth_key_up', null, ['number', 'string'], [session, event.code]);
     }
   });
   window.addEventListener('blur', () => {
     if (running) {
-      Module._korvanth_blur();
+      Module._korvanth_blur(session);
     }
   });
   canvas.addEventListener('pointerdown', startAudio);
@@ -311,7 +314,7 @@
   endButton.addEventListener('click', () => {
     endedByPage = true;
     endButton.blur();
-    Module._korvanth_close();
+    Module._korvanth_close(session);
   });
 
   // A recording dropped on the page is played at once.
@@ -362,8 +365,9 @@
 
   // For tests and the curious: the frames run, stopping at a frame, the texts on the canvas.
   window.korvanth = {
-    frames: () => (ready ? Module._korvanth_frames() : 0),
-    textBoxes: () => (ready ? JSON.parse(Module.UTF8ToString(Module._korvanth_text_boxes())) : []),
+    frames: () => (ready ? Module._korvanth_frames(session) : 0),
+    textBoxes: () =>
+      (ready ? JSON.parse(Module.UTF8ToString(Module._korvanth_text_boxes(session))) : []),
     runTo(frames) {
       stopAt = frames;
     },
@@ -390,6 +394,7 @@
       console.error(text);
     },
     onRuntimeInitialized() {
+      session = Module._korvanth_open();
       ready = true;
       fetchReplay().then((ready) => {
         if (ready) {

@@ -19,8 +19,6 @@
 
 namespace korvanth {
 
-bool show_captions = false;
-
 namespace {
 
 constexpr colour white{255, 255, 255};
@@ -222,8 +220,8 @@ constexpr int caption_shadow = 2;
 
 // The enemy's words while its message runs, white on a black shadow so that they read over
 // the water and the boards alike.
-void draw_captions() {
-    if (!show_captions || !match.settings.is_enemy_message || match.settings.enemy_words.empty()) {
+void draw_captions(bool wanted) {
+    if (!wanted || !match.settings.is_enemy_message || match.settings.enemy_words.empty()) {
         return;
     }
     const std::string words(match.settings.enemy_words);
@@ -239,7 +237,7 @@ void computer_upgrade() {
 
 }  // namespace
 
-frame_end battle_frame() {
+frame_end battle_frame(const screen_preferences& preferences) {
     if (take_keys() == frame_end::quit) {
         return frame_end::quit;
     }
@@ -262,7 +260,7 @@ frame_end battle_frame() {
     draw_warning();
     attack_countdown();
     draw_pause_banner();
-    draw_captions();
+    draw_captions(preferences.captions);
     computer_upgrade();
     win_test();
     return frame_end::go_on;

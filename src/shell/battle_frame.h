@@ -5,12 +5,14 @@
 
 namespace korvanth {
 
-// Whether the enemy messages' words are shown while they run (--captions): how the player
-// wants the screen, not part of the match, so no reset touches it.
-extern bool show_captions;
+// How the player wants the screen, from the options: not part of the match, so no reset
+// touches it; the loop hands it down to every frame.
+struct screen_preferences {
+    bool captions = false;  // the enemy messages' words while they run (--captions)
+};
 
 // One frame of the battle screen, everything but presenting it; a quit request ends it at once.
 // in and out: mode, turn, paused, funds, scores, time, round; sounds: every effect of combat
-frame_end battle_frame();
+frame_end battle_frame(const screen_preferences& preferences = {});
 
 }  // namespace korvanth

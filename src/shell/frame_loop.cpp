@@ -14,12 +14,12 @@ screen selected_screen() {
 }
 
 namespace {
-frame_end run_screen() {
+frame_end run_screen(const screen_preferences& preferences) {
     switch (selected_screen()) {
         case screen::title:
             return title_screen();
         case screen::battle:
-            return battle_frame();
+            return battle_frame(preferences);
         case screen::game_over:
             return game_over_screen();
         case screen::level_beaten:
@@ -30,16 +30,17 @@ frame_end run_screen() {
 }
 }  // namespace
 
-frame_end run_frame() {
-    if (run_screen() == frame_end::quit) {
+frame_end run_frame(const screen_preferences& preferences) {
+    if (run_screen(preferences) == frame_end::quit) {
         return frame_end::quit;
     }
     media_layer().present();
     return frame_end::go_on;
 }
 
-int run_frames(const std::function<bool()>& more, const std::function<void()>& after_frame) {
-    while (more() && run_frame() == frame_end::go_on) {
+int run_frames(const screen_preferences& preferences, const std::function<bool()>& more,
+               const std::function<void()>& after_frame) {
+    while (more() && run_frame(preferences) == frame_end::go_on) {
         after_frame();
     }
     media_layer().shut_down();

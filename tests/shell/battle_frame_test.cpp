@@ -174,12 +174,10 @@ TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
         fresh_battle();
         match.settings.disable_messages = false;
         enemy_message("enemy-message-no-quarter.wav");
-        show_captions = captions;
         fake.clear();
-        battle_frame();
+        battle_frame({.captions = captions});
         logs[captions] = screen_log(fake);
     }
-    show_captions = false;
 
     const std::string words = "You dare strike my homeland? Then expect no quarter!";
     const int x = (window_width - static_cast<int>(words.size()) * fake.width_per_character) / 2;
@@ -194,11 +192,9 @@ TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
     EXPECT_TRUE(logged(logs[false], "'ENEMY MESSAGE' 80 255,255,255 @100,280"));
 
     // The words go with the message's pause.
-    show_captions = true;
     match.enemy_message_timer = enemy_message_limit - 1;
     fake.clear();
-    battle_frame();
-    show_captions = false;
+    battle_frame({.captions = true});
     EXPECT_FALSE(logged(screen_log(fake), caption[1]));
 }
 

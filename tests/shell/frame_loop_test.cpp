@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "opponent/enemy_messages.h"
 #include "records/match_state.h"
 #include "shell/screen_events.h"
 #include "support/game_fixture.h"
@@ -76,8 +77,9 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         fake.request_quit();
         fake.press(key::enter);  // would leave the screen if it were handled
         int frames = 0;
-        EXPECT_EQ(run_frames([&frames] { return frames++ == 0; },
-                             [] { ADD_FAILURE() << "the frame went on after a quit request"; }),
+        EXPECT_EQ(run_frames(
+                      {}, [&frames] { return frames++ == 0; },
+                      [] { ADD_FAILURE() << "the frame went on after a quit request"; }),
                   0);
         ASSERT_FALSE(fake.calls.empty());
         EXPECT_EQ(fake.calls.back().what, kind::shut_down);
@@ -146,6 +148,7 @@ TEST_F(FrameLoop, TheLoopRunsFramesUntilTheyRunOutOrOneQuits) {
         fake.clear();
         int asked = 0, paced = 0;
         const int status = run_frames(
+            {},
             [&] {
                 if (asked == c.quit_after) {
                     fake.request_quit();
@@ -158,6 +161,23 @@ TEST_F(FrameLoop, TheLoopRunsFramesUntilTheyRunOutOrOneQuits) {
         EXPECT_EQ(paced, c.paced);
         EXPECT_EQ(fake.of_kind(kind::shut_down).size(), 1u);
         EXPECT_EQ(fake.calls.back().what, kind::shut_down);
+    }
+}
+
+// --captions reaches the battle through the loop: the enemy's words show only when asked for.
+TEST_F(FrameLoop, TheLoopHandsThePlayersPreferencesToTheBattle) {
+    random.fall_back_to(0);  // the battle frame wins on the all-land board and draws a new one
+    for (const bool captions : {false, true}) {
+        SCOPED_TRACE(captions ? "captions" : "no captions");
+        match.settings.shown = screen::battle;
+        match.settings.disable_messages = false;
+        enemy_message("enemy-message-no-quarter.wav");
+        fake.clear();
+        int frames = 0;
+        run_frames(
+            {.captions = captions}, [&frames] { return frames++ == 0; }, [] {});
+        EXPECT_EQ(rendered(fake, "You dare strike my homeland? Then expect no quarter!"), captions);
+        EXPECT_TRUE(rendered(fake, "ENEMY MESSAGE"));
     }
 }
 

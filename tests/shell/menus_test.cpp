@@ -335,8 +335,9 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
             fake.press(key::enter);
         }
         int frames = 0;
-        EXPECT_EQ(run_frames([&frames] { return frames++ == 0; },
-                             [] { ADD_FAILURE() << "the program went on"; }),
+        EXPECT_EQ(run_frames(
+                      {}, [&frames] { return frames++ == 0; },
+                      [] { ADD_FAILURE() << "the program went on"; }),
                   0);
         EXPECT_EQ(fake.of_kind(media_call::kind::shut_down).size(), 1u);
     }
