@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_gl_probe.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +22,13 @@ constexpr unsigned gl_renderer = 0x1F01;
 
 // Runs in the child: writes the renderer's name to the pipe and ends.
 [[noreturn]] void probe_and_exit(int pipe_end) {
+    // What the drivers say while the probe looks around (a Wayland library asked in vain when
+    // no X display answers it, say) is not the player's business: the game says what counts.
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
     std::string name;
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window =
