@@ -15,8 +15,8 @@ enum class warhead : std::uint8_t { blank, single, twin };
 // Where the flight stands. Unseen: nothing shows, before a launch, after one, and all through
 // a blank launch. Shot down: an interceptor's small explosion rises; blast: the target's.
 enum class missile_phase : std::uint8_t { unseen, flying, shot_down, blast };
-// The picture a flying missile shows. It is set with the phase, not with the warhead: a flight
-// sent on by key b keeps the picture it had whatever launcher is chosen next.
+// The picture a flying missile shows. It is set with the phase, not with the warhead: a
+// launcher chosen while a flight goes on changes the warhead and leaves the picture.
 enum class missile_look : std::uint8_t { single, twin };
 // Whose missile the picture shows: the computer's flies mirrored.
 enum class missile_side : std::uint8_t { player_1, player_2 };

@@ -38,8 +38,8 @@ struct player_record {
     std::vector<Tile> map;
 };
 
-// The cursor's frame: the build square, or the attack frame while a launcher or target is
-// chosen. It follows the mode while building or choosing; a flight keeps the one it had.
+// The cursor's frame: the build square, or the attack frame. The frame sets it from the mode
+// in build and attack mode; while a target is chosen or a missile flies it keeps the one it had.
 enum class cursor_look : std::uint8_t { build, attack };
 
 struct highlighter_record {

@@ -7,6 +7,7 @@
 #include "opponent/enemy_messages.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
+#include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
 #include "support/game_fixture.h"
@@ -368,6 +369,30 @@ TEST_F(Missile, KeyBDuringAFlightSendsTheMissileOnFromTheCorner) {
     EXPECT_EQ(match.missile.current_y, 5);
     EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
     EXPECT_EQ(match.missile.target_x, 600);
+}
+
+// Within one frame's keys: b, the attack tool and a single site. The flight goes on from the
+// corner with a single warhead and the double picture; only a chosen target sets the picture.
+TEST_F(Missile, ALauncherChosenDuringAFlightChangesTheWarheadNotThePicture) {
+    set_player_board("~~~~~~ ~....~ ~m...~ ~....~ ~....~ ~~~~~~");
+    flying(game_turn::player_1, 300, 300, 600, 500, 10);
+    match.missile.kind = warhead::twin;
+    match.missile.damage = 40;
+    show_flying(match.missile, missile_side::player_1, missile_look::twin);
+    match.settings.mode = game_mode::attack_launch;
+    match.tool_index = 6;
+    ASSERT_EQ(tool_at(match.tool_index), tool::attack);
+    handle_battle_key(key::b);  // the cursor back on (100, 150), the single site
+    handle_battle_key(key::z);
+    handle_battle_key(key::z);
+    EXPECT_EQ(match.settings.mode, game_mode::attacking);
+    random.then({1, 1});
+    fake.clear();
+    step();
+    EXPECT_EQ(match.missile.kind, warhead::single);
+    EXPECT_EQ(match.missile.damage, 20);
+    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(draws(), std::vector<std::string>{at(assets.missile_blue_double, 7, 5)});
 }
 
 TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlast) {
