@@ -56,7 +56,7 @@ media& started_game() {
 struct battle_scene {
     settings_record settings;
     missile_record missile;
-    std::vector<defense_unit> interceptors;
+    std::vector<defence_unit> interceptors;
     int radars;
 };
 
@@ -75,7 +75,7 @@ battle_scene busy_battle() {
     match.missile.target_x = 650;
     match.missile.target_y = 500;
     match.missile.duration = 10;
-    std::vector<defense_unit> interceptors;
+    std::vector<defence_unit> interceptors;
     for (double x : {575.0, 625.0, 675.0}) {
         interceptors.push_back({.original_x = x,
                                 .original_y = 525,

@@ -49,7 +49,7 @@ int funds_for_next_round(int score) {
 
 // Lost: player 1's board holds no building.
 void loss_test() {
-    if (match.settings.mode == game_mode::build && check_if_won(match.player_1.map)) {
+    if (match.settings.mode == game_mode::build && holds_no_building(match.player_1.map)) {
         get_full_score();
         match.settings.shown = screen::game_over;
         match.settings.time = 0;
@@ -58,7 +58,7 @@ void loss_test() {
 
 // Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
 void win_test() {
-    if (match.settings.mode == game_mode::build && check_if_won(match.player_2.map)) {
+    if (match.settings.mode == game_mode::build && holds_no_building(match.player_2.map)) {
         get_full_score();
         regenerate_player_2_map();
         match.settings.shown = match.settings.shown == screen::game_over

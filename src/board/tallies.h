@@ -9,7 +9,7 @@ namespace korvanth {
 
 // True when the board holds no building.
 template <class Tile>
-bool check_if_won(const std::vector<Tile>& map) {
+bool holds_no_building(const std::vector<Tile>& map) {
     for (const Tile& tile : map) {
         if (is_building(tile.kind)) {
             return false;

@@ -13,13 +13,13 @@ namespace korvanth {
 
 namespace {
 
-defense_unit interceptor_at(double x, double y) {
-    return defense_unit{.original_x = x, .original_y = y, .current_x = x, .current_y = y};
+defence_unit interceptor_at(double x, double y) {
+    return defence_unit{.original_x = x, .original_y = y, .current_x = x, .current_y = y};
 }
 
 template <class Board>
-std::vector<defense_unit> gather_aas(const Board& map) {
-    std::vector<defense_unit> units;
+std::vector<defence_unit> gather_aas(const Board& map) {
+    std::vector<defence_unit> units;
     for (const auto& tile : map) {
         if (tile.kind == tile_kind::aa_site) {
             units.push_back(interceptor_at(tile.x + 25, tile.y + 25));
@@ -41,7 +41,7 @@ int count_radars(const Board& map) {
 }
 
 // The computer's interceptors chase left and climb; player 1's chase right and sink.
-void steer(defense_unit& unit, double missile_x, double missile_y, int radar_units) {
+void steer(defence_unit& unit, double missile_x, double missile_y, int radar_units) {
     const double radar_share = radar_units / 10.0;
     if (match.settings.turn == game_turn::player_1) {
         const bool level_with_missile = unit.current_y - missile_y < 20;
@@ -66,7 +66,7 @@ void steer(defense_unit& unit, double missile_x, double missile_y, int radar_uni
 
 // The interceptor has reached the missile. True when it split a double missile: it shows
 // nothing for the rest of the frame.
-bool strike(defense_unit& unit) {
+bool strike(defence_unit& unit) {
     const bool player_1_fired = match.settings.turn == game_turn::player_1;
     if (match.missile.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
@@ -101,10 +101,10 @@ const image* interceptor_picture(game_turn turn) {
 
 }  // namespace
 
-std::vector<defense_unit> find_aas(const board1& map) {
+std::vector<defence_unit> find_aas(const board1& map) {
     return gather_aas(map);
 }
-std::vector<defense_unit> find_aas(const board2& map) {
+std::vector<defence_unit> find_aas(const board2& map) {
     return gather_aas(map);
 }
 int find_radars(const board1& map) {
@@ -134,8 +134,8 @@ bool check_collision_aa(double missile_x, double missile_y, double unit_x, doubl
            match.settings.mode == game_mode::attack_launch;
 }
 
-defense_unit& aa_move(defense_unit& defense_unit0, int radar_units) {
-    defense_unit& unit = defense_unit0;
+defence_unit& aa_move(defence_unit& defence_unit0, int radar_units) {
+    defence_unit& unit = defence_unit0;
     media& out = media_layer();
     const double missile_x = match.missile.current_x;
     const double missile_y = match.missile.current_y;

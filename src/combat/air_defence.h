@@ -9,8 +9,8 @@
 namespace korvanth {
 
 // One interceptor per AA site, two per upgraded AA site, in board order.
-std::vector<defense_unit> find_aas(const board1& map);
-std::vector<defense_unit> find_aas(const board2& map);
+std::vector<defence_unit> find_aas(const board1& map);
+std::vector<defence_unit> find_aas(const board2& map);
 // The number of radars on the board.
 int find_radars(const board1& map);
 int find_radars(const board2& map);
@@ -24,6 +24,6 @@ bool check_collision_aa(double missile_x, double missile_y, double unit_x, doubl
 
 // One interceptor step.
 // in: turn, mode; out: turn (a single missile shot down); sounds: interceptor launch, hit
-defense_unit& aa_move(defense_unit& defense_unit0, int radar_units);
+defence_unit& aa_move(defence_unit& defence_unit0, int radar_units);
 
 }  // namespace korvanth

@@ -48,14 +48,14 @@ void end_flight(explosion kind, const flight_end_report& report) {
     m.phase = missile_phase::unseen;
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
     match.settings.mode = game_mode::build;
-    const game_turn fired_by = match.settings.turn;
-    if (kind == explosion::small || fired_by == game_turn::player_2) {
+    const game_turn turn_at_end = match.settings.turn;
+    if (kind == explosion::small || turn_at_end == game_turn::player_2) {
         hand_turn_to(game_turn::player_1);
     } else if (random_between(0, 5) > 2) {
         hand_turn_to(game_turn::player_2);
     }
     if (report) {
-        report(flight_end{.shot_down = kind == explosion::small, .fired_by = fired_by});
+        report(flight_end{.shot_down = kind == explosion::small, .turn_at_end = turn_at_end});
     }
 }
 
@@ -107,12 +107,10 @@ void fly(Board& target_grid, const flight_end_report& report) {
 
 }  // namespace
 
-void missile_move(board1& target_grid, const std::vector<defense_unit>&, int,
-                  const flight_end_report& report) {
+void missile_move(board1& target_grid, const flight_end_report& report) {
     fly(target_grid, report);
 }
-void missile_move(board2& target_grid, const std::vector<defense_unit>&, int,
-                  const flight_end_report& report) {
+void missile_move(board2& target_grid, const flight_end_report& report) {
     fly(target_grid, report);
 }
 

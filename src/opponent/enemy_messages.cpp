@@ -35,7 +35,7 @@ std::string_view enemy_words_of(std::string_view message_file) {
 
 void enemy_message(const std::string& message_file) {
     // A player 1 with no building left is beaten: nobody is left to taunt.
-    if (match.settings.disable_messages || check_if_won(match.player_1.map)) {
+    if (match.settings.disable_messages || holds_no_building(match.player_1.map)) {
         return;
     }
     // A missing recording throws here and ends the game with the file's name.
@@ -46,12 +46,12 @@ void enemy_message(const std::string& message_file) {
 }
 
 void enemy_message_after(const flight_end& end) {
-    const bool computer_fired = end.fired_by == game_turn::player_2;
+    const bool computers_turn = end.turn_at_end == game_turn::player_2;
     if (end.shot_down) {
-        enemy_message(computer_fired ? "enemy-message-best-aas.wav"
+        enemy_message(computers_turn ? "enemy-message-best-aas.wav"
                                      : "enemy-message-pass-your-aas.wav");
     } else {
-        enemy_message(computer_fired ? "enemy-message-how-fun-is-hardball.wav"
+        enemy_message(computers_turn ? "enemy-message-how-fun-is-hardball.wav"
                                      : "enemy-message-no-quarter.wav");
     }
 }

@@ -16,7 +16,8 @@ std::string_view enemy_words_of(std::string_view message_file);
 // out: paused, enemy_words; sound: the recording
 void enemy_message(const std::string& message_file);
 
-// The taunt for the end of a flight: who fired, and whether the missile was shot down.
+// The taunt for the end of a flight: whose turn it was when it ended, and whether the missile
+// was shot down.
 // out: paused, enemy_words; sound: the recording
 void enemy_message_after(const flight_end& end);
 

@@ -49,7 +49,7 @@ inline bool exploding(const missile_record& m) {
 // How the missile is drawn: its flight picture, an explosion, or the blank picture.
 const image* missile_picture(const missile_record& m);
 
-struct defense_unit {
+struct defence_unit {
     tile_kind kind = tile_kind::aa_site;    // the same for both kinds of AA site
     double original_x = 0, original_y = 0;  // the AA position
     double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none

@@ -84,7 +84,7 @@ struct match_record {
     highlighter_record cursor;
     warning_slot warning;
     missile_record missile;
-    std::vector<defense_unit> interceptors;  // of the defending board
+    std::vector<defence_unit> interceptors;  // of the defending board
     int radars = 0;                          // on the defending board
     // The battle's frame counters (limits in frame_counters.h).
     int warning_timer = 0;

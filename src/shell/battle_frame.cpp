@@ -6,6 +6,7 @@
 
 #include "board/rounds.h"
 #include "board/tallies.h"
+#include "combat/air_defence.h"
 #include "combat/missile.h"
 #include "opponent/computer.h"
 #include "opponent/enemy_messages.h"
@@ -132,7 +133,7 @@ void combat_step() {
             match.interceptors = find_aas(match.player_2.map);
             match.radars = find_radars(match.player_2.map);
         }
-        missile_move(match.player_2.map, match.interceptors, match.radars, enemy_message_after);
+        missile_move(match.player_2.map, enemy_message_after);
     } else {
         if (!flying) {
             match.interceptors = find_aas(match.player_1.map);
@@ -140,7 +141,7 @@ void combat_step() {
             find_missile(match.player_2.map, match.player_2.funds);
             attack();
         }
-        missile_move(match.player_1.map, match.interceptors, match.radars, enemy_message_after);
+        missile_move(match.player_1.map, enemy_message_after);
     }
     move_interceptors();
 }

@@ -42,7 +42,7 @@ void set_first_values(const std::function<void()>& finish_loading) {
     }
     board1 first_board_1 = std::move(match.player_1.map);
     board2 first_board_2 = std::move(match.player_2.map);
-    std::vector<defense_unit> interceptors = find_aas(first_board_2);
+    std::vector<defence_unit> interceptors = find_aas(first_board_2);
     const int radars = find_radars(first_board_2);
     match = match_record{
         .player_1 = {.funds = 150, .map = std::move(first_board_1)},

@@ -57,8 +57,8 @@ TEST_F(Tallies, ABoardIsBeatenWhenNoBuildingStands) {
         SCOPED_TRACE(c.board);
         set_computer_board(c.board);
         set_player_board(c.board);
-        EXPECT_EQ(check_if_won(match.player_2.map), c.won);
-        EXPECT_EQ(check_if_won(match.player_1.map), c.won);
+        EXPECT_EQ(holds_no_building(match.player_2.map), c.won);
+        EXPECT_EQ(holds_no_building(match.player_1.map), c.won);
         EXPECT_EQ(make_funds(match.player_2.map), c.income);
         EXPECT_EQ(make_funds(match.player_1.map), c.income);
     }

@@ -29,8 +29,8 @@ class AirDefence : public game_fixture {
                     type == warhead::twin ? missile_look::twin : missile_look::single);
     }
     // An interceptor of the AA position (ax, ay), now at (x, y).
-    static defense_unit interceptor(double ax, double ay, double x, double y) {
-        return defense_unit{.original_x = ax, .original_y = ay, .current_x = x, .current_y = y};
+    static defence_unit interceptor(double ax, double ay, double x, double y) {
+        return defence_unit{.original_x = ax, .original_y = ay, .current_x = x, .current_y = y};
     }
     std::vector<std::string> draws() const {
         std::vector<std::string> log;
@@ -47,7 +47,7 @@ class AirDefence : public game_fixture {
 
 TEST_F(AirDefence, FindsInterceptorsInBoardOrderAndCountsRadars) {
     set_player_board("~~~~~~ ~a.r.~ ~....~ ~..a.~ ~r..A~ ~~~~~~");
-    const std::vector<defense_unit> units = find_aas(match.player_1.map);
+    const std::vector<defence_unit> units = find_aas(match.player_1.map);
     const double expected[][2] = {{125, 125}, {225, 225}, {262.5, 262.5}, {287.5, 287.5}};
     ASSERT_EQ(units.size(), 4u);
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -63,7 +63,7 @@ TEST_F(AirDefence, FindsInterceptorsInBoardOrderAndCountsRadars) {
     EXPECT_EQ(find_radars(match.player_1.map), 2);
 
     set_computer_board("~~~~~~ ~.r..~ ~.ar.~ ~.mM.~ ~r...~ ~~~~~~");
-    const std::vector<defense_unit> computer_units = find_aas(match.player_2.map);
+    const std::vector<defence_unit> computer_units = find_aas(match.player_2.map);
     ASSERT_EQ(computer_units.size(), 1u);
     EXPECT_EQ(computer_units[0].current_x, 625);
     EXPECT_EQ(computer_units[0].current_y, 525);
@@ -150,7 +150,7 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
     for (const steer_case& c : cases) {
         SCOPED_TRACE(c.name);
         missile_at(c.missile_x, c.missile_y, warhead::single, c.turn);
-        defense_unit unit = interceptor(c.aa_x, c.aa_y, c.from_x, c.from_y);
+        defence_unit unit = interceptor(c.aa_x, c.aa_y, c.from_x, c.from_y);
         fake.clear();
         aa_move(unit, c.radars);
         EXPECT_DOUBLE_EQ(unit.current_x, c.to_x);
@@ -168,7 +168,7 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
 
 TEST_F(AirDefence, FiresOnceAndWaitsUnseenOutsideItsWindow) {
     missile_at(300, 200);
-    defense_unit unit = interceptor(625, 525, 625, 525);
+    defence_unit unit = interceptor(625, 525, 625, 525);
     aa_move(unit, 0);
     aa_move(unit, 0);
     EXPECT_EQ(fake.plays_of(assets.launch_sound1), 1);
@@ -192,7 +192,7 @@ TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
     missile_at(300, 200);
     match.missile.phase = missile_phase::unseen;
     match.missile.kind = warhead::blank;
-    defense_unit unit = interceptor(625, 525, 300, 200);
+    defence_unit unit = interceptor(625, 525, 300, 200);
     aa_move(unit, 0);
     EXPECT_FALSE(unit.fired);
     EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
@@ -202,13 +202,13 @@ TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
 TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
     // With 6 radars a level interceptor moves 2.5 pixels left and keeps its height.
     missile_at(300, 200, warhead::twin);
-    defense_unit starting_in_range =
+    defence_unit starting_in_range =
         interceptor(625, 525, 294.1, 200);  // ends at 291.6, out of range
     aa_move(starting_in_range, 6);
     EXPECT_EQ(match.missile.kind, warhead::single);
 
     missile_at(300, 200, warhead::twin);
-    defense_unit moving_into_range = interceptor(625, 525, 307, 200);  // ends at 304.5: no hit yet
+    defence_unit moving_into_range = interceptor(625, 525, 307, 200);  // ends at 304.5: no hit yet
     aa_move(moving_into_range, 6);
     EXPECT_EQ(match.missile.kind, warhead::twin);
     aa_move(moving_into_range, 6);  // starts in range now
@@ -217,11 +217,11 @@ TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
 
 TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
     missile_at(300, 200, warhead::twin);
-    std::vector<defense_unit> units = {interceptor(625, 525, 300, 200),
+    std::vector<defence_unit> units = {interceptor(625, 525, 300, 200),
                                        interceptor(612.5, 512.5, 300, 180),
                                        interceptor(637.5, 537.5, 300, 180)};
     random.then(4);
-    for (defense_unit& unit : units) {
+    for (defence_unit& unit : units) {
         aa_move(unit, 0);
     }
     // The first split it: a single missile, 20 pixels up, damage kept.
@@ -257,7 +257,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
 
 TEST_F(AirDefence, OnTheComputersTurnTheSplitMissileShowsMirrored) {
     missile_at(300, 300, warhead::twin, game_turn::player_2);
-    defense_unit unit = interceptor(125, 125, 300, 300);
+    defence_unit unit = interceptor(125, 125, 300, 300);
     aa_move(unit, 0);
     EXPECT_EQ(missile_picture(match.missile), assets.missile_blue_mirrored);
     EXPECT_EQ(match.missile.current_y, 280);
@@ -278,13 +278,13 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
         const bool computer = c.turn == game_turn::player_2;
         const double aa_x = computer ? 125 : 625, aa_y = computer ? 125 : 525;
         missile_at(300, 200, warhead::single, c.turn);
-        std::vector<defense_unit> units = {interceptor(aa_x, aa_y, 302, 202),
+        std::vector<defence_unit> units = {interceptor(aa_x, aa_y, 302, 202),
                                            interceptor(aa_x, aa_y, 300, 200)};
         if (c.draw >= 0) {
             random.then(c.draw);
         }
         fake.clear();
-        for (defense_unit& unit : units) {
+        for (defence_unit& unit : units) {
             aa_move(unit, 0);
         }
         EXPECT_EQ(match.settings.turn, c.after);

@@ -36,9 +36,9 @@ class Missile : public game_fixture {
     // One missile step against the board of the turn.
     void step() {
         if (match.settings.turn == game_turn::player_1) {
-            missile_move(match.player_2.map, match.interceptors, match.radars, enemy_message_after);
+            missile_move(match.player_2.map, enemy_message_after);
         } else {
-            missile_move(match.player_1.map, match.interceptors, match.radars, enemy_message_after);
+            missile_move(match.player_1.map, enemy_message_after);
         }
     }
     std::vector<std::string> draws() const {

@@ -154,7 +154,7 @@ class StartUp : public game_fixture {
                          .duration = 55};
         match.warning_timer = match.enemy_message_timer = match.game_timer = match.attack_timer = 5;
         match.cost = 8;
-        match.interceptors.assign(3, defense_unit{.fired = true});
+        match.interceptors.assign(3, defence_unit{.fired = true});
         match.radars = 4;
     }
 };
@@ -189,8 +189,8 @@ std::vector<std::string> every_record(const recording_media& fake) {
     add("counters", match.warning_timer, match.funds_timer, match.enemy_message_timer,
         match.game_timer, match.attack_timer);
     add("current_cost", match.cost.has_value(), match.cost.value_or(0));
-    for (const defense_unit& d : match.interceptors) {
-        add("defense_unit", static_cast<int>(d.kind), d.original_x, d.original_y, d.target_x,
+    for (const defence_unit& d : match.interceptors) {
+        add("defence_unit", static_cast<int>(d.kind), d.original_x, d.original_y, d.target_x,
             d.target_y, d.current_x, d.current_y, d.fired);
     }
     add("radar_units", match.radars);

@@ -134,7 +134,7 @@ void check_frame(checker& check, const snapshot& before, const snapshot& after, 
     check.finite("missile x", match.missile.current_x);
     check.finite("missile y", match.missile.current_y);
     check.finite("missile rise", match.missile.when_hit_y);
-    for (const defense_unit& unit : match.interceptors) {
+    for (const defence_unit& unit : match.interceptors) {
         check.finite("interceptor x", unit.current_x);
         check.finite("interceptor y", unit.current_y);
     }
