@@ -139,9 +139,11 @@ while read -r ms name x y share; do
     missile-blue-double) saw_missile "$name" "$x" "$y" 40 26 ;;
     missile-blue) saw_missile "$name" "$x" "$y" 40 16 ;;
     big-explosion)
-        # Drawn at the arrival point less (50, 55) or (50, 50), then rising by a tenth of a pixel
-        # a frame for 65 pixels; the arrival point lies within 2 pixels of (550, 450).
-        ((x >= 497 && x <= 502 && y >= 325 && y <= 405)) ||
+        # Arrival is judged where the missile stood when the frame began, within 2 pixels of
+        # (550, 450); the explosion is drawn where that frame's step took it (up to 7 pixels on
+        # or 8 back in x, 5 or 7.5 in y), less (50, 55), and later less (50, 50) while it rises
+        # by a tenth of a pixel a frame for 65 pixels.
+        ((x >= 490 && x <= 510 && y >= 320 && y <= 408)) ||
             fail "a big explosion at ($x, $y), away from the target"
         ending="${ending:-big explosion at ($x, $y) after $ms ms}" ;;
     explosion) ending="${ending:-small explosion at ($x, $y) after $ms ms}" ;;
