@@ -1,6 +1,7 @@
 // The command line: every argument list either gives the settings to play with, asks for help or
 // the version, or is refused with one line that names the fault.
 #include "options.h"
+#include "support/same_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,7 @@ TEST(options_test, accepted_argument_lists) {
         const parsed_options parsed = parse_options(c.arguments);
         EXPECT_EQ(parsed.what, c.what) << parsed.problem;
         EXPECT_EQ(parsed.problem, "");
-        EXPECT_EQ(parsed.chosen.scale, c.chosen.scale);
-        EXPECT_EQ(parsed.chosen.fullscreen, c.chosen.fullscreen);
-        EXPECT_EQ(parsed.chosen.mute, c.chosen.mute);
-        EXPECT_EQ(parsed.chosen.volume, c.chosen.volume);
-        EXPECT_EQ(parsed.chosen.captions, c.chosen.captions);
+        expect_same_choices(parsed.chosen, c.chosen);
         EXPECT_EQ(parsed.chosen.data_dir, c.chosen.data_dir);
         EXPECT_EQ(parsed.chosen.seed, c.chosen.seed);
         EXPECT_EQ(parsed.chosen.record_path, c.chosen.record_path);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "options.h"
+#include "support/same_choices.h"
 
 namespace korvanth::tests {
 namespace {
@@ -51,11 +52,7 @@ TEST_F(SettingsFile, LinesInTheCommandLinesWordsSetTheOptions) {
         SCOPED_TRACE(c.text);
         const parsed_options read = read_settings_file(write(c.text));
         ASSERT_EQ(read.what, outcome::play) << read.problem;
-        EXPECT_EQ(read.chosen.scale, c.expected.scale);
-        EXPECT_EQ(read.chosen.fullscreen, c.expected.fullscreen);
-        EXPECT_EQ(read.chosen.mute, c.expected.mute);
-        EXPECT_EQ(read.chosen.volume, c.expected.volume);
-        EXPECT_EQ(read.chosen.captions, c.expected.captions);
+        expect_same_choices(read.chosen, c.expected);
     }
 }
 
