@@ -57,13 +57,17 @@ wait_for_window
 close_window
 wait_for_exit 0 5
 
-# A driver that does not exist: the game cannot start its audio...
-GAME_AUDIO=no-such-driver
-start_game
-wait_for_exit 1 10
-[[ "$(wc -l <"$GAME_ERR")" == 1 ]] &&
-    grep -q "^korvanth: no audio device could be opened (SDL_Init: .*no-such-driver.*); --mute plays without sound$" "$GAME_ERR" ||
-    fail "without --mute the missing audio driver should stop the game with one line naming --mute: $(cat "$GAME_ERR")"
+# No audio: a driver that does not exist, or ALSA with no device to open (it says so in its
+# own words on standard error, which the game keeps from the player). One line names --mute...
+printf 'pcm.!default { type plug slave.pcm "korvanth_nowhere" }\n' >"$E2E_TMP/alsa.conf"
+for GAME_AUDIO in alsa no-such-driver; do
+    ALSA_CONFIG_PATH="$E2E_TMP/alsa.conf" start_game
+    wait_for_exit 1 10
+    [[ "$(wc -l <"$GAME_ERR")" == 1 ]] &&
+        grep -q "^korvanth: no audio device could be opened (.*); --mute plays without sound$" "$GAME_ERR" ||
+        fail "without --mute and audio ($GAME_AUDIO) the game should stop with one line naming --mute: $(cat "$GAME_ERR")"
+done
+grep -q "(SDL_Init: .*no-such-driver.*)" "$GAME_ERR" || fail "the line does not name the missing driver: $(cat "$GAME_ERR")"
 # ...unless it is muted. Started from /, it finds its assets through --data.
 start_game / --mute --data "$KORVANTH_ROOT"
 wait_for_window

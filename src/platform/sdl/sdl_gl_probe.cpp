@@ -1,8 +1,9 @@
 // The OpenGL probe: a child process opens a hidden OpenGL window, reads GL_RENDERER and exits.
 #include "platform/sdl/sdl_gl_probe.h"
 
+#include "platform/sdl/quiet_stderr.h"
+
 #include <SDL.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,11 +25,7 @@ constexpr unsigned gl_renderer = 0x1F01;
 [[noreturn]] void probe_and_exit(int pipe_end) {
     // What the drivers say while the probe looks around (a Wayland library asked in vain when
     // no X display answers it, say) is not the player's business: the game says what counts.
-    const int nowhere = open("/dev/null", O_WRONLY);
-    if (nowhere >= 0) {
-        dup2(nowhere, STDERR_FILENO);
-        close(nowhere);
-    }
+    const quiet_stderr quiet;
     std::string name;
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window =

@@ -1,6 +1,8 @@
 // Effects and enemy messages on SDL2_mixer's channels, under the limiter.
 #include "platform/sdl/sdl_mixer.h"
 
+#include "platform/sdl/quiet_stderr.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -69,13 +71,23 @@ sdl_mixer::~sdl_mixer() {
 }
 
 void sdl_mixer::open(int volume) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int started = 0;
+    int opened = 0;
+    {
+        // Without a sound card ALSA fills the terminal with its own lines; one of ours says it.
+        const quiet_stderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        // Float samples: channels add up without clipping, and the limiter has the last word.
+        if (started == 0) {
+            opened = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS,
+                                   mixer_chunk_size);
+        }
+    }
+    if (started != 0) {
         no_device("SDL_Init", SDL_GetError());
     }
     audio_started_ = true;
-    // Float samples: channels add up without clipping, and the limiter has the last word.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS,
-                      mixer_chunk_size) != 0) {
+    if (opened != 0) {
         no_device("Mix_OpenAudio", Mix_GetError());
     }
     open_ = true;
