@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -204,6 +205,13 @@ std::vector<Uint32> window_picture() {
     return {};
 }
 
+// The inputs of the first missile's game, one a frame: into battle, the attack tool, the
+// attack and the launcher under the cursor, the cursor moved down and right on the computer's
+// board, and the missile fired there.
+constexpr int first_missile_inputs = 8;
+constexpr int cursor_moves_from = 5;
+constexpr int cursor_moves_to = 7;
+
 // A game from the title screen into battle, to a missile in flight: the inputs of each frame
 // given by `press` (for frame n), then frames to let it fly. The final picture.
 template <class Press>
@@ -212,7 +220,15 @@ std::vector<Uint32> play_first_missile(sdl_media& sdl, Press press) {
     set_media_layer(&sdl);
     start_up(sdl);
     run_frame();  // the title, whose events open a controller plugged in before the game
-    for (int frame = 0; frame < 6; ++frame) {
+    highlighter_record before_moves;
+    for (int frame = 0; frame < first_missile_inputs; ++frame) {
+        if (frame == cursor_moves_from) {
+            before_moves = match.cursor;
+        }
+        if (frame == cursor_moves_to) {
+            EXPECT_EQ(match.cursor.x - before_moves.x, 50) << "one tile right";
+            EXPECT_EQ(match.cursor.y - before_moves.y, 50) << "one tile down";
+        }
         press(frame);
         run_frame();
     }
@@ -224,12 +240,15 @@ std::vector<Uint32> play_first_missile(sdl_media& sdl, Press press) {
 }
 
 TEST(PadGame, AControllerFiresTheFirstMissileAsTheKeysDo) {
-    // Return (Back) on the title, ", ," (LB LB) to the attack tool, then z z z (A A A): the
-    // attack, the launcher under the cursor and the target the cursor jumped to.
+    // Return (Back) on the title, ", ," (LB LB) to the attack tool, z z (A A): the attack and
+    // the launcher under the cursor; down and right (the D-pad, then the left stick pushed
+    // right and let go) on the computer's board; z (A) fires there.
     std::vector<Uint32> with_keys;
     {
         sdl_media sdl;
-        const SDL_Keycode keys[] = {SDLK_RETURN, SDLK_COMMA, SDLK_COMMA, SDLK_z, SDLK_z, SDLK_z};
+        const SDL_Keycode keys[] = {SDLK_RETURN, SDLK_COMMA, SDLK_COMMA, SDLK_z,
+                                    SDLK_z,      SDLK_DOWN,  SDLK_RIGHT, SDLK_z};
+        static_assert(std::size(keys) == first_missile_inputs);
         with_keys = play_first_missile(sdl, [&](int frame) { push_key(keys[frame]); });
         sdl.shut_down();
     }
@@ -238,13 +257,24 @@ TEST(PadGame, AControllerFiresTheFirstMissileAsTheKeysDo) {
         const InputWithoutFocus without_focus;
         sdl_media sdl;
         VirtualPad pad;
-        const SDL_GameControllerButton buttons[] = {SDL_CONTROLLER_BUTTON_BACK,
-                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                                    SDL_CONTROLLER_BUTTON_A,
-                                                    SDL_CONTROLLER_BUTTON_A,
-                                                    SDL_CONTROLLER_BUTTON_A};
-        with_pad = play_first_missile(sdl, [&](int frame) { pad.tap(buttons[frame]); });
+        const SDL_GameControllerButton buttons[] = {
+            SDL_CONTROLLER_BUTTON_BACK,
+            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+            SDL_CONTROLLER_BUTTON_A,
+            SDL_CONTROLLER_BUTTON_A,
+            SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+            SDL_CONTROLLER_BUTTON_INVALID,  // the stick, below
+            SDL_CONTROLLER_BUTTON_A};
+        static_assert(std::size(buttons) == first_missile_inputs);
+        with_pad = play_first_missile(sdl, [&](int frame) {
+            if (buttons[frame] == SDL_CONTROLLER_BUTTON_INVALID) {
+                pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+                pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+            } else {
+                pad.tap(buttons[frame]);
+            }
+        });
         pad.unplug();
         sdl.shut_down();
     }
