@@ -8,7 +8,7 @@ install_missing() {
             missing+=("$p")
     done
     ((${#missing[@]} > 0)) || return 0
-    echo "installing ${missing[*]}"
+    echo "installing ${missing[*]}" >&2
     local as_root=()
     if [[ "$(id -u)" != 0 ]]; then
         as_root=(sudo)
