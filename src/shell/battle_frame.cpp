@@ -1,7 +1,6 @@
 // The battle screen: keys, the end-of-match checks, drawing, the combat step and the counters.
 #include "shell/battle_frame.h"
 
-#include <algorithm>
 #include <string>
 
 #include "board/rounds.h"
@@ -15,6 +14,7 @@
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_keys.h"
+#include "shell/captions.h"
 #include "shell/screen_events.h"
 #include "shell/start_up.h"
 
@@ -215,21 +215,12 @@ void draw_pause_banner() {
     }
 }
 
-// The caption's line: between the two boards, under the banner.
-constexpr double caption_y = 392;
-constexpr int caption_shadow = 2;
-
-// The enemy's words while its message runs, white on a black shadow so that they read over
-// the water and the boards alike.
+// The enemy's words while its message runs.
 void draw_captions(bool wanted) {
     if (!wanted || !match.settings.is_enemy_message || match.settings.enemy_words.empty()) {
         return;
     }
-    const std::string words(match.settings.enemy_words);
-    const image* line = media_layer().render_text(assets.font, words, white);
-    const double x = std::max(0, (window_width - line->width) / 2);
-    draw_text(assets.font, words, black, x + caption_shadow, caption_y + caption_shadow);
-    media_layer().draw(line, x, caption_y);
+    draw_caption(std::string(match.settings.enemy_words));
 }
 
 void computer_upgrade() {

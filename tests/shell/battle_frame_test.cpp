@@ -14,6 +14,7 @@
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_keys.h"
+#include "shell/captions.h"
 #include "shell/menus.h"
 #include "shell/start_up.h"
 #include "support/board_alphabet.h"
@@ -196,6 +197,67 @@ TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
     fake.clear();
     battle_frame({.captions = true});
     EXPECT_FALSE(logged(screen_log(fake), caption[1]));
+}
+
+TEST_F(BattleFrame, ACaptionTooWideForTheWindowBreaksIntoTwoBalancedLines) {
+    // At 14 pixels a character the best AA sites' 64 characters are wider than the window.
+    fake.width_per_character = 14;
+    std::vector<std::string> logs[2];
+    for (const bool captions : {false, true}) {
+        fresh_battle();
+        match.settings.disable_messages = false;
+        enemy_message("enemy-message-best-aas.wav");
+        fake.clear();
+        battle_frame({.captions = captions});
+        logs[captions] = screen_log(fake);
+    }
+
+    // Two breaks balance these equally (29 and 34 characters): the first one reads better.
+    const std::string lines[] = {"Ha! My AA sites are the best.",
+                                 "Your missile never stood a chance."};
+    EXPECT_EQ(lines[0] + " " + lines[1], enemy_words_of("enemy-message-best-aas.wav"));
+    std::vector<std::string> expected = logs[false];
+    for (int i = 0; i < 2; ++i) {
+        const int width = static_cast<int>(lines[i].size()) * fake.width_per_character;
+        const int x = (window_width - width) / 2;
+        const int y = 392 + 30 * i;  // the second under the first, a line's height lower
+        ASSERT_GE(x, 0);
+        ASSERT_LE(x + width + 2, window_width) << "the shadow too stays inside";
+        expected.push_back("'" + lines[i] + "' 30 0,0,0 @" + std::to_string(x + 2) + "," +
+                           std::to_string(y + 2));
+        expected.push_back("'" + lines[i] + "' 30 255,255,255 @" + std::to_string(x) + "," +
+                           std::to_string(y));
+    }
+    EXPECT_EQ(logs[true], expected);
+}
+
+TEST_F(BattleFrame, CaptionLinesBreakWhereTheWiderLineIsNarrowest) {
+    struct break_case {
+        const char* name;
+        std::string words;
+        std::vector<std::string> lines;
+        std::vector<int> xs;
+    };
+    const std::string long_word(60, 'x');
+    const std::string unbroken(90, 'x');
+    const std::vector<break_case> cases = {
+        {"a long first word keeps the rest together",
+         long_word + " a b c d e f g h i j k l",
+         {long_word, "a b c d e f g h i j k l"},
+         {125, 310}},
+        {"no space to break at: one line from the left edge", unbroken, {unbroken}, {0}},
+    };
+    for (const break_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        std::vector<int> xs;
+        for (const caption_line& line : caption_lines(c.words)) {
+            lines.push_back(line.words);
+            xs.push_back(static_cast<int>(line.x));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(xs, c.xs);
+    }
 }
 
 TEST(EnemyWords, EveryRecordingHasItsLine) {

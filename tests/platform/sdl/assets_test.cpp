@@ -2,8 +2,14 @@
 // the screens are laid out for. Runs from the repository root with the dummy video/audio drivers.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "opponent/enemy_messages.h"
 #include "platform/sdl/sdl_media.h"
 #include "records/catalogue.h"
+#include "shell/captions.h"
 
 namespace korvanth {
 namespace {
@@ -84,6 +90,33 @@ TEST_F(RealMedia, TheEnemyMessagesExistAndDecode) {
           "enemy-message-how-fun-is-hardball.wav", "enemy-message-no-quarter.wav"}) {
         EXPECT_NO_THROW(sdl.load_sound(asset_folder + "audio/" + file)) << file;
     }
+}
+
+// Measured in the game's font, every enemy message's caption stays inside the window, and only
+// the one too wide for a line is broken: the others look as they always did.
+TEST_F(RealMedia, EveryEnemyMessagesCaptionFitsTheWindow) {
+    ASSERT_NO_THROW(load_catalogue(sdl));
+    set_media_layer(&sdl);
+    const std::pair<const char*, std::size_t> messages[] = {
+        {"enemy-message-best-aas.wav", 2},
+        {"enemy-message-pass-your-aas.wav", 1},
+        {"enemy-message-how-fun-is-hardball.wav", 1},
+        {"enemy-message-no-quarter.wav", 1},
+    };
+    for (const auto& [file, line_count] : messages) {
+        SCOPED_TRACE(file);
+        const std::string words(enemy_words_of(file));
+        const std::vector<caption_line> lines = caption_lines(words);
+        EXPECT_EQ(lines.size(), line_count);
+        std::string read;
+        for (const caption_line& line : lines) {
+            EXPECT_GE(line.x, 0);
+            EXPECT_LE(line.x + line.picture->width + 2, 850) << line.words << ", with its shadow";
+            read += (read.empty() ? "" : " ") + line.words;
+        }
+        EXPECT_EQ(read, words);
+    }
+    set_media_layer(nullptr);
 }
 
 TEST_F(RealMedia, AMissingFileIsNamedInTheError) {
