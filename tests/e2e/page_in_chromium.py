@@ -2,16 +2,22 @@
 """The browser's game in a real Chromium: the page served from a local server on the loopback
 address shows the title, real key presses start a battle, arrows do not scroll the page, and
 "End game" offers the recording. That recording then replays in the desktop game, and the
-canvas at the title and at a seeded battle frame equals the desktop's picture of the same frame:
-every pixel outside the texts within TOLERANCE per channel. Texts are left aside (their boxes,
-grown by TEXT_MARGIN): the desktop rasterises letters with FreeType, the page with stb_truetype.
+canvas at the title and at a seeded battle frame equals the desktop's picture of the same frame.
+The other way round, a desktop game's recording (the first frames of tests/games/flights.krec)
+fetched through ?replay= reaches the desktop's picture of a frame with missiles in flight and
+the page says that the replay has ended; the same recording without its end line, dropped on
+the page, replays to where it was cut short. Pictures are equal when every pixel outside the
+texts is within TOLERANCE per channel. Texts are left aside (their boxes, grown by
+TEXT_MARGIN): the desktop rasterises letters with FreeType, the page with stb_truetype.
 
 Usage: tests/e2e/page_in_chromium.py SITE DESKTOP_BINARY   (from the repository root)
 With KORVANTH_KEEP_PICTURES set, the pictures are kept (the folder is printed) even when equal.
 """
 
 import base64
+import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -24,6 +30,9 @@ TOLERANCE = 2  # per channel: both blend with the same arithmetic, so 0 is expec
 TEXT_MARGIN = 2  # pixels round a text's box
 TITLE_FRAME = 59  # frames are counted from 0; the page stops with this one on the canvas
 BATTLE_FRAME = 899
+DESKTOP_GAME = "tests/games/flights.krec"
+REPLAY_FRAME = 599  # its double missile in flight
+REPLAY_END = 650
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -80,10 +89,11 @@ def compare(name, browser, desktop, boxes):
 def desktop_pictures(binary, recording, frames, work):
     """The desktop game's pictures of the given frames, replaying the recording."""
     spy = os.path.join(work, "frame_spy.so")
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
-                           capture_output=True, text=True).stdout.split()
-    subprocess.run(["cc", "-shared", "-fPIC", "-O1", "-o", spy,
-                    os.path.join(ROOT, "tests/e2e/frame_spy.c"), *flags, "-ldl"], check=True)
+    if not os.path.exists(spy):
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
+                               capture_output=True, text=True).stdout.split()
+        subprocess.run(["cc", "-shared", "-fPIC", "-O1", "-o", spy,
+                        os.path.join(ROOT, "tests/e2e/frame_spy.c"), *flags, "-ldl"], check=True)
     paths = {frame: os.path.join(work, f"desktop-{frame}.ppm") for frame in frames}
     environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                        LD_PRELOAD=spy,
@@ -91,9 +101,45 @@ def desktop_pictures(binary, recording, frames, work):
     done = subprocess.run([binary, "--mute", "--replay", recording], cwd=ROOT, env=environment,
                           capture_output=True, text=True, timeout=120)
     if done.returncode != 0:
-        fail(f"the desktop game refused the browser's recording ({done.returncode}): "
+        fail(f"the desktop game refused the recording {recording} ({done.returncode}): "
              f"{done.stderr.strip()}")
     return {frame: picture.load(path) for frame, path in paths.items()}
+
+
+def desktop_recording():
+    """The desktop game's first REPLAY_END frames: with an end line, and cut short without one."""
+    with open(os.path.join(ROOT, DESKTOP_GAME)) as f:
+        lines = f.read().splitlines()
+    kept = lines[:3] + [line for line in lines[3:-1] if int(line.split()[0]) < REPLAY_END]
+    cut_at = int(kept[-1].split()[0]) + 1
+    return "\n".join(kept + [f"end {REPLAY_END}", ""]), "\n".join(kept + [""]), cut_at
+
+
+def replays_in_page(browser, address, cut, cut_at, work):
+    """The desktop's recording served beside the page and replayed through ?replay=, then its
+    cut copy dropped on the page; the canvas at REPLAY_FRAME and its texts."""
+    page = browser.open(f"{address}?replay=desktop.krec&mute&stop={REPLAY_FRAME + 1}")
+    page.wait_for(f"korvanth.frames() === {REPLAY_FRAME + 1}", 60)
+    shot = canvas_shot(page, os.path.join(work, "replay.png"))
+    texts = page.evaluate("korvanth.textBoxes()")
+    page.evaluate("korvanth.runTo(Infinity)")
+    page.wait_for("korvanth.ended() === '2'", 30)
+    said = page.evaluate("document.getElementById('cover-text').textContent")
+    if said != "The replay has ended.":
+        fail(f"at the end of the replay the page says: {said}")
+
+    page.evaluate("(() => { const data = new DataTransfer();"
+                  f"data.items.add(new File([{json.dumps(cut)}], 'cut.krec'));"
+                  "dispatchEvent(new DragEvent('drop', { dataTransfer: data, cancelable: true }));"
+                  "})()")
+    expected = f"The replay has ended: cut short at frame {cut_at} (no end line)."
+    try:
+        page.wait_for("document.getElementById('cover-text').textContent === "
+                      + json.dumps(expected), 30)
+    except chromium.BrowserError:
+        said = page.evaluate("document.getElementById('cover-text').textContent")
+        fail(f"the dropped recording did not replay to its cut: the page says {said}")
+    return shot, texts
 
 
 def main():
@@ -103,7 +149,14 @@ def main():
     if not os.path.isfile(os.path.join(site, "index.html")):
         fail(f"no page in {site}: build the web version first")
     work = tempfile.mkdtemp(prefix="korvanth-page.")
-    server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), site,
+    # The site's copy holds the desktop's recording too: the server serves nothing else.
+    served = os.path.join(work, "site")
+    shutil.copytree(site, served)
+    complete, cut, cut_at = desktop_recording()
+    desktop_krec = os.path.join(served, "desktop.krec")
+    with open(desktop_krec, "w") as f:
+        f.write(complete)
+    server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), served,
                                str(20000 + os.getpid() % 20000)],
                               stdout=subprocess.PIPE, text=True)
     try:
@@ -137,6 +190,7 @@ def main():
             if page.evaluate("document.getElementById('download').hidden"):
                 fail("the recording is not offered for download at the end")
             recording = page.evaluate("korvanth.recording()")
+            replay, replay_texts = replays_in_page(browser, address, cut, cut_at, work)
         expected_keys = ["60 return", "100 period right other z return"]
         lines = recording.splitlines()
         if lines[:3] != ["KORVANTH recording", lines[1], "seed 7"] or \
@@ -150,6 +204,9 @@ def main():
         differing = compare("title", title, desktop[TITLE_FRAME], title_texts)
         differing += compare(f"battle frame {BATTLE_FRAME}", battle, desktop[BATTLE_FRAME],
                              battle_texts)
+        replayed = desktop_pictures(binary, desktop_krec, [REPLAY_FRAME], work)
+        differing += compare(f"replay frame {REPLAY_FRAME}", replay, replayed[REPLAY_FRAME],
+                             replay_texts)
         if differing:
             fail(f"the pictures differ; they are kept in {work}")
         if not os.environ.get("KORVANTH_KEEP_PICTURES"):
