@@ -460,12 +460,12 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                          (wanted.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // The first window fits the desktop's usable area: the largest whole scale that does, or
-    // the plain picture made smaller on a screen smaller than that.
+    // the plain picture made smaller on a screen smaller than that. In full screen too: F11
+    // brings that window back.
     int window_width = width * wanted.scale;
     int window_height = height * wanted.scale;
     state_->scale = wanted.scale;
-    if (SDL_Rect room{}; !wanted.fullscreen && SDL_GetDisplayUsableBounds(0, &room) == 0 &&
-                         room.w > 0 && room.h > 0) {
+    if (SDL_Rect room{}; SDL_GetDisplayUsableBounds(0, &room) == 0 && room.w > 0 && room.h > 0) {
         const int scale = largest_fitting_scale(wanted.scale, width, height, room);
         if (scale < wanted.scale) {
             const double fit =
@@ -473,10 +473,13 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
             state_->scale = std::max(scale, 1);
             window_width = scale > 0 ? width * scale : static_cast<int>(width * fit);
             window_height = scale > 0 ? height * scale : static_cast<int>(height * fit);
-            std::fprintf(stderr,
-                         "korvanth: --scale %d does not fit the screen's usable %d x %d: the "
-                         "window opens at %d x %d\n",
-                         wanted.scale, room.w, room.h, window_width, window_height);
+            std::fprintf(
+                stderr,
+                "korvanth: --scale %d does not fit the screen's usable %d x %d: %s %d x %d\n",
+                wanted.scale, room.w, room.h,
+                wanted.fullscreen ? "F11 leaves full screen for a window of"
+                                  : "the window opens at",
+                window_width, window_height);
         }
     }
     state_->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,

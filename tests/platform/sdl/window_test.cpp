@@ -71,6 +71,23 @@ TEST(WindowFit, AScaleThatDoesNotFitTheScreenIsLoweredToOneThatDoes) {
     }
 }
 
+// Full screen opens the same fitted window beneath it, the one that F11 brings back; the line
+// says so in full screen's words.
+TEST(WindowFit, FullScreenFitsTheWindowThatF11BringsBack) {
+    SDL_Rect room{};
+    testing::internal::CaptureStderr();
+    sdl_media sdl(sdl_settings{.scale = 8, .fullscreen = true});
+    sdl.open_window(850, 750, "KORVANTH");
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &room), 0) << SDL_GetError();
+    EXPECT_NE(SDL_GetWindowFlags(game_window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(sdl.window_scale(), 1);
+    EXPECT_EQ(said, "korvanth: --scale 8 does not fit the screen's usable " +
+                        std::to_string(room.w) + " x " + std::to_string(room.h) +
+                        ": F11 leaves full screen for a window of 850 x 750\n");
+    sdl.shut_down();
+}
+
 // The tile pictures drawn at 1x, 2x and 1.5x the window: at a whole scale only the colours of
 // the plain picture appear, at another the smoothing blends new ones between them.
 TEST(WindowFit, ANonWholeScaleIsSmoothAndAWholeOneCrisp) {
