@@ -50,12 +50,17 @@ struct game {
 // What lasts between the page's calls: the game, if one runs, and what the page reads back.
 struct page_session {
     std::unique_ptr<game> current;
-    std::string message;  // why the last game stopped or was refused
-    std::string boxes;    // korvanth_text_boxes's answer, kept until the page has read it
+    std::string message;    // why the last game stopped or was refused
+    std::string recording;  // the file that holds the last game's recording, if it left one
+    std::string boxes;      // korvanth_text_boxes's answer, kept until the page has read it
 };
 
 // Lets the game go; its media layer is shut down already or goes now.
 void end_game(page_session& session) {
+    session.recording.clear();
+    if (session.current && session.current->writer) {
+        session.recording = session.current->writer->recorded_path();
+    }
     session.current.reset();
     set_media_layer(nullptr);
 }
@@ -115,6 +120,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     }
     end_game(*session);
     session->message.clear();
+    session->recording.clear();  // a game stopped unfinished leaves none
     std::vector<std::string> words;
     std::istringstream lines(arguments);
     for (std::string line; std::getline(lines, line);) {
@@ -184,6 +190,12 @@ EMSCRIPTEN_KEEPALIVE int korvanth_run(page_session* session, int most_frames) {
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_message(page_session* session) {
     return session != nullptr ? session->message.c_str() : "";
+}
+
+// The file that holds the last game's recording: complete, or cut short where a write failed;
+// "" when the game left none.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_recording(page_session* session) {
+    return session != nullptr ? session->recording.c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t korvanth_seed(page_session* session) {

@@ -261,13 +261,21 @@
     again.focus();
   }
 
+  // This game's recording, or nothing: where a write failed, the part written before it (the
+  // file at RECORD_PATH is then an earlier game's).
   function offerRecording() {
+    const path = Module.UTF8ToString(Module._korvanth_recording(session));
     let bytes;
     try {
-      bytes = Module.FS.readFile(RECORD_PATH);
+      bytes = path ? Module.FS.readFile(path) : null;
     } catch (error) {
+      bytes = null;
+    }
+    if (!bytes) {
       return;
     }
+    download.textContent = path === RECORD_PATH ? 'Download the recording'
+                                                : 'Download the recording so far (cut short)';
     if (download.href) {
       URL.revokeObjectURL(download.href);
     }

@@ -445,6 +445,7 @@ void recording_writer::finish(std::uint32_t frames_run) {
         fail(std::strerror(errno));
     }
     partial_path_.clear();
+    finished_ = true;
     const int folder = ::open(std::filesystem::path(path_).parent_path().c_str(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -72,6 +72,9 @@ class recording_writer {
     void abandon();
 
     const std::string& partial_path() const { return partial_path_; }
+    // Where this game's recording is: the target once finished, the partial recording while it
+    // is written or after a failed write; none once abandoned (the target is an earlier game's).
+    const std::string& recorded_path() const { return finished_ ? path_ : partial_path_; }
 
   private:
     void write_line(const std::string& line);
@@ -84,6 +87,7 @@ class recording_writer {
     int lock_ = -1;
     int file_ = -1;
     long long written_ = 0;  // bytes of complete lines in the partial recording
+    bool finished_ = false;
 };
 
 }  // namespace korvanth

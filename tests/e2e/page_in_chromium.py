@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser's game in a real Chromium: the page served from a local server on the loopback
 address shows the title, real key presses start a battle, arrows do not scroll the page, and
-"End game" offers the recording. That recording then replays in the desktop game, and the
+"End game" offers the recording; a game whose recording cannot be written on offers what it
+wrote, said to be cut short. The first recording then replays in the desktop game, and the
 canvas at the title and at a seeded battle frame equals the desktop's picture of the same frame.
 The other way round, a desktop game's recording (the first frames of tests/games/flights.krec)
 fetched through ?replay= reaches the desktop's picture of a frame with missiles in flight and
@@ -115,6 +116,23 @@ def desktop_recording():
     return "\n".join(kept + [f"end {REPLAY_END}", ""]), "\n".join(kept + [""]), cut_at
 
 
+def cut_recording_offered(page, earlier):
+    """A second game whose recording cannot be written on: the page offers what it wrote before
+    the failure, said to be cut short, and never the earlier game's recording."""
+    page.evaluate("document.getElementById('again').click()")
+    page.wait_for("!document.getElementById('end').hidden", 10)
+    # Its partial recording taken from under the writer: the next line fails.
+    page.evaluate("Module.FS.close(Module.FS.streams.find(s => s && s.path.endsWith('.part')))")
+    page.press("Enter")
+    page.wait_for("korvanth.ended() === '3'", 10)
+    link = page.evaluate("(() => { const a = document.getElementById('download');"
+                         "return a.hidden ? null : a.textContent; })()")
+    offered = page.evaluate("fetch(document.getElementById('download').href).then(r => r.text())")
+    header = "\n".join(earlier.splitlines()[:3]) + "\n"
+    if link != "Download the recording so far (cut short)" or offered != header:
+        fail(f"after a failed write the page offers {link!r}: {offered!r}")
+
+
 def replays_in_page(browser, address, cut, cut_at, work):
     """The desktop's recording served beside the page and replayed through ?replay=, then its
     cut copy dropped on the page; the canvas at REPLAY_FRAME and its texts."""
@@ -190,6 +208,7 @@ def main():
             if page.evaluate("document.getElementById('download').hidden"):
                 fail("the recording is not offered for download at the end")
             recording = page.evaluate("korvanth.recording()")
+            cut_recording_offered(page, recording)
             replay, replay_texts = replays_in_page(browser, address, cut, cut_at, work)
         expected_keys = ["60 return", "100 period right other z return"]
         lines = recording.splitlines()

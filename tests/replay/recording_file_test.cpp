@@ -250,6 +250,25 @@ TEST_F(RecordingWriter, AGameThatNeverStartedLeavesTheOldRecording) {
     EXPECT_TRUE(others().empty()) << others().front();
 }
 
+TEST_F(RecordingWriter, ItNamesTheFileThatHoldsThisGamesRecording) {
+    recording_writer finished(path, 7);
+    finished.write_frame(3, {pressed(key::z)});
+    finished.finish(4);
+    EXPECT_EQ(finished.recorded_path(), path);
+
+    // Cut short by a failed write: the partial recording, never the earlier game's.
+    recording_writer failed(path, 8);
+    failed.write_frame(3, {pressed(key::z)});
+    EXPECT_THROW(failed.write_frame(most_frames, {pressed(key::z)}), media_error);
+    failed.finish(5);
+    EXPECT_NE(failed.recorded_path(), path);
+    EXPECT_EQ(file_text(failed.recorded_path()), "KORVANTH recording\n" + rules + "seed 8\n3 z\n");
+
+    recording_writer abandoned(path, 9);
+    abandoned.abandon();
+    EXPECT_EQ(abandoned.recorded_path(), "");
+}
+
 TEST_F(RecordingWriter, ASecondGameOnThePathIsRefusedUntilTheFirstIsGone) {
     std::optional<recording_writer> first(std::in_place, path, 7);
     try {
