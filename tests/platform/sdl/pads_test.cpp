@@ -1,7 +1,8 @@
 // A game controller through the real SDL backend, played by SDL's virtual joystick: its buttons
 // and stick become the game's keys, it may come and go at any time, and a game played with it
 // ends on the same picture as the same game played with the keys. The window's own keys (F1,
-// F11, Alt+Return) never reach the game. Runs from the repository root with the dummy drivers.
+// F11, Alt+Return) never reach the game; F11 and Alt+Return switch full screen. Runs from the
+// repository root with the dummy drivers.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -187,22 +188,50 @@ TEST_F(Pads, TheWindowsKeysNeverReachTheGame) {
     EXPECT_EQ(presses(), std::vector<key>{key::enter});
 }
 
-// The window's pixels, as they were presented.
-std::vector<Uint32> window_picture() {
+SDL_Window* game_window() {
     for (Uint32 id = 1; id < 16; ++id) {
         if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            const SDL_Surface* s = SDL_GetWindowSurface(window);
-            std::vector<Uint32> pixels(static_cast<std::size_t>(s->w) * s->h);
-            for (int y = 0; y < s->h; ++y) {
-                std::memcpy(&pixels[static_cast<std::size_t>(y) * s->w],
-                            static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                            static_cast<std::size_t>(s->w) * 4);
-            }
-            return pixels;
+            return window;
         }
     }
     ADD_FAILURE() << "no window";
-    return {};
+    return nullptr;
+}
+
+TEST_F(Pads, F11AndAltReturnSwitchFullScreenAndBack) {
+    auto full_screen = [] {
+        const Uint32 flags = SDL_GetWindowFlags(game_window());
+        return (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    ASSERT_FALSE(full_screen());
+    const std::pair<SDL_Keycode, Uint16> switches[] = {
+        {SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT}, {SDLK_RETURN, KMOD_RALT}};
+    for (const auto& [code, mod] : switches) {
+        for (const bool full : {true, false}) {
+            push_key(code, mod);
+            presses();
+            EXPECT_EQ(full_screen(), full) << SDL_GetKeyName(code) << " with modifiers " << mod;
+        }
+    }
+    push_key(SDLK_RETURN);
+    presses();
+    EXPECT_FALSE(full_screen()) << "Return alone is the game's";
+}
+
+// The window's pixels, as they were presented.
+std::vector<Uint32> window_picture() {
+    SDL_Window* window = game_window();
+    if (window == nullptr) {
+        return {};
+    }
+    const SDL_Surface* s = SDL_GetWindowSurface(window);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * s->w],
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<std::size_t>(s->w) * 4);
+    }
+    return pixels;
 }
 
 // The inputs of the first missile's game, one a frame: into battle, the attack tool, the
