@@ -85,6 +85,16 @@ class BattleFrame : public game_fixture {
         fake.clear();
     }
 
+    // The screen of an enemy message's first frame, on a fresh battle.
+    std::vector<std::string> message_frame(const std::string& file, bool captions) {
+        fresh_battle();
+        match.settings.disable_messages = false;
+        enemy_message(file);
+        fake.clear();
+        battle_frame({.captions = captions});
+        return screen_log(fake);
+    }
+
     // Runs frames the way the loop does, keeping the log to the last frame.
     void run_frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -169,16 +179,10 @@ TEST_F(BattleFrame, TextsFollowTheState) {
 }
 
 TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
-    // The frame of an enemy message, with and without --captions.
-    std::vector<std::string> logs[2];
-    for (const bool captions : {false, true}) {
-        fresh_battle();
-        match.settings.disable_messages = false;
-        enemy_message("enemy-message-no-quarter.wav");
-        fake.clear();
-        battle_frame({.captions = captions});
-        logs[captions] = screen_log(fake);
-    }
+    // The frame of an enemy message, with and without --captions, in order: the plain frame, then
+    // the captioned one, whose message goes on running.
+    const std::vector<std::string> logs[2] = {message_frame("enemy-message-no-quarter.wav", false),
+                                              message_frame("enemy-message-no-quarter.wav", true)};
 
     const std::string words = "You dare strike my homeland? Then expect no quarter!";
     const int x = (window_width - static_cast<int>(words.size()) * fake.width_per_character) / 2;
@@ -202,15 +206,8 @@ TEST_F(BattleFrame, CaptionsAddTheEnemysWordsAndNothingElse) {
 TEST_F(BattleFrame, ACaptionTooWideForTheWindowBreaksIntoTwoBalancedLines) {
     // At 14 pixels a character the best AA sites' 64 characters are wider than the window.
     fake.width_per_character = 14;
-    std::vector<std::string> logs[2];
-    for (const bool captions : {false, true}) {
-        fresh_battle();
-        match.settings.disable_messages = false;
-        enemy_message("enemy-message-best-aas.wav");
-        fake.clear();
-        battle_frame({.captions = captions});
-        logs[captions] = screen_log(fake);
-    }
+    const std::vector<std::string> logs[2] = {message_frame("enemy-message-best-aas.wav", false),
+                                              message_frame("enemy-message-best-aas.wav", true)};
 
     // Two breaks balance these equally (29 and 34 characters): the first one reads better.
     const std::string lines[] = {"Ha! My AA sites are the best.",
