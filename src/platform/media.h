@@ -29,6 +29,10 @@ struct colour {
     friend bool operator==(const colour&, const colour&) = default;
 };
 
+// The texts' colours that every screen uses.
+inline constexpr colour white{255, 255, 255};
+inline constexpr colour black{0, 0, 0};
+
 // The keys the game knows; every other key arrives as `other`.
 enum class key { left, right, up, down, r, q, period, comma, z, escape, enter, one, b, p, other };
 

@@ -22,8 +22,6 @@ namespace korvanth {
 
 namespace {
 
-constexpr colour white{255, 255, 255};
-constexpr colour black{0, 0, 0};
 constexpr colour red{255, 0, 0};
 constexpr colour battle_blue{10, 20, 149};
 

@@ -11,9 +11,6 @@ namespace korvanth {
 
 namespace {
 
-constexpr colour white{255, 255, 255};
-constexpr colour black{0, 0, 0};
-
 // The caption's first line: between the two boards, under the banner.
 constexpr double caption_y = 392;
 constexpr int caption_shadow = 2;

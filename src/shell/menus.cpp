@@ -13,7 +13,6 @@ namespace korvanth {
 namespace {
 
 constexpr colour grey{128, 128, 128};
-constexpr colour white{255, 255, 255};
 constexpr colour red{255, 0, 0};
 constexpr colour green{0, 255, 0};
 constexpr colour menu_blue{0, 0, 255};
