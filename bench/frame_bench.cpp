@@ -111,6 +111,8 @@ void battle_frame_with_everything(benchmark::State& state) {
     }
 }
 BENCHMARK(battle_frame_with_everything)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same frames, a fixed number of them, for counting instructions (valgrind --tool=callgrind).
+BENCHMARK(battle_frame_with_everything)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void battle_frame_plain(benchmark::State& state) {
     media& m = started_game();
