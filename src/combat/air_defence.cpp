@@ -6,7 +6,6 @@
 
 #include "combat/missile_record.h"
 #include "platform/random.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -66,7 +65,7 @@ void steer(defence_unit& unit, double missile_x, double missile_y, int radar_uni
 
 // The interceptor has reached the missile. True when it split a double missile: it shows
 // nothing for the rest of the frame.
-bool strike(defence_unit& unit) {
+bool strike(defence_unit& unit, combat_events& events) {
     const bool player_1_fired = match.settings.turn == game_turn::player_1;
     if (match.missile.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
@@ -74,7 +73,7 @@ bool strike(defence_unit& unit) {
                     missile_look::single);
         match.missile.kind = warhead::single;
         match.missile.current_y -= 20;
-        media_layer().play(assets.explosion_sound0);
+        events.push_back({.what = combat_event::kind::interceptor_hit});
         return true;
     }
     if (match.missile.kind == warhead::single) {
@@ -89,14 +88,14 @@ bool strike(defence_unit& unit) {
         } else {
             hand_turn_to(game_turn::player_1);
         }
-        media_layer().play(assets.explosion_sound0);
+        events.push_back({.what = combat_event::kind::interceptor_hit});
     }
     return false;
 }
 
-// The defenders' picture: the computer's interceptors on player 1's turn, player 1's mirrored.
-const image* interceptor_picture(game_turn turn) {
-    return turn == game_turn::player_1 ? assets.missile_white : assets.missile_white_mirrored;
+// The side whose board the interceptors defend: the computer's on player 1's turn.
+missile_side defending(game_turn turn) {
+    return turn == game_turn::player_1 ? missile_side::player_2 : missile_side::player_1;
 }
 
 }  // namespace
@@ -134,9 +133,8 @@ bool check_collision_aa(double missile_x, double missile_y, double unit_x, doubl
            match.settings.mode == game_mode::attack_launch;
 }
 
-defence_unit& aa_move(defence_unit& defence_unit0, int radar_units) {
+defence_unit& aa_move(defence_unit& defence_unit0, int radar_units, combat_events& events) {
     defence_unit& unit = defence_unit0;
-    media& out = media_layer();
     const double missile_x = match.missile.current_x;
     const double missile_y = match.missile.current_y;
     const double before_x = unit.current_x;
@@ -148,24 +146,34 @@ defence_unit& aa_move(defence_unit& defence_unit0, int radar_units) {
     }
 
     if (!unit.fired) {
-        out.play(assets.launch_sound1);
+        events.push_back({.what = combat_event::kind::interceptor_fired});
         unit.fired = true;
     }
     unit.target_x = missile_x;
     unit.target_y = missile_y;
-    // Chosen before a strike can hand the turn on.
-    const image* picture = interceptor_picture(match.settings.turn);
+    // Taken before a strike can hand the turn on.
+    const missile_sight sight{.side = defending(match.settings.turn)};
 
     if (unit.target_x != 0) {
         steer(unit, missile_x, missile_y, radar_units);
     }
-    out.draw(picture, unit.current_x, unit.current_y);
+    events.push_back({.what = combat_event::kind::interceptor_seen,
+                      .x = unit.current_x,
+                      .y = unit.current_y,
+                      .sight = sight});
 
     // The hit is judged from where the interceptor stood before it moved.
     if (check_collision_aa(missile_x, missile_y, before_x, before_y)) {
-        const bool split = strike(unit);
-        out.draw(missile_picture(match.missile), match.missile.current_x, match.missile.current_y);
-        out.draw(split ? assets.blank_image : picture, unit.current_x, unit.current_y);
+        const bool split = strike(unit, events);
+        events.push_back({.what = combat_event::kind::missile_seen,
+                          .x = match.missile.current_x,
+                          .y = match.missile.current_y,
+                          .sight = sight_of(match.missile)});
+        events.push_back({.what = split ? combat_event::kind::interceptor_spent
+                                        : combat_event::kind::interceptor_seen,
+                          .x = unit.current_x,
+                          .y = unit.current_y,
+                          .sight = sight});
     }
     return unit;
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "records/combat_events.h"
 #include "records/flight.h"
 #include "records/tiles.h"
 
@@ -22,8 +23,9 @@ bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, doubl
 // in: mode
 bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y);
 
-// One interceptor step.
-// in: turn, mode; out: turn (a single missile shot down); sounds: interceptor launch, hit
-defence_unit& aa_move(defence_unit& defence_unit0, int radar_units);
+// One interceptor step; what it sounds and shows is raised in `events`, in order.
+// in: turn, mode; out: turn (a single missile shot down); events: interceptor_fired,
+// interceptor_seen, interceptor_hit, missile_seen, interceptor_spent
+defence_unit& aa_move(defence_unit& defence_unit0, int radar_units, combat_events& events);
 
 }  // namespace korvanth

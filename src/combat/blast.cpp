@@ -2,7 +2,6 @@
 #include "combat/blast.h"
 
 #include "combat/missile_record.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -15,7 +14,7 @@ bool in_line(int tile_at, double target_at) {
 }
 
 template <class Board>
-void blast(Board& grid) {
+void blast(Board& grid, combat_events& events) {
     const double target_x = match.missile.target_x;
     const double target_y = match.missile.target_y;
     const int damage = match.missile.damage;
@@ -31,16 +30,16 @@ void blast(Board& grid) {
         }
         tile.hit(damage);
     }
-    media_layer().play(assets.explosion_sound1);
+    events.push_back({.what = combat_event::kind::blast});
 }
 
 }  // namespace
 
-void hit_and_destroy(board1& grid) {
-    blast(grid);
+void hit_and_destroy(board1& grid, combat_events& events) {
+    blast(grid, events);
 }
-void hit_and_destroy(board2& grid) {
-    blast(grid);
+void hit_and_destroy(board2& grid, combat_events& events) {
+    blast(grid, events);
 }
 
 }  // namespace korvanth

@@ -5,7 +5,6 @@
 
 #include "combat/blast.h"
 #include "platform/random.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -42,8 +41,8 @@ void step(int home) {
 
 enum class explosion { small, big };
 
-// The explosion has risen its full height: clear the record, hand on the turn, report the end.
-void end_flight(explosion kind, const flight_end_report& report) {
+// The explosion has risen its full height: clear the record, hand on the turn, raise the end.
+void end_flight(explosion kind, combat_events& events) {
     missile_record& m = match.missile;
     m.phase = missile_phase::unseen;
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
@@ -54,15 +53,22 @@ void end_flight(explosion kind, const flight_end_report& report) {
     } else if (random_between(0, 5) > 2) {
         hand_turn_to(game_turn::player_2);
     }
-    if (report) {
-        report(flight_end{.shot_down = kind == explosion::small, .turn_at_end = turn_at_end});
-    }
+    events.push_back(
+        {.what = combat_event::kind::flight_ended,
+         .ended = {.shot_down = kind == explosion::small, .turn_at_end = turn_at_end}});
+}
+
+// The missile seen at (x, y) as it stands now.
+void seen(combat_events& events, double x, double y) {
+    events.push_back({.what = combat_event::kind::missile_seen,
+                      .x = x,
+                      .y = y,
+                      .sight = sight_of(match.missile)});
 }
 
 template <class Board>
-void fly(Board& target_grid, const flight_end_report& report) {
+void fly(Board& target_grid, combat_events& events) {
     missile_record& m = match.missile;
-    media& out = media_layer();
     const double start_x = m.current_x;
     const double start_y = m.current_y;
 
@@ -70,48 +76,48 @@ void fly(Board& target_grid, const flight_end_report& report) {
     // The motor lights once, as the missile leaves its launch point; a missile merely resting
     // there (no target yet, or back at (0, 0) after a blank flight) stays silent.
     if (moves && m.current_x == m.original_x && m.current_y == m.original_y) {
-        out.play(assets.launch_sound0);
+        events.push_back({.what = combat_event::kind::launch});
     }
 
     if (moves) {
         step(match.settings.turn == game_turn::player_1 ? -1 : +1);
         match.settings.mode = game_mode::attack_launch;
-        out.draw(missile_picture(m), m.current_x, m.current_y);
+        seen(events, m.current_x, m.current_y);
     }
 
     // Arrival is judged where the missile stood when the frame began, whatever it shows.
     if (check_collision_missile(m.target_x, m.target_y, start_x, start_y)) {
         m.phase = missile_phase::blast;
         m.when_hit_y = m.current_y;
-        hit_and_destroy(target_grid);
+        hit_and_destroy(target_grid, events);
         const double lift = match.settings.turn == game_turn::player_1 ? 55 : 50;
-        out.draw(assets.big_explosion, m.current_x - 50, m.current_y - lift);
+        seen(events, m.current_x - 50, m.current_y - lift);
     }
 
     if (m.phase == missile_phase::shot_down) {
         if (m.current_y < m.when_hit_y - 50) {
-            end_flight(explosion::small, report);
+            end_flight(explosion::small, events);
         } else {
             m.current_y -= 0.1;
         }
-        out.draw(missile_picture(m), m.current_x, m.current_y);
+        seen(events, m.current_x, m.current_y);
     } else if (m.phase == missile_phase::blast) {
         if (m.current_y < m.when_hit_y - 65) {
-            end_flight(explosion::big, report);
+            end_flight(explosion::big, events);
         } else {
             m.current_y -= 0.1;
         }
-        out.draw(missile_picture(m), m.current_x - 50, m.current_y - 50);
+        seen(events, m.current_x - 50, m.current_y - 50);
     }
 }
 
 }  // namespace
 
-void missile_move(board1& target_grid, const flight_end_report& report) {
-    fly(target_grid, report);
+void missile_move(board1& target_grid, combat_events& events) {
+    fly(target_grid, events);
 }
-void missile_move(board2& target_grid, const flight_end_report& report) {
-    fly(target_grid, report);
+void missile_move(board2& target_grid, combat_events& events) {
+    fly(target_grid, events);
 }
 
 }  // namespace korvanth

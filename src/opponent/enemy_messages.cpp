@@ -1,9 +1,10 @@
 // Recorded taunts after every flight, pausing the battle while they run.
 #include "opponent/enemy_messages.h"
 
+#include <algorithm>
+
 #include "board/tallies.h"
 #include "opponent/enemy_words.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -33,27 +34,38 @@ std::string_view enemy_words_of(std::string_view message_file) {
     return {};
 }
 
-void enemy_message(const std::string& message_file) {
+void enemy_message(std::string_view message_file, combat_events& events) {
     // A player 1 with no building left is beaten: nobody is left to taunt.
     if (match.settings.disable_messages || holds_no_building(match.player_1.map)) {
         return;
     }
-    // A missing recording throws here and ends the game with the file's name.
-    media_layer().play_file(asset_folder + "audio/" + message_file);
     match.settings.paused = true;
     match.settings.is_enemy_message = true;
     match.settings.enemy_words = enemy_words_of(message_file);
+    events.push_back({.what = combat_event::kind::enemy_message, .message = message_file});
 }
 
-void enemy_message_after(const flight_end& end) {
+namespace {
+std::string_view message_after(const flight_end& end) {
     const bool computers_turn = end.turn_at_end == game_turn::player_2;
     if (end.shot_down) {
-        enemy_message(computers_turn ? "enemy-message-best-aas.wav"
-                                     : "enemy-message-pass-your-aas.wav");
-    } else {
-        enemy_message(computers_turn ? "enemy-message-how-fun-is-hardball.wav"
-                                     : "enemy-message-no-quarter.wav");
+        return computers_turn ? "enemy-message-best-aas.wav" : "enemy-message-pass-your-aas.wav";
     }
+    return computers_turn ? "enemy-message-how-fun-is-hardball.wav"
+                          : "enemy-message-no-quarter.wav";
+}
+}  // namespace
+
+void enemy_message_after(combat_events& events) {
+    const auto end = std::find_if(events.begin(), events.end(), [](const combat_event& e) {
+        return e.what == combat_event::kind::flight_ended;
+    });
+    if (end == events.end()) {
+        return;
+    }
+    combat_events message;
+    enemy_message(message_after(end->ended), message);
+    events.insert(end + 1, message.begin(), message.end());
 }
 
 }  // namespace korvanth

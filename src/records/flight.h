@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/media.h"
 #include "records/tile_kinds.h"
 
 namespace korvanth {
@@ -20,6 +19,13 @@ enum class missile_phase : std::uint8_t { unseen, flying, shot_down, blast };
 enum class missile_look : std::uint8_t { single, twin };
 // Whose missile the picture shows: the computer's flies mirrored.
 enum class missile_side : std::uint8_t { player_1, player_2 };
+
+// What a look at the missile shows: its phase and, while it flies, its look and side.
+struct missile_sight {
+    missile_phase phase = missile_phase::unseen;
+    missile_look look = missile_look::single;
+    missile_side side = missile_side::player_1;
+};
 
 struct missile_record {
     warhead kind = warhead::single;
@@ -46,8 +52,10 @@ inline bool exploding(const missile_record& m) {
     return m.phase == missile_phase::shot_down || m.phase == missile_phase::blast;
 }
 
-// How the missile is drawn: its flight picture, an explosion, or the blank picture.
-const image* missile_picture(const missile_record& m);
+// The missile as a look at it now shows it.
+inline missile_sight sight_of(const missile_record& m) {
+    return {.phase = m.phase, .look = m.look, .side = m.side};
+}
 
 struct defence_unit {
     tile_kind kind = tile_kind::aa_site;    // the same for both kinds of AA site

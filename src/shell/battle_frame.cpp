@@ -15,6 +15,7 @@
 #include "records/tool_table.h"
 #include "shell/battle_keys.h"
 #include "shell/captions.h"
+#include "shell/combat_scene.h"
 #include "shell/screen_events.h"
 #include "shell/start_up.h"
 
@@ -113,25 +114,27 @@ void update_and_draw_cost() {
     draw_text(assets.cost_font, "Cost: $" + value, white, 660, 160);
 }
 
-void move_interceptors() {
+void move_interceptors(combat_events& events) {
     for (std::size_t i = 0; i < match.interceptors.size(); ++i) {
-        aa_move(match.interceptors[i], match.radars);
+        aa_move(match.interceptors[i], match.radars, events);
     }
 }
 
-// The missile and the interceptors of the defending board. The turn at the start picks
-// the branch; a flight keeps its defence list from frame to frame.
+// The missile and the interceptors of the defending board; what they raise is shown at once,
+// in its order. The turn at the start picks the branch; a flight keeps its defence list from
+// frame to frame.
 void combat_step() {
     if (match.settings.paused) {
         return;
     }
+    combat_events events;
     const bool flying = match.settings.mode == game_mode::attack_launch;
     if (match.settings.turn == game_turn::player_1) {
         if (!flying) {
             match.interceptors = find_aas(match.player_2.map);
             match.radars = find_radars(match.player_2.map);
         }
-        missile_move(match.player_2.map, enemy_message_after);
+        missile_move(match.player_2.map, events);
     } else {
         if (!flying) {
             match.interceptors = find_aas(match.player_1.map);
@@ -139,9 +142,11 @@ void combat_step() {
             find_missile(match.player_2.map, match.player_2.funds);
             attack();
         }
-        missile_move(match.player_1.map, enemy_message_after);
+        missile_move(match.player_1.map, events);
     }
-    move_interceptors();
+    enemy_message_after(events);
+    move_interceptors(events);
+    show_combat(events);
 }
 
 // A warning slows the game to about 30 frames a second while it shows.

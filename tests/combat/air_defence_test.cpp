@@ -6,6 +6,8 @@
 #include "combat/missile.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/combat_scene.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
@@ -31,6 +33,12 @@ class AirDefence : public game_fixture {
     // An interceptor of the AA position (ax, ay), now at (x, y).
     static defence_unit interceptor(double ax, double ay, double x, double y) {
         return defence_unit{.original_x = ax, .original_y = ay, .current_x = x, .current_y = y};
+    }
+    // One interceptor step, its events shown as the battle frame shows them.
+    void intercept(defence_unit& unit, int radars) {
+        combat_events events;
+        aa_move(unit, radars, events);
+        show_combat(events);
     }
     std::vector<std::string> draws() const {
         std::vector<std::string> log;
@@ -152,7 +160,7 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
         missile_at(c.missile_x, c.missile_y, warhead::single, c.turn);
         defence_unit unit = interceptor(c.aa_x, c.aa_y, c.from_x, c.from_y);
         fake.clear();
-        aa_move(unit, c.radars);
+        intercept(unit, c.radars);
         EXPECT_DOUBLE_EQ(unit.current_x, c.to_x);
         EXPECT_DOUBLE_EQ(unit.current_y, c.to_y);
         EXPECT_EQ(unit.target_x, c.missile_x);
@@ -169,21 +177,21 @@ TEST_F(AirDefence, SteeringOfBothSidesWithTheRadarCount) {
 TEST_F(AirDefence, FiresOnceAndWaitsUnseenOutsideItsWindow) {
     missile_at(300, 200);
     defence_unit unit = interceptor(625, 525, 625, 525);
-    aa_move(unit, 0);
-    aa_move(unit, 0);
+    intercept(unit, 0);
+    intercept(unit, 0);
     EXPECT_EQ(fake.plays_of(assets.launch_sound1), 1);
     EXPECT_TRUE(unit.fired);
 
     const double x = unit.current_x, y = unit.current_y;
     match.missile.current_x = 700;  // right of the AA position: out of the window
     fake.clear();
-    aa_move(unit, 0);
+    intercept(unit, 0);
     EXPECT_EQ(unit.current_x, x);
     EXPECT_EQ(unit.current_y, y);
     EXPECT_TRUE(fake.calls.empty());
 
     match.missile.current_x = 300;
-    aa_move(unit, 0);
+    intercept(unit, 0);
     EXPECT_EQ(fake.plays_of(assets.launch_sound1), 0);
     EXPECT_NE(unit.current_x, x);
 }
@@ -193,7 +201,7 @@ TEST_F(AirDefence, TheBlankLaunchIsNeverEngaged) {
     match.missile.phase = missile_phase::unseen;
     match.missile.kind = warhead::blank;
     defence_unit unit = interceptor(625, 525, 300, 200);
-    aa_move(unit, 0);
+    intercept(unit, 0);
     EXPECT_FALSE(unit.fired);
     EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_TRUE(fake.calls.empty());
@@ -204,14 +212,14 @@ TEST_F(AirDefence, TheHitIsJudgedFromWhereTheInterceptorStoodBeforeItsMove) {
     missile_at(300, 200, warhead::twin);
     defence_unit starting_in_range =
         interceptor(625, 525, 294.1, 200);  // ends at 291.6, out of range
-    aa_move(starting_in_range, 6);
+    intercept(starting_in_range, 6);
     EXPECT_EQ(match.missile.kind, warhead::single);
 
     missile_at(300, 200, warhead::twin);
     defence_unit moving_into_range = interceptor(625, 525, 307, 200);  // ends at 304.5: no hit yet
-    aa_move(moving_into_range, 6);
+    intercept(moving_into_range, 6);
     EXPECT_EQ(match.missile.kind, warhead::twin);
-    aa_move(moving_into_range, 6);  // starts in range now
+    intercept(moving_into_range, 6);  // starts in range now
     EXPECT_EQ(match.missile.kind, warhead::single);
 }
 
@@ -222,7 +230,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
                                        interceptor(637.5, 537.5, 300, 180)};
     random.then(4);
     for (defence_unit& unit : units) {
-        aa_move(unit, 0);
+        intercept(unit, 0);
     }
     // The first split it: a single missile, 20 pixels up, damage kept.
     EXPECT_TRUE(units[0].fired);
@@ -258,7 +266,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
 TEST_F(AirDefence, OnTheComputersTurnTheSplitMissileShowsMirrored) {
     missile_at(300, 300, warhead::twin, game_turn::player_2);
     defence_unit unit = interceptor(125, 125, 300, 300);
-    aa_move(unit, 0);
+    intercept(unit, 0);
     EXPECT_EQ(missile_picture(match.missile), assets.missile_blue_mirrored);
     EXPECT_EQ(match.missile.current_y, 280);
     EXPECT_EQ(match.settings.turn, game_turn::player_2);
@@ -285,7 +293,7 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
         }
         fake.clear();
         for (defence_unit& unit : units) {
-            aa_move(unit, 0);
+            intercept(unit, 0);
         }
         EXPECT_EQ(match.settings.turn, c.after);
         EXPECT_EQ(match.settings.mode, game_mode::attack_launch);

@@ -7,6 +7,7 @@
 #include "combat/missile.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/combat_scene.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
@@ -24,7 +25,16 @@ struct blast_case {
     std::set<position> ruined;  // every tile that ends as a ruin
 };
 
-class Blast : public game_fixture {};
+class Blast : public game_fixture {
+  protected:
+    // The blast on `grid`, its sound started as the battle frame starts it.
+    template <class Board>
+    void strike(Board& grid) {
+        combat_events events;
+        hit_and_destroy(grid, events);
+        show_combat(events);
+    }
+};
 
 TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
     // clang-format off
@@ -58,7 +68,7 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
         match.missile.damage = c.damage;
         fake.clear();
 
-        hit_and_destroy(match.player_2.map);
+        strike(match.player_2.map);
 
         EXPECT_EQ(match.player_1.score, c.score_1);
         EXPECT_EQ(match.player_2.score, c.score_2);
@@ -83,7 +93,7 @@ TEST_F(Blast, DamageZeroLeavesBuildingsStandingAndWhole) {
     match.missile.target_x = 550;
     match.missile.target_y = 450;
     match.missile.damage = 0;
-    hit_and_destroy(match.player_2.map);
+    strike(match.player_2.map);
     for (int x : {550, 600}) {
         EXPECT_TRUE(is_building(find_tile(match.player_2.map, x, 450)->kind));
         EXPECT_EQ(find_tile(match.player_2.map, x, 450)->hit_points, 20);
@@ -96,7 +106,7 @@ TEST_F(Blast, OnPlayer1sBoardAWreckClearsTheFlags) {
     match.missile.target_x = 100;
     match.missile.target_y = 100;
     match.missile.damage = 40;
-    hit_and_destroy(match.player_1.map);
+    strike(match.player_1.map);
     for (int y : {100, 150}) {
         const tile_player1& t = *find_tile(match.player_1.map, 100, y);
         EXPECT_EQ(t.kind, tile_kind::ruin);
@@ -123,7 +133,7 @@ TEST_F(Blast, RepeatedBlastsScoreAgainOnlyForWhatStillStands) {
         match.missile.damage = c.damage;
         fake.clear();
         for (int i = 0; i < 3; ++i) {
-            hit_and_destroy(match.player_2.map);
+            strike(match.player_2.map);
         }
         EXPECT_EQ(match.player_1.score, c.score_after_three);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 3);

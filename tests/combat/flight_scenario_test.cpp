@@ -10,6 +10,7 @@
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {

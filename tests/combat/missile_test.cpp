@@ -1,4 +1,5 @@
 // The missile step: launch sound, approach and kick-back steps, arrival, explosions, the end.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
+#include "shell/combat_scene.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
@@ -34,12 +37,16 @@ class Missile : public game_fixture {
         match.missile.duration = duration;
     }
     // One missile step against the board of the turn.
+    // Its events and the enemy message of its end are shown as the battle frame shows them.
     void step() {
+        combat_events events;
         if (match.settings.turn == game_turn::player_1) {
-            missile_move(match.player_2.map, enemy_message_after);
+            missile_move(match.player_2.map, events);
         } else {
-            missile_move(match.player_1.map, enemy_message_after);
+            missile_move(match.player_1.map, events);
         }
+        enemy_message_after(events);
+        show_combat(events);
     }
     std::vector<std::string> draws() const {
         std::vector<std::string> log;
@@ -301,6 +308,39 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
                                at(assets.blank_image, c.big ? -50 : 0, c.big ? -50 : 0)});
         EXPECT_EQ(random.remaining(), 0u);
     }
+}
+
+// The rules need no screen: a whole flight runs with no media layer, and what it raised says
+// what happened, in order, with the message of its end right after the end.
+TEST_F(Missile, AWholeFlightRaisesItsEventsWithNoMediaLayer) {
+    set_media_layer(nullptr);
+    match.settings.disable_messages = false;
+    flying(game_turn::player_2, 600, 500, 100, 150);
+    match.missile.original_x = 600;
+    match.missile.original_y = 500;
+    random.fall_back_to(1);  // whole steps: 7 and 5 pixels towards the target
+    std::vector<combat_event::kind> raised;
+    for (int frame = 0; frame < 2000 && match.missile.phase != missile_phase::unseen; ++frame) {
+        combat_events events;
+        missile_move(match.player_1.map, events);
+        enemy_message_after(events);
+        for (const combat_event& event : events) {
+            raised.push_back(event.what);
+        }
+    }
+    set_media_layer(&fake);
+    using k = combat_event::kind;
+    ASSERT_GE(raised.size(), 6u);
+    EXPECT_EQ(raised.front(), k::launch);
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), k::launch), 1);
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), k::blast), 1);
+    const auto blast = std::find(raised.begin(), raised.end(), k::blast);
+    EXPECT_EQ(*(blast + 1), k::missile_seen);  // the big explosion at the arrival's offset
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), k::flight_ended), 1);
+    const std::vector<k> last(raised.end() - 3, raised.end());
+    EXPECT_EQ(last, (std::vector<k>{k::flight_ended, k::enemy_message, k::missile_seen}));
+    EXPECT_TRUE(match.settings.is_enemy_message);
+    EXPECT_EQ(match.settings.turn, game_turn::player_1);
 }
 
 TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {

@@ -8,6 +8,7 @@
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {

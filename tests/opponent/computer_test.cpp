@@ -8,6 +8,7 @@
 #include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
+#include "shell/pictures.h"
 #include "support/board_alphabet.h"
 #include "support/game_fixture.h"
 

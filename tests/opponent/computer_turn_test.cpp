@@ -11,6 +11,7 @@
 #include "records/tiles.h"
 #include "shell/battle_frame.h"
 #include "shell/frame_loop.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {

@@ -6,6 +6,7 @@
 #include "records/match_state.h"
 #include "records/tiles.h"
 #include "records/tool_table.h"
+#include "shell/combat_scene.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
@@ -13,6 +14,12 @@ namespace {
 
 class EnemyMessage : public game_fixture {
   protected:
+    // Asks for a message and plays what it raised, as the battle frame does.
+    void start(std::string_view file) {
+        combat_events events;
+        enemy_message(file, events);
+        show_combat(events);
+    }
     std::vector<std::string> files_played() const {
         std::vector<std::string> paths;
         for (const media_call& call : fake.of_kind(media_call::kind::play_file)) {
@@ -23,7 +30,7 @@ class EnemyMessage : public game_fixture {
 };
 
 TEST_F(EnemyMessage, SwitchedOffAtStartNothingPlaysOrPauses) {
-    enemy_message("enemy-message-no-quarter.wav");
+    start("enemy-message-no-quarter.wav");
     EXPECT_TRUE(files_played().empty());
     EXPECT_FALSE(match.settings.paused);
     EXPECT_FALSE(match.settings.is_enemy_message);
@@ -33,7 +40,7 @@ TEST_F(EnemyMessage, TheToggleSwitchesThemOnAndTheFileIsPlayedByPath) {
     do_tool(match.player_1.map, tool::toggle_messages, match.player_2.map);
     ASSERT_FALSE(match.settings.disable_messages);
 
-    enemy_message("enemy-message-how-fun-is-hardball.wav");
+    start("enemy-message-how-fun-is-hardball.wav");
 
     EXPECT_EQ(files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
@@ -45,7 +52,7 @@ TEST_F(EnemyMessage, PlaysAgainWhileOneIsStillRunning) {
     match.settings.disable_messages = false;
     match.settings.is_enemy_message = true;
     match.settings.paused = false;  // the pause key lifted the first message's pause
-    enemy_message("enemy-message-best-aas.wav");
+    start("enemy-message-best-aas.wav");
     EXPECT_EQ(files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-best-aas.wav"});
     EXPECT_TRUE(match.settings.paused);
@@ -55,14 +62,14 @@ TEST_F(EnemyMessage, PlaysAgainWhileOneIsStillRunning) {
 TEST_F(EnemyMessage, SilentWhenPlayerOneHasNoBuildingLeft) {
     match.settings.disable_messages = false;
     set_player_board("~~~~~~ ~.#..~ ~....~ ~..#.~ ~....~ ~~~~~~");
-    enemy_message("enemy-message-how-fun-is-hardball.wav");
+    start("enemy-message-how-fun-is-hardball.wav");
     EXPECT_TRUE(files_played().empty());
     EXPECT_FALSE(match.settings.paused);
     EXPECT_FALSE(match.settings.is_enemy_message);
 
     // One radar is enough to be taunted.
     find_tile(match.player_1.map, 100, 100)->kind = tile_kind::radar;
-    enemy_message("enemy-message-how-fun-is-hardball.wav");
+    start("enemy-message-how-fun-is-hardball.wav");
     EXPECT_EQ(files_played().size(), 1u);
 }
 
@@ -71,13 +78,11 @@ TEST_F(EnemyMessage, AMissingRecordingThrowsWithItsName) {
     const std::string path = "./assets/audio/enemy-message-pass-your-aas.wav";
     fake.missing.push_back(path);
     try {
-        enemy_message("enemy-message-pass-your-aas.wav");
+        start("enemy-message-pass-your-aas.wav");
         FAIL() << "a missing recording must stop the game";
     } catch (const media_error& error) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
-    EXPECT_FALSE(match.settings.paused);
-    EXPECT_FALSE(match.settings.is_enemy_message);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ class BattleFrame : public game_fixture {
     std::vector<std::string> message_frame(const std::string& file, bool captions) {
         fresh_battle();
         match.settings.disable_messages = false;
-        enemy_message(file);
+        combat_events heard;  // the recording itself is not this screen's test
+        enemy_message(file, heard);
         fake.clear();
         battle_frame({.captions = captions});
         return screen_log(fake);

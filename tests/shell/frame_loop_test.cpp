@@ -171,7 +171,8 @@ TEST_F(FrameLoop, TheLoopHandsThePlayersPreferencesToTheBattle) {
         SCOPED_TRACE(captions ? "captions" : "no captions");
         match.settings.shown = screen::battle;
         match.settings.disable_messages = false;
-        enemy_message("enemy-message-no-quarter.wav");
+        combat_events heard;  // the recording itself is not this test's
+        enemy_message("enemy-message-no-quarter.wav", heard);
         fake.clear();
         int frames = 0;
         run_frames(

@@ -19,6 +19,7 @@
 #include "shell/battle_keys.h"
 #include "shell/frame_loop.h"
 #include "shell/menus.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
