@@ -1,5 +1,6 @@
 // The media seam: everything the game asks of the screen, the speakers and the keyboard.
-// Game rules talk only to this interface; the SDL backend and the test fake implement it.
+// The screens talk only to this interface; the rules never do. The SDL backend, the page's layer
+// and the test fake implement it.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace korvanth {
 
-// Opaque handles. Identity is pointer identity: the rules compare images by address.
+// Opaque handles. Identity is pointer identity: tests compare images by address.
 struct image {
     int width = 0;
     int height = 0;
