@@ -25,6 +25,7 @@ enum class option_id {
     seed,
     record,
     replay,
+    versus,
     help,
     version
 };
@@ -53,6 +54,8 @@ const option_entry option_table[] = {
     {option_id::seed, "seed", "N", "start the random source from N (0 to 4294967295)"},
     {option_id::record, "record", "FILE", "write every frame's keys to FILE"},
     {option_id::replay, "replay", "FILE", "play the recording FILE back, then end"},
+    {option_id::versus, "versus", nullptr,
+     "two players at this machine: a second person takes player 2's side"},
     {option_id::help, "help", nullptr, "show this help and exit"},
     {option_id::version, "version", nullptr, "show the version and exit"},
 };
@@ -111,6 +114,27 @@ const option_entry* entry_named(const std::string& name) {
     return nullptr;
 }
 
+// "--versus or --version": the options that a word cut short may stand for, when several.
+std::string names_starting(const std::string& word) {
+    if (!word.starts_with("--") || word.find('=') != std::string::npos) {
+        return "";
+    }
+    std::vector<std::string> found;
+    for (const option_entry& entry : option_table) {
+        if (std::string(entry.name).starts_with(word.substr(2))) {
+            found.push_back("--" + std::string(entry.name));
+        }
+    }
+    if (found.size() < 2) {
+        return "";
+    }
+    std::string names = found.front();
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        names += (i + 1 == found.size() ? " or " : ", ") + found[i];
+    }
+    return names;
+}
+
 // A settings file this large is not one a player wrote.
 constexpr std::uintmax_t largest_settings_file = 64 * 1024;
 
@@ -156,6 +180,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments, options 
             const option_entry* misused = entry_for_code(optopt);
             if (misused != nullptr) {
                 return refused("option '--" + std::string(misused->name) + "' takes no value");
+            }
+            if (const std::string names = names_starting(word); !names.empty()) {
+                return refused("option '" + word + "' is ambiguous: " + names);
             }
             return refused("unknown option '" + word + "'");
         }
@@ -204,6 +231,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments, options 
                                                                : result.chosen.replay_path) =
                     std::filesystem::absolute(optarg).string();
                 break;
+            case option_id::versus:
+                result.chosen.versus = true;
+                break;
             case option_id::help:
                 result.what = parsed_options::outcome::help;
                 return result;
@@ -214,6 +244,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments, options 
     }
     if (optind < argc) {
         return refused("unexpected argument '" + std::string(argv[optind]) + "'");
+    }
+    if (result.chosen.versus && !result.chosen.replay_path.empty()) {
+        return refused("--versus and --replay: a recording knows whether it is a versus match");
     }
     if (result.chosen.seed && !result.chosen.replay_path.empty()) {
         return refused("--seed and --replay: a recording has its own seed");
@@ -278,6 +311,11 @@ parsed_options read_settings_file(const std::string& path) {
         if (entry == nullptr) {
             return refused(where + "unknown option '" + name + "'");
         }
+        if (entry->id == option_id::versus) {
+            return refused(where +
+                           "'versus' is chosen each time on the command line: a match against a "
+                           "person is never a standing setting");
+        }
         if (!entry->in_settings_file) {
             return refused(where + "'" + name + "' belongs on the command line, not in this file");
         }
@@ -303,7 +341,8 @@ parsed_options read_settings_file(const std::string& path) {
 std::string usage_text() {
     std::string usage =
         "Usage: korvanth [OPTION]...\n"
-        "A missile war against the computer, played with the keyboard or a game controller.\n\n";
+        "A missile war against the computer, or a friend (--versus), played with the keyboard or\n"
+        "a game controller.\n\n";
     for (const option_entry& entry : option_table) {
         std::string left = "  --" + std::string(entry.name);
         if (entry.value != nullptr) {

@@ -22,6 +22,7 @@ struct options {
     std::optional<std::uint32_t> seed;  // the random source's start; none: drawn
     std::string record_path;  // absolute, so that they do not move with the working directory
     std::string replay_path;
+    bool versus = false;  // a second person takes player 2's side; never from the settings file
 };
 
 struct parsed_options {

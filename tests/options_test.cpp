@@ -34,7 +34,8 @@ TEST(options_test, accepted_argument_lists) {
         {{"--help"}, outcome::help, {}},
         {{"--mute", "--help", "--bogus"}, outcome::help, {.mute = true}},
         {{"--version"}, outcome::version, {}},
-        {{"--vers"}, outcome::version, {}},  // getopt_long takes a clear abbreviation
+        {{"--versi"}, outcome::version, {}},  // getopt_long takes a clear abbreviation
+        {{"--versu"}, outcome::play, {.versus = true}},
         {{"--seed", "7"}, outcome::play, {.seed = 7}},
         {{"--seed=4294967295"}, outcome::play, {.seed = 4294967295u}},
         {{"--record", "/tmp/game.krec"}, outcome::play, {.record_path = "/tmp/game.krec"}},
@@ -42,6 +43,9 @@ TEST(options_test, accepted_argument_lists) {
         {{"--volume", "30"}, outcome::play, {.volume = 30}},
         {{"--volume=0"}, outcome::play, {.volume = 0}},
         {{"--captions", "--mute"}, outcome::play, {.mute = true, .captions = true}},
+        {{"--versus", "--record", "/tmp/game.krec"},
+         outcome::play,
+         {.record_path = "/tmp/game.krec", .versus = true}},
     };
     for (const accepted_case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -53,6 +57,7 @@ TEST(options_test, accepted_argument_lists) {
         EXPECT_EQ(parsed.chosen.seed, c.chosen.seed);
         EXPECT_EQ(parsed.chosen.record_path, c.chosen.record_path);
         EXPECT_EQ(parsed.chosen.replay_path, c.chosen.replay_path);
+        EXPECT_EQ(parsed.chosen.versus, c.chosen.versus);
     }
 }
 
@@ -65,6 +70,7 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
     const std::string scale_range = "--scale wants a whole number from 1 to 8, not ";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--vers"}, "option '--vers' is ambiguous: --versus or --version"},
         {{"--mute", "-x"}, "unknown option '-x'"},
         {{"--scale"}, "option '--scale' needs a value"},
         {{"--data"}, "option '--data' needs a value"},
@@ -95,6 +101,8 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
         {{"--volume", "101"}, "--volume wants a whole number from 0 to 100, not '101'"},
         {{"--volume", "loud"}, "--volume wants a whole number from 0 to 100, not 'loud'"},
         {{"--captions=on"}, "option '--captions' takes no value"},
+        {{"--versus", "--replay", "/tmp/a.krec"},
+         "--versus and --replay: a recording knows whether it is a versus match"},
         // A fault before --help is still a fault.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
     };

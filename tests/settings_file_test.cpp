@@ -66,6 +66,9 @@ TEST_F(SettingsFile, ABadLineIsNamedByFileAndLine) {
         {"scal 2\n", ":1: unknown option 'scal'"},  // no guessing at half a name in a file
         {"record /tmp/x.krec\n", ":1: 'record' belongs on the command line, not in this file"},
         {"help\n", ":1: 'help' belongs on the command line, not in this file"},
+        {"versus\n",
+         ":1: 'versus' is chosen each time on the command line: a match against a person is "
+         "never a standing setting"},
     };
     for (const auto& [text, problem] : cases) {
         SCOPED_TRACE(text);

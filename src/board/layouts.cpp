@@ -68,8 +68,9 @@ const layout& layout_for_round(int round) {
 
 }  // namespace
 
-void make_player_1_map() {
-    const layout& chosen = layout_for_round(match.settings.round);
+namespace {
+board1 layout_board(int round) {
+    const layout& chosen = layout_for_round(round);
     board1 map;
     map.reserve(board_tiles);
     for (int i = 0; i < board_tiles; ++i) {
@@ -87,7 +88,29 @@ void make_player_1_map() {
         }
         map.push_back(tile);
     }
-    match.player_1.map = std::move(map);
+    return map;
+}
+}  // namespace
+
+void make_player_1_map() {
+    match.player_1.map = layout_board(match.settings.round);
+}
+
+void make_turned_player_2_map() {
+    const board1 layout = layout_board(match.settings.round);
+    board2 map;
+    map.reserve(board_tiles);
+    for (int i = 0; i < board_tiles; ++i) {
+        // Row r, column c holds player 1's row 5 - r, column 5 - c: list index 35 - i.
+        const tile_player1& turned = layout[static_cast<std::size_t>(board_tiles - 1 - i)];
+        map.push_back(tile_player2{.kind = turned.kind,
+                                   .x = player2_left + tile_size * (i % board_side),
+                                   .y = player2_top + tile_size * (i / board_side),
+                                   .hit_points = turned.hit_points,
+                                   .upgraded = turned.upgraded,
+                                   .attack_unit = turned.attack_unit});
+    }
+    match.player_2.map = std::move(map);
 }
 
 }  // namespace korvanth

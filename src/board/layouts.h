@@ -7,4 +7,10 @@ namespace korvanth {
 // in: round
 void make_player_1_map();
 
+// Versus: replaces player 2's board with player 1's layout for the round turned half a turn
+// (row r, column c from player 1's row 5 - r, column 5 - c), flags and all, on player 2's
+// lattice.
+// in: round
+void make_turned_player_2_map();
+
 }  // namespace korvanth

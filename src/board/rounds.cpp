@@ -9,7 +9,26 @@
 
 namespace korvanth {
 
+namespace {
+constexpr int first_funds_player_1 = 150;  // both sides' purse at the start of a versus match
+}  // namespace
+
+void start_versus_match() {
+    const int menu_index = match.menu_index;
+    match = match_record{};
+    match.versus = true;
+    match.menu_index = menu_index;
+    match.settings.shown = screen::battle;
+    make_player_1_map();  // round 0: a versus match is one board
+    make_turned_player_2_map();
+    match.player_1.funds = first_funds_player_1;
+    match.player_2.funds = first_funds_player_1;  // the same purse for both
+}
+
 void start_battle() {
+    if (match.versus) {
+        return start_versus_match();
+    }
     hand_turn_to(game_turn::player_1);
     const screen left = match.settings.shown;
     match.settings.shown = screen::battle;
@@ -47,8 +66,23 @@ int funds_for_next_round(int score) {
     return static_cast<int>(lower % 2 == 0 ? lower : lower + 1);
 }
 
+namespace {
+// Versus: a side with no building left loses; the other wins, and the end screen shows.
+void versus_end_test(bool lost, game_turn winner) {
+    if (match.settings.mode == game_mode::build && match.settings.shown == screen::battle && lost) {
+        get_full_score();
+        match.winner = winner;
+        match.settings.shown = screen::versus_over;
+        match.settings.time = 0;
+    }
+}
+}  // namespace
+
 // Lost: player 1's board holds no building.
 void loss_test() {
+    if (match.versus) {
+        return versus_end_test(holds_no_building(match.player_1.map), game_turn::player_2);
+    }
     if (match.settings.mode == game_mode::build && holds_no_building(match.player_1.map)) {
         get_full_score();
         match.settings.shown = screen::game_over;
@@ -58,6 +92,9 @@ void loss_test() {
 
 // Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
 void win_test() {
+    if (match.versus) {
+        return versus_end_test(holds_no_building(match.player_2.map), game_turn::player_1);
+    }
     if (match.settings.mode == game_mode::build && holds_no_building(match.player_2.map)) {
         get_full_score();
         regenerate_player_2_map();

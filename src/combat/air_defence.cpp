@@ -81,9 +81,10 @@ bool strike(defence_unit& unit, combat_events& events) {
         match.missile.when_hit_y = match.missile.current_y;
         unit.target_x = unit.target_y = 0;
         unit.current_x = unit.current_y = 5000;  // parked far outside the window
-        if (player_1_fired) {
+        if (player_1_fired || match.versus) {
+            // Either side's missile in versus: the shooter keeps the turn in half the cases.
             if (random_between(0, 5) > 2) {
-                hand_turn_to(game_turn::player_2);
+                hand_turn_to(other_side(match.settings.turn));
             }
         } else {
             hand_turn_to(game_turn::player_1);

@@ -41,6 +41,17 @@ void step(int home) {
 
 enum class explosion { small, big };
 
+// Versus: the shooter has the turn again after its missile was shot down; after a blast the
+// draw hands it to the other side in half the cases, whoever fired.
+void hand_on_in_versus(explosion kind) {
+    if (kind == explosion::small) {
+        hand_turn_to(match.missile.side == missile_side::player_1 ? game_turn::player_1
+                                                                  : game_turn::player_2);
+    } else if (random_between(0, 5) > 2) {
+        hand_turn_to(other_side(match.settings.turn));
+    }
+}
+
 // The explosion has risen its full height: clear the record, hand on the turn, raise the end.
 void end_flight(explosion kind, combat_events& events) {
     missile_record& m = match.missile;
@@ -48,7 +59,9 @@ void end_flight(explosion kind, combat_events& events) {
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
     match.settings.mode = game_mode::build;
     const game_turn turn_at_end = match.settings.turn;
-    if (kind == explosion::small || turn_at_end == game_turn::player_2) {
+    if (match.versus) {
+        hand_on_in_versus(kind);
+    } else if (kind == explosion::small || turn_at_end == game_turn::player_2) {
         hand_turn_to(game_turn::player_1);
     } else if (random_between(0, 5) > 2) {
         hand_turn_to(game_turn::player_2);

@@ -13,7 +13,8 @@ void warn(warning_kind warning) {
     match.warning.shown = warning;
 }
 
-void build(tile_player1& tile, tile_kind kind) {
+template <class Tile>
+void build(Tile& tile, tile_kind kind, int& funds) {
     if (is_water(tile.kind))
         return warn(warning_kind::cannot_build_on_water);
     if (is_ruin(tile.kind))
@@ -23,10 +24,11 @@ void build(tile_player1& tile, tile_kind kind) {
     tile.kind = kind;
     tile.attack_unit = kind == tile_kind::missile_site;
     tile.hit_points = building_hit_points_dict.at(kind);
-    match.player_1.funds -= building_cost.at(kind);
+    funds -= building_cost.at(kind);
 }
 
-void destroy(tile_player1& tile) {
+template <class Tile>
+void destroy(Tile& tile) {
     if (is_land(tile.kind))
         return warn(warning_kind::cannot_destroy_land);
     if (is_water(tile.kind))
@@ -37,7 +39,8 @@ void destroy(tile_player1& tile) {
     tile.attack_unit = false;
 }
 
-void upgrade(tile_player1& tile) {
+template <class Tile>
+void upgrade(Tile& tile, int& funds) {
     if (is_radar(tile.kind))
         return warn(warning_kind::cannot_upgrade_building);
     if (tile.upgraded)
@@ -50,10 +53,11 @@ void upgrade(tile_player1& tile) {
     // and is charged all the same.
     tile.upgrade_building();
     tile.upgraded = true;
-    match.player_1.funds -= upgrade_cost;
+    funds -= upgrade_cost;
 }
 
-void clear(tile_player1& tile) {
+template <class Tile>
+void clear(Tile& tile) {
     if (is_land(tile.kind))
         return warn(warning_kind::do_not_need_to_clear_land);
     if (is_water(tile.kind))
@@ -63,20 +67,21 @@ void clear(tile_player1& tile) {
     tile.kind = tile_kind::land;
 }
 
-void use_in_build_mode(tile_player1& tile, tool chosen) {
+template <class Tile>
+void use_in_build_mode(Tile& tile, tool chosen, int& funds) {
     if (chosen == tool::attack) {
         match.settings.mode = game_mode::attack;
         return;
     }
     match.cursor.look = cursor_look::build;
     if (const std::optional<tile_kind> kind = laid_by(chosen)) {
-        return build(tile, *kind);
+        return build(tile, *kind, funds);
     }
     switch (chosen) {
         case tool::destroy:
             return destroy(tile);
         case tool::upgrade:
-            return upgrade(tile);
+            return upgrade(tile, funds);
         case tool::clear:
             return clear(tile);
         default:
@@ -84,7 +89,14 @@ void use_in_build_mode(tile_player1& tile, tool chosen) {
     }
 }
 
-void choose_launcher(const tile_player1& tile) {
+void move_cursor(game_turn side, int x, int y) {
+    const board_point to = for_side(side, x, y);
+    match.cursor.x = to.x;
+    match.cursor.y = to.y;
+}
+
+template <class Tile>
+void choose_launcher(const Tile& tile, game_turn side) {
     if (!tile.attack_unit)
         return warn(warning_kind::unit_does_not_attack);
     match.settings.mode = game_mode::attacking;
@@ -94,54 +106,65 @@ void choose_launcher(const tile_player1& tile) {
     match.missile.kind = warhead_of(tile.kind);
     match.missile.original_x = tile.x;
     match.missile.original_y = tile.y;
-    match.cursor.x = 550;
-    match.cursor.y = 450;
+    move_cursor(side, 550, 450);  // the top-left inner tile of the enemy's board
 }
 
-void choose_target(const board2& enemy_map) {
-    if (const tile_player2* tile = find_tile(enemy_map, match.cursor.x, match.cursor.y)) {
+template <class Board>
+void choose_target(const Board& enemy_map, game_turn side, int& funds) {
+    if (const auto* tile = find_tile(enemy_map, match.cursor.x, match.cursor.y)) {
         match.missile.target_x = tile->x;
         match.missile.target_y = tile->y;
+        const missile_side flies_for =
+            side == game_turn::player_1 ? missile_side::player_1 : missile_side::player_2;
         if (match.missile.kind == warhead::twin) {
-            show_flying(match.missile, missile_side::player_1, missile_look::twin);
+            show_flying(match.missile, flies_for, missile_look::twin);
         } else if (match.missile.kind == warhead::single) {
-            show_flying(match.missile, missile_side::player_1, missile_look::single);
+            show_flying(match.missile, flies_for, missile_look::single);
         }
         match.missile.current_x = match.missile.original_x;
         match.missile.current_y = match.missile.original_y;
         if (const std::optional<int> cost = launch_cost(match.missile.kind)) {
-            match.player_1.funds -= *cost;
+            funds -= *cost;
         }
     }
-    match.cursor.x = 100;
-    match.cursor.y = 150;
+    move_cursor(side, 100, 150);  // home
     warn(warning_kind::none);
+}
+
+template <class Own, class Enemy>
+void use_tool(game_turn side, Own& own_map, tool chosen, Enemy& enemy_map) {
+    int& funds = funds_of(side);
+    warn(warning_kind::none);
+    if (match.settings.paused)
+        return;
+    if (match.settings.mode == game_mode::attacking)
+        return choose_target(enemy_map, side, funds);
+    if (chosen == tool::toggle_messages) {
+        match.settings.disable_messages = !match.settings.disable_messages;
+        return;
+    }
+    auto* tile = find_tile(own_map, match.cursor.x, match.cursor.y);
+    if (tile == nullptr)
+        return;
+    switch (match.settings.mode) {
+        case game_mode::build:
+            return use_in_build_mode(*tile, chosen, funds);
+        case game_mode::attack:
+            return choose_launcher(*tile, side);
+        case game_mode::attacking:
+        case game_mode::attack_launch:
+            return;  // a missile in flight: nothing to do
+    }
 }
 
 }  // namespace
 
 void do_tool(board1& own_map, tool chosen, board2& enemy_map) {
-    warn(warning_kind::none);
-    if (match.settings.paused)
-        return;
-    if (match.settings.mode == game_mode::attacking)
-        return choose_target(enemy_map);
-    if (chosen == tool::toggle_messages) {
-        match.settings.disable_messages = !match.settings.disable_messages;
-        return;
-    }
-    tile_player1* tile = find_tile(own_map, match.cursor.x, match.cursor.y);
-    if (tile == nullptr)
-        return;
-    switch (match.settings.mode) {
-        case game_mode::build:
-            return use_in_build_mode(*tile, chosen);
-        case game_mode::attack:
-            return choose_launcher(*tile);
-        case game_mode::attacking:
-        case game_mode::attack_launch:
-            return;  // a missile in flight: nothing to do
-    }
+    use_tool(game_turn::player_1, own_map, chosen, enemy_map);
+}
+
+void do_tool(board2& own_map, tool chosen, board1& enemy_map) {
+    use_tool(game_turn::player_2, own_map, chosen, enemy_map);
 }
 
 }  // namespace korvanth

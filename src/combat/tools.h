@@ -10,5 +10,9 @@ namespace korvanth {
 // through the choice of a launcher and a target.
 // in: paused, mode; out: mode, match.player_1.funds; no sound
 void do_tool(board1& own_map, tool chosen, board2& enemy_map);
+// The same for player 2 in versus: its own board, its funds, its cursor homes turned half a
+// turn, its missile flying as the computer's does.
+// in: paused, mode; out: mode, match.player_2.funds; no sound
+void do_tool(board2& own_map, tool chosen, board1& enemy_map);
 
 }  // namespace korvanth

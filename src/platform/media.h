@@ -37,9 +37,14 @@ inline constexpr colour black{0, 0, 0};
 // The keys the game knows; every other key arrives as `other`.
 enum class key { left, right, up, down, r, q, period, comma, z, escape, enter, one, b, p, other };
 
+// Whose key it is. The keyboard acts for the side whose turn it is; in versus a game
+// controller may belong to one side, and then acts only on that side's turn.
+enum class input_side : std::uint8_t { on_turn, player_1, player_2 };
+
 struct input_event {
     enum class kind { quit, key_press } type = kind::key_press;
     korvanth::key key = korvanth::key::other;
+    input_side side = input_side::on_turn;
     friend bool operator==(const input_event&, const input_event&) = default;
 };
 

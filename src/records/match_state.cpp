@@ -7,8 +7,44 @@ namespace korvanth {
 
 match_record match;
 
+namespace {
+// In versus the side that takes the turn starts building at its home tile; a launcher or
+// target the other side was choosing is dropped, as the computer's set-up drops player 1's.
+void take_over(game_turn next) {
+    if (match.settings.mode == game_mode::attack || match.settings.mode == game_mode::attacking) {
+        match.settings.mode = game_mode::build;
+        match.cursor.look = cursor_look::build;
+    }
+    const board_point home = for_side(next, 100, 150);
+    match.cursor.x = home.x;
+    match.cursor.y = home.y;
+}
+}  // namespace
+
 void hand_turn_to(game_turn next) {
+    if (match.versus && next != match.settings.turn) {
+        take_over(next);
+    }
     match.settings.turn = next;
+}
+
+game_turn other_side(game_turn side) {
+    return side == game_turn::player_1 ? game_turn::player_2 : game_turn::player_1;
+}
+
+board_point for_side(game_turn side, int x, int y) {
+    if (side == game_turn::player_1) {
+        return {x, y};
+    }
+    return {800 - x, 700 - y};
+}
+
+std::string side_name(game_turn side) {
+    return side == game_turn::player_1 ? "Player 1" : "Player 2";
+}
+
+int& funds_of(game_turn side) {
+    return side == game_turn::player_1 ? match.player_1.funds : match.player_2.funds;
 }
 
 bool in_attack_mode() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,8 @@ enum class game_turn { player_1, player_2 };
 
 // The screen the frames run. A battle can be lost and won in one frame: then the level-beaten
 // screen shows, and its "Back to Menu!" leads to the plain level-beaten screen first.
-enum class screen { title, battle, game_over, level_beaten, level_beaten_and_lost };
+// Versus has one end screen of its own, naming the winner.
+enum class screen { title, battle, game_over, level_beaten, level_beaten_and_lost, versus_over };
 
 struct settings_record {
     game_mode mode = game_mode::build;
@@ -95,6 +97,10 @@ struct match_record {
     std::optional<int> cost;  // what the cost line shows; empty: "N/A"
     int tool_index = 0;       // the selected tool, 0..7; wrapped at every change
     int menu_index = 0;       // shared by the title, game-over and level-beaten screens
+    // A second person holds player 2's side: chosen on purpose for the whole run (--versus),
+    // never by a reset. Every rule that differs in versus asks this flag.
+    bool versus = false;
+    game_turn winner = game_turn::player_1;  // of a versus match, once it has ended
 };
 
 extern match_record match;
@@ -103,6 +109,24 @@ extern match_record match;
 // single missile, the computer's launch and a new battle all hand it over through here.
 // out: turn
 void hand_turn_to(game_turn next);
+
+// The side that does not hold `side`.
+game_turn other_side(game_turn side);
+
+// A point of player 1's game as `side` has it: the point itself for player 1; for player 2 the
+// window turned half a turn about the middle between the boards, which lays player 1's board
+// onto player 2's (row r, column c onto row 5 - r, column 5 - c) and back.
+struct board_point {
+    int x = 0;
+    int y = 0;
+};
+board_point for_side(game_turn side, int x, int y);
+
+// The funds of a side.
+int& funds_of(game_turn side);
+
+// A side as the screens name it in versus: "Player 1" or "Player 2".
+std::string side_name(game_turn side);
 
 // True in "attack", "attacking" and "attack_launch".
 // in: mode

@@ -52,6 +52,19 @@ bool take_hit(Tile& tile, int damage) {
     tile.kind = tile_kind::ruin;
     return true;
 }
+
+// An AA site or a missile site becomes its upgraded kind with fresh hit points.
+template <class Tile>
+bool upgrade_tile(Tile& tile) {
+    const std::optional<tile_kind> upgraded_kind = upgrade_of(tile.kind);
+    if (!upgraded_kind) {
+        return false;
+    }
+    tile.kind = *upgraded_kind;
+    tile.hit_points = building_hit_points_dict.at(tile.kind);
+    tile.upgraded = true;
+    return true;
+}
 }  // namespace
 
 void tile_player1::hit(int damage) {
@@ -62,18 +75,19 @@ void tile_player1::hit(int damage) {
 }
 
 bool tile_player1::upgrade_building() {
-    const std::optional<tile_kind> upgraded_kind = upgrade_of(kind);
-    if (!upgraded_kind) {
-        return false;
-    }
-    kind = *upgraded_kind;
-    hit_points = building_hit_points_dict.at(kind);
-    upgraded = true;
-    return true;
+    return upgrade_tile(*this);
 }
 
+// The computer never sets the flags; a versus player's board loses them as player 1's does.
 void tile_player2::hit(int damage) {
-    take_hit(*this, damage);
+    if (take_hit(*this, damage)) {
+        upgraded = false;
+        attack_unit = false;
+    }
+}
+
+bool tile_player2::upgrade_building() {
+    return upgrade_tile(*this);
 }
 
 }  // namespace korvanth

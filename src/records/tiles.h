@@ -24,14 +24,19 @@ struct tile_player1 {
     bool upgrade_building();
 };
 
-// A tile of the computer's board: no flags; being upgraded is a matter of the kind.
+// A tile of the computer's board: the computer sets no flags; being upgraded is a matter of
+// the kind. In versus a person holds this board, and its flags serve as player 1's do.
 struct tile_player2 {
     tile_kind kind = tile_kind::water;
     int x = 0;
     int y = 0;
     int hit_points = 0;
+    bool upgraded = false;     // versus only
+    bool attack_unit = false;  // versus only
 
     void hit(int damage);
+    // Player 2's upgrade tool in versus; the computer upgrades by its own rule.
+    bool upgrade_building();
 };
 
 using board1 = std::vector<tile_player1>;

@@ -1,9 +1,11 @@
 // The recording format, line by line:
 //   KORVANTH recording
 //   rules 1              the rules it was played by (rules_version)
+//   versus 1             a versus match, by versus rules 1 (only on a versus recording)
 //   seed 3141592
 //   42 z                 a frame that had events: its number, then its events as words
 //   310 period period
+//   320 p2:z p1:left     in versus, a key of one side's own controller (the keyboard's has none)
 //   end 3100             how many frames the game ran; a file without it was cut short
 #include "replay/recording_file.h"
 
@@ -45,20 +47,42 @@ constexpr event_word event_words[] = {
     {"other", press(key::other)},   {"quit", {input_event::kind::quit, key::other}},
 };
 
-std::string_view word_of(const input_event& event) {
+// A key of one side's own controller in versus.
+constexpr std::string_view player_1_prefix = "p1:";
+constexpr std::string_view player_2_prefix = "p2:";
+
+std::string word_of(const input_event& event) {
+    std::string prefix;
+    if (event.type == input_event::kind::key_press && event.side != input_side::on_turn) {
+        prefix = event.side == input_side::player_1 ? player_1_prefix : player_2_prefix;
+    }
     for (const event_word& entry : event_words) {
         if (entry.event.type == event.type &&
             (event.type == input_event::kind::quit || entry.event.key == event.key)) {
-            return entry.word;
+            return prefix + std::string(entry.word);
         }
     }
-    return "other";
+    return prefix + "other";
 }
 
-std::optional<input_event> event_of(std::string_view word) {
+// A word as an event; a side's prefix only where `versus` allows it, and never on a quit.
+std::optional<input_event> event_of(std::string_view word, bool versus) {
+    input_side side = input_side::on_turn;
+    if (versus && word.starts_with(player_1_prefix)) {
+        side = input_side::player_1;
+        word.remove_prefix(player_1_prefix.size());
+    } else if (versus && word.starts_with(player_2_prefix)) {
+        side = input_side::player_2;
+        word.remove_prefix(player_2_prefix.size());
+    }
     for (const event_word& entry : event_words) {
         if (entry.word == word) {
-            return entry.event;
+            if (side != input_side::on_turn && entry.event.type != input_event::kind::key_press) {
+                return std::nullopt;
+            }
+            input_event event = entry.event;
+            event.side = side;
+            return event;
         }
     }
     return std::nullopt;
@@ -162,16 +186,36 @@ class line_reader {
     bool cut_ = false;
 };
 
-// A header line "KEY VALUE"; returns VALUE.
-std::string_view header_value(line_reader& lines, std::string& line, std::string_view key) {
-    if (!lines.next(line)) {
-        lines.fail("truncated: no " + std::string(key) + " line");
-    }
+// A header line "KEY VALUE" already read; returns VALUE.
+std::string_view header_value_of(line_reader& lines, const std::string& line,
+                                 std::string_view key) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.size() != 2 || words[0] != key) {
         lines.fail("expected \"" + std::string(key) + " ...\", found " + shown(line));
     }
     return words[1];
+}
+
+// A versus line, when the next line is one: true for a versus match by our versus rules. It
+// leaves the line after it (the seed line) in `line`.
+bool read_versus_line(line_reader& lines, std::string& line) {
+    if (!lines.next(line)) {
+        lines.fail("truncated: no seed line");
+    }
+    const std::vector<std::string_view> words = words_of(line);
+    if (words.empty() || words[0] != "versus") {
+        return false;
+    }
+    const std::string ours = std::to_string(versus_version);
+    if (words.size() != 2 || words[1] != ours) {
+        lines.fail("a versus match by versus rules " +
+                   (words.size() == 2 ? shown(words[1]) : std::string("\"?\"")) +
+                   "; this game plays versus rules " + ours);
+    }
+    if (!lines.next(line)) {
+        lines.fail("truncated: no seed line");
+    }
+    return true;
 }
 
 std::uint32_t frame_number(line_reader& lines, std::string_view word, std::uint32_t most) {
@@ -204,7 +248,7 @@ recorded_frame frame_line(line_reader& lines, const std::vector<std::string_view
         lines.fail("more than " + std::to_string(most_events) + " events in the recording");
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::optional<input_event> event = event_of(words[i]);
+        const std::optional<input_event> event = event_of(words[i], so_far.versus);
         if (!event) {
             lines.fail("unknown event " + shown(words[i]));
         }
@@ -294,8 +338,9 @@ recording read_recording(std::istream& in, const std::string& name) {
     }
     check_rules(lines, line);
     recording result;
+    result.versus = read_versus_line(lines, line);
     const std::optional<std::uint32_t> seed =
-        whole_number(header_value(lines, line, "seed"), UINT32_MAX);
+        whole_number(header_value_of(lines, line, "seed"), UINT32_MAX);
     if (!seed) {
         lines.fail("the seed is not a whole number from 0 to " + std::to_string(UINT32_MAX));
     }
@@ -390,7 +435,7 @@ int open_partial(const std::string& path, std::string& partial_path) {
 
 }  // namespace
 
-recording_writer::recording_writer(const std::string& path, std::uint32_t seed)
+recording_writer::recording_writer(const std::string& path, std::uint32_t seed, bool versus)
     : path_(resolved(path)), lock_path_(path_ + ".lock") {
     struct stat existing {};
     if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
@@ -407,6 +452,9 @@ recording_writer::recording_writer(const std::string& path, std::uint32_t seed)
     try {
         write_line(std::string(first_line));
         write_line("rules " + std::to_string(rules_version));
+        if (versus) {
+            write_line("versus " + std::to_string(versus_version));
+        }
         write_line("seed " + std::to_string(seed));
     } catch (...) {
         abandon();

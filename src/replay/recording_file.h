@@ -15,6 +15,9 @@ namespace korvanth {
 // The rules a recording was played by. Raise it whenever a rule changes what the same seed and
 // keys do, and record tests/games/ anew: a recording of other rules is refused, not misplayed.
 inline constexpr std::uint32_t rules_version = 1;
+// The rules of versus play, written on a versus recording's own line beneath the rules line.
+// Raise it whenever a versus rule changes what the same seed and keys do.
+inline constexpr std::uint32_t versus_version = 1;
 
 struct recorded_frame {
     std::uint32_t number = 0;  // frames are counted from 0 by presents
@@ -24,6 +27,7 @@ struct recorded_frame {
 
 struct recording {
     std::uint32_t seed = 0;
+    bool versus = false;                 // a versus match: its keys may name their side
     std::vector<recorded_frame> frames;  // strictly increasing numbers, none without events
     std::uint32_t end = 0;               // frames the game ran; every recorded frame is below it
     // No end line: the game died. `end` is then one past the last frame recorded.
@@ -34,7 +38,7 @@ struct recording {
 constexpr std::uint32_t most_frames = 1'000'000'000;  // over six weeks at 270 frames a second
 constexpr std::size_t most_events_in_frame = 1000;
 constexpr std::size_t most_events = 1'000'000;
-constexpr std::size_t longest_line = 8192;
+constexpr std::size_t longest_line = 16384;  // a frame of most_events_in_frame versus words
 
 // A recording that cannot be read, or a path another game records to; the message names the
 // file, and the line where there is one.
@@ -54,7 +58,7 @@ class recording_writer {
   public:
     // Takes the lock, opens the partial recording and writes the header. Throws
     // recording_error when another game records to the path, media_error when it cannot write.
-    recording_writer(const std::string& path, std::uint32_t seed);
+    recording_writer(const std::string& path, std::uint32_t seed, bool versus = false);
     // Abandons a recording neither finished nor abandoned: no game ran with it. (A game that
     // dies never gets here, so its partial recording stays.)
     ~recording_writer();

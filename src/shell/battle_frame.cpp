@@ -45,8 +45,8 @@ bool building_and_running() {
 }
 
 frame_end take_keys() {
-    return take_screen_events([](key pressed) {
-        handle_battle_key(pressed);
+    return take_side_events([](key pressed, input_side from) {
+        handle_battle_key(pressed, from);
         return frame_end::go_on;  // no battle key quits: q resigns to the title screen
     });
 }
@@ -72,7 +72,14 @@ void fill_background() {
     media_layer().fill(battle_blue);
 }
 
+// In versus each name carries its side's funds: both purses are always in sight.
 void draw_player_names() {
+    if (match.versus) {
+        draw_text(assets.font, "Player 1: $" + std::to_string(match.player_1.funds), white, 150, 1);
+        draw_text(assets.font, "Player 2: $" + std::to_string(match.player_2.funds), white, 600,
+                  350);
+        return;
+    }
     draw_text(assets.font, "Player 1:", white, 150, 1);
     draw_text(assets.font, "Player 2:", white, 600, 350);
 }
@@ -98,17 +105,24 @@ void draw_build_panel() {
     media_layer().draw(icon_of(tool_at(match.tool_index)), 690, 85);
 }
 
+// The launch price of the own tile under the cursor, when there is one.
+template <class Tile>
+void cost_of_launcher_at_cursor(const std::vector<Tile>& own_map) {
+    if (const Tile* tile = find_tile(own_map, match.cursor.x, match.cursor.y)) {
+        const auto price = attack_unit_cost.find(tile->kind);
+        match.cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
+    }
+}
+
 // The tool's price while building; the launch price of the tile under the cursor while
-// player 1 attacks; otherwise the line keeps what it showed.
+// player 1 attacks (in versus: the side on turn); otherwise the line keeps what it showed.
 void update_and_draw_cost() {
     if (match.settings.mode == game_mode::build) {
         match.cost = shown_cost(tool_at(match.tool_index));
     } else if (match.settings.turn != game_turn::player_2) {
-        if (const tile_player1* tile =
-                find_tile(match.player_1.map, match.cursor.x, match.cursor.y)) {
-            const auto price = attack_unit_cost.find(tile->kind);
-            match.cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
-        }
+        cost_of_launcher_at_cursor(match.player_1.map);
+    } else if (match.versus) {
+        cost_of_launcher_at_cursor(match.player_2.map);
     }
     const std::string value = match.cost ? std::to_string(*match.cost) : "N/A";
     draw_text(assets.cost_font, "Cost: $" + value, white, 660, 160);
@@ -135,6 +149,13 @@ void combat_step() {
             match.radars = find_radars(match.player_2.map);
         }
         missile_move(match.player_2.map, events);
+    } else if (match.versus) {
+        // Player 2 aims by hand: no launch preparation.
+        if (!flying) {
+            match.interceptors = find_aas(match.player_1.map);
+            match.radars = find_radars(match.player_1.map);
+        }
+        missile_move(match.player_1.map, events);
     } else {
         if (!flying) {
             match.interceptors = find_aas(match.player_1.map);
@@ -144,7 +165,9 @@ void combat_step() {
         }
         missile_move(match.player_1.map, events);
     }
-    enemy_message_after(events);
+    if (!match.versus) {
+        enemy_message_after(events);  // in versus no enemy speaks
+    }
     move_interceptors(events);
     show_combat(events);
 }
@@ -176,13 +199,19 @@ void enemy_message_countdown() {
     }
 }
 
+// Player 1's funds; in versus those of the side whose turn it is, who spends them.
 void draw_funds() {
+    const int funds = match.versus ? funds_of(match.settings.turn) : match.player_1.funds;
     media_layer().draw(assets.funds_box, 50, 580);
-    draw_text(assets.funds_font, "$" + std::to_string(match.player_1.funds),
-              match.player_1.funds < 0 ? red : black, 70, 607);
+    draw_text(assets.funds_font, "$" + std::to_string(funds), funds < 0 ? red : black, 70, 607);
 }
 
+// In versus no enemy speaks: the line says whose turn it is instead.
 void draw_messages_state() {
+    if (match.versus) {
+        draw_text(assets.cost_font, side_name(match.settings.turn) + "'s turn", white, 265, 580);
+        return;
+    }
     draw_text(assets.cost_font,
               match.settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white,
               265, 580);
@@ -199,11 +228,12 @@ void draw_warning() {
     media_layer().draw(warning_picture(match.warning.shown), 50, 550);
 }
 
-// Player 1 may hold the turn only so long before the computer strikes.
+// Player 1 may hold the turn only so long before the computer strikes; in versus either side
+// holds it only so long before the other's turn comes.
 void attack_countdown() {
-    if (match.settings.turn != game_turn::player_2 && building_and_running() &&
-        count_up(match.attack_timer, attack_limit)) {
-        hand_turn_to(game_turn::player_2);
+    const bool counts = match.versus || match.settings.turn != game_turn::player_2;
+    if (counts && building_and_running() && count_up(match.attack_timer, attack_limit)) {
+        hand_turn_to(match.versus ? other_side(match.settings.turn) : game_turn::player_2);
     }
 }
 
@@ -227,7 +257,9 @@ void draw_captions(bool wanted) {
 }
 
 void computer_upgrade() {
-    computer_build(match.player_2.map, match.player_2.funds);
+    if (!match.versus) {
+        computer_build(match.player_2.map, match.player_2.funds);
+    }
 }
 
 }  // namespace

@@ -36,31 +36,79 @@ void cancel() {
     }
 }
 
-void back_to_building() {
+// A point of player 1's keys as the acting side has it (turned half a turn for player 2).
+void move_cursor_for(game_turn side, int x, int y) {
+    const board_point to = for_side(side, x, y);
+    move_cursor_to(to.x, to.y);
+}
+
+void back_to_building(game_turn side) {
     match.settings.mode = game_mode::build;
     match.missile.current_x = 0;
     match.missile.current_y = 0;
-    move_cursor_to(100, 150);
+    move_cursor_for(side, 100, 150);
+}
+
+void use_tool(game_turn side) {
+    if (side == game_turn::player_1) {
+        do_tool(match.player_1.map, tool_at(match.tool_index), match.player_2.map);
+    } else {
+        do_tool(match.player_2.map, tool_at(match.tool_index), match.player_1.map);
+    }
+}
+
+// In versus only the side whose turn it is acts; a controller given to the other side waits.
+bool may_act(input_side from) {
+    switch (from) {
+        case input_side::on_turn:
+            return true;
+        case input_side::player_1:
+            return match.settings.turn == game_turn::player_1;
+        case input_side::player_2:
+            return match.settings.turn == game_turn::player_2;
+    }
+    return false;
+}
+
+// Versus: Return hands the turn to the other side, 1 takes nothing back, q leaves the match.
+void turn_key(key pressed) {
+    if (pressed == key::enter) {
+        hand_turn_to(match.versus ? other_side(match.settings.turn) : game_turn::player_2);
+    } else if (!match.versus) {
+        hand_turn_to(game_turn::player_1);
+    }
+}
+
+void resign() {
+    if (match.versus) {
+        match.settings.shown = screen::title;
+    } else {
+        restart_game();
+    }
 }
 
 }  // namespace
 
-void handle_battle_key(key pressed) {
+void handle_battle_key(key pressed, input_side from) {
+    if (match.versus && !may_act(from)) {
+        return;
+    }
+    // Player 1's keys act for player 1 on either turn; in versus for the side on turn.
+    const game_turn side = match.versus ? match.settings.turn : game_turn::player_1;
     // clang-format off
     switch (pressed) {
         case key::left: match.cursor.x -= tile_size; break;
         case key::right: match.cursor.x += tile_size; break;
         case key::up: match.cursor.y -= tile_size; break;
         case key::down: match.cursor.y += tile_size; break;
-        case key::r: move_cursor_to(50, 100); break;
-        case key::q: restart_game(); break;
+        case key::r: move_cursor_for(side, 50, 100); break;
+        case key::q: resign(); break;
         case key::period: step_tool(+1); break;
         case key::comma: step_tool(-1); break;
-        case key::z: do_tool(match.player_1.map, tool_at(match.tool_index), match.player_2.map); break;
+        case key::z: use_tool(side); break;
         case key::escape: cancel(); break;
-        case key::enter: hand_turn_to(game_turn::player_2); break;
-        case key::one: hand_turn_to(game_turn::player_1); break;
-        case key::b: back_to_building(); break;
+        case key::enter: case key::one: turn_key(pressed); break;
+        case key::b: back_to_building(side); break;
         case key::p: match.settings.paused = !match.settings.paused; break;
         case key::other: break;
     }

@@ -5,9 +5,10 @@
 
 namespace korvanth {
 
-// Applies one key press on the battle screen.
-// in: mode, paused; out: mode, turn, paused, match.player_1.funds (z); q: funds, scores, time,
-// round
-void handle_battle_key(key pressed);
+// Applies one key press on the battle screen; in versus only for the side whose turn it is
+// (`from` names a side's own controller; the keyboard acts for either).
+// in: mode, paused, versus; out: mode, turn, paused, the acting side's funds (z); q: funds,
+// scores, time, round
+void handle_battle_key(key pressed, input_side from = input_side::on_turn);
 
 }  // namespace korvanth

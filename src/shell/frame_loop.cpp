@@ -25,6 +25,8 @@ frame_end run_screen(const screen_preferences& preferences) {
         case screen::level_beaten:
         case screen::level_beaten_and_lost:
             return level_beaten_screen();
+        case screen::versus_over:
+            return versus_over_screen();
     }
     return frame_end::go_on;
 }

@@ -21,6 +21,8 @@ constexpr double half_window = 425;
 const std::vector<std::string> title_items = {"Declare War!", "Resign!"};
 const std::vector<std::string> game_over_items = {"Get More Troops!", "Back to Menu!"};
 const std::vector<std::string> level_beaten_items = {"Move Troops Forward!", "Back to Menu!"};
+// A versus match is one board: its end leads back to the title only.
+const std::vector<std::string> versus_over_items = {"Back to Menu!"};
 
 const std::string version_text = "v" KORVANTH_VERSION;  // project() in CMakeLists.txt
 const std::string credit_text = "Made by the KORVANTH team";
@@ -43,6 +45,11 @@ placed render_centred(const font* face, const std::string& words, colour c, doub
 std::string score_line() {
     return "Your Score: " + std::to_string(match.player_1.score) +
            "    Computer's Score: " + std::to_string(match.player_2.score);
+}
+
+std::string versus_score_line() {
+    return "Player 1's Score: " + std::to_string(match.player_1.score) +
+           "    Player 2's Score: " + std::to_string(match.player_2.score);
 }
 
 frame_end take_menu_keys(const std::vector<std::string>& items) {
@@ -121,6 +128,11 @@ std::vector<placed> level_beaten_parts() {
             render_centred(assets.cost_font, score_line(), green, 325)};
 }
 
+std::vector<placed> versus_over_parts() {
+    return {render_centred(assets.game_over_font, side_name(match.winner) + " wins!", red, 50),
+            render_centred(assets.cost_font, versus_score_line(), green, 225)};
+}
+
 // "Resign!" on the title screen, or "Back to Menu!" on an end screen.
 frame_end leave_by_last_item() {
     switch (match.settings.shown) {
@@ -133,6 +145,7 @@ frame_end leave_by_last_item() {
             return frame_end::go_on;
         case screen::title:
         case screen::battle:
+        case screen::versus_over:  // its one item is handled by select_menu
             break;
     }
     return frame_end::quit;
@@ -149,8 +162,17 @@ frame_end game_over_screen() {
 frame_end level_beaten_screen() {
     return menu_frame(level_beaten_items, 450, level_beaten_parts);
 }
+frame_end versus_over_screen() {
+    return menu_frame(versus_over_items, 450, versus_over_parts);
+}
 
 frame_end select_menu(int index, const std::vector<std::string>& menu_items) {
+    if (match.settings.shown == screen::versus_over) {
+        if (index == 0) {
+            match.settings.shown = screen::title;  // "Back to Menu!"
+        }
+        return frame_end::go_on;
+    }
     if (index == 0) {
         start_battle();
     } else if (index == static_cast<int>(menu_items.size()) - 1) {

@@ -13,6 +13,8 @@ namespace korvanth {
 frame_end title_screen();
 frame_end game_over_screen();
 frame_end level_beaten_screen();
+// The end of a versus match: the winner, both scores, and "Back to Menu!".
+frame_end versus_over_screen();
 
 // Applies the item at match.menu_index; only the list's length is read.
 // in: shown, match.player_1.score; out: turn, match.player_1.funds, both scores (a beaten

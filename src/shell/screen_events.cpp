@@ -4,6 +4,10 @@
 namespace korvanth {
 
 frame_end take_screen_events(const std::function<frame_end(key)>& on_key) {
+    return take_side_events([&on_key](key pressed, input_side) { return on_key(pressed); });
+}
+
+frame_end take_side_events(const std::function<frame_end(key, input_side)>& on_key) {
     for (const input_event& event : media_layer().take_events()) {
         if (event.type == input_event::kind::quit) {
             return frame_end::quit;
@@ -11,7 +15,7 @@ frame_end take_screen_events(const std::function<frame_end(key)>& on_key) {
         if (event.type == input_event::kind::key_press) {
             // Holding a key gives one press from the first press on.
             media_layer().set_key_repeat(0, 0);
-            if (on_key(event.key) == frame_end::quit) {
+            if (on_key(event.key, event.side) == frame_end::quit) {
                 return frame_end::quit;
             }
         }

@@ -73,6 +73,13 @@ void check(const korvanth::recording& read) {
             __builtin_trap();
         }
         previous = frame.number;
+        // A side's own key only in a versus match, and never a side's quit.
+        for (const korvanth::input_event& event : frame.events) {
+            if (event.side != korvanth::input_side::on_turn &&
+                (!read.versus || event.type != korvanth::input_event::kind::key_press)) {
+                __builtin_trap();
+            }
+        }
     }
     if (read.cut && read.end != (read.frames.empty() ? 0 : read.frames.back().number + 1)) {
         __builtin_trap();
@@ -99,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (from_file.read->frames != from_memory.read->frames ||
             from_file.read->end != from_memory.read->end ||
             from_file.read->seed != from_memory.read->seed ||
+            from_file.read->versus != from_memory.read->versus ||
             from_file.read->cut != from_memory.read->cut) {
             __builtin_trap();
         }

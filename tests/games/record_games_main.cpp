@@ -1,7 +1,7 @@
 // Records the games of tests/games/ anew: each is a script of keys that reacts to the board,
 // played headless from a seed; the first seed from which the script shows all it must show is
 // kept. Writes NAME.krec (the recording) and NAME.end (where the game stands at its end).
-// Usage: korvanth_record_games OUTPUT_DIR
+// Usage: korvanth_record_games OUTPUT_DIR [NAME...]   (only the games named, when any are)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,7 @@ class driver {
     // One frame with these keys pressed in order; false once the game has ended.
     bool frame(const std::vector<key>& keys = {}) {
         for (key k : keys) {
-            fake_.press(k);
+            fake_.press(k, from);
         }
         const bool going = game_.frame([this] {
             interceptors += fake_.plays_of(assets.launch_sound1);
@@ -69,6 +69,7 @@ class driver {
     }
 
     int frames = 0, interceptors = 0, blasts = 0, warning_frames = 0, blank_launch_frames = 0;
+    input_side from = input_side::on_turn;  // whose keys the next frames press (versus)
 
   private:
     recording_media& fake_;
@@ -295,24 +296,137 @@ bool level_beaten(driver& d) {
     return battle() && match.settings.round == 1 && attack_best_block(d);
 }
 
+// Buildings of a board in the 3 x 3 block round a position.
+template <class Tile>
+int buildings_round_of(const std::vector<Tile>& map, int x, int y) {
+    int count = 0;
+    for (const Tile& tile : map) {
+        if (std::abs(tile.x - x) <= tile_size && std::abs(tile.y - y) <= tile_size &&
+            is_building(tile.kind)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The tile of a board whose blast would wreck the most buildings; the first of equals.
+template <class Tile>
+const Tile* most_crowded(const std::vector<Tile>& map) {
+    const Tile* best = nullptr;
+    for (const Tile& tile : map) {
+        if (best == nullptr ||
+            buildings_round_of(map, tile.x, tile.y) > buildings_round_of(map, best->x, best->y)) {
+            best = &tile;
+        }
+    }
+    return best;
+}
+
+template <class Tile>
+const Tile* first_tile(const std::vector<Tile>& map, const std::function<bool(const Tile&)>& test) {
+    for (const Tile& tile : map) {
+        if (test(tile)) {
+            return &tile;
+        }
+    }
+    return nullptr;
+}
+
+bool versus_flight_over() {
+    return !battle() || (match.settings.mode == game_mode::build && match.missile.target_x == 0 &&
+                         match.missile.phase == missile_phase::unseen);
+}
+
+// The side on turn fires at the other's most crowded block from its own board, building a
+// missile site first when it has no launcher left; false when it cannot fire.
+template <class Own, class Enemy>
+bool versus_launch(driver& d, const std::vector<Own>& own, const std::vector<Enemy>& enemy) {
+    if (first_tile<Own>(own, [](const Own& t) { return t.attack_unit; }) == nullptr) {
+        const Own* land = first_tile<Own>(own, [](const Own& t) { return is_land(t.kind); });
+        if (land == nullptr) {
+            return false;
+        }
+        d.frame(tool(missile_site_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
+        d.idle(30);
+    }
+    const Own* launcher = first_tile<Own>(own, [](const Own& t) { return t.attack_unit; });
+    const Enemy* target = most_crowded(enemy);
+    if (launcher == nullptr || target == nullptr) {
+        return false;
+    }
+    d.frame(tool(attack_tool) + cursor_to(launcher->x, launcher->y) + std::vector{key::z});
+    d.idle(40);
+    d.frame({key::z});
+    d.idle(40);
+    if (match.settings.mode != game_mode::attacking) {
+        return false;
+    }
+    d.frame(cursor_to(target->x, target->y));
+    d.idle(25);
+    d.frame({key::z});
+    return match.settings.mode == game_mode::attack_launch;
+}
+
+// Two people at one machine: player 1 on the keyboard, player 2 on its own controller. They
+// fire in turn at each other's most crowded block until one board is bare; on the way a key of
+// the side not on turn and key 1 are pressed, and do nothing.
+bool versus(driver& d) {
+    match.versus = true;
+    if (!declare_war(d)) {
+        return false;
+    }
+    bool inert_keys_pressed = false;
+    for (int flights = 0; battle() && flights < 24; ++flights) {
+        const bool player_2 = match.settings.turn == game_turn::player_2;
+        d.from = player_2 ? input_side::player_2 : input_side::on_turn;
+        const bool fired = player_2 ? versus_launch(d, match.player_2.map, match.player_1.map)
+                                    : versus_launch(d, match.player_1.map, match.player_2.map);
+        if (!fired) {
+            return false;
+        }
+        if (player_2 && !inert_keys_pressed) {
+            const game_turn turn = match.settings.turn;
+            const int cursor_x = match.cursor.x;
+            d.from = input_side::player_1;
+            d.frame({key::b, key::enter});  // player 1's controller waits its turn
+            d.from = input_side::on_turn;
+            d.frame({key::one});
+            if (match.settings.turn != turn || match.cursor.x != cursor_x) {
+                return false;
+            }
+            inert_keys_pressed = true;
+        }
+        d.from = input_side::on_turn;
+        if (!d.until(versus_flight_over, longest_flight)) {
+            return false;
+        }
+        d.idle(30);
+    }
+    if (selected_screen() != screen::versus_over || !inert_keys_pressed) {
+        return false;
+    }
+    d.idle(300);
+    return true;
+}
+
 struct game {
     const char* name;
     bool (*script)(driver&);
     bool ends_with_quit;  // the window is closed at the end
+    bool versus = false;  // a versus match: its recording says so
 };
 
 const game games[] = {
-    {"flights", flights, false},
-    {"warning_and_blank_launch", warning_and_blank_launch, false},
-    {"game_lost", game_lost, true},
-    {"level_beaten", level_beaten, false},
+    {"flights", flights, false},     {"warning_and_blank_launch", warning_and_blank_launch, false},
+    {"game_lost", game_lost, true},  {"level_beaten", level_beaten, false},
+    {"versus", versus, false, true},
 };
 
 // Plays the script from `seed` into `path`; true when it showed all it must. `state` is where
 // the game stood at its end.
 bool record(const game& g, std::uint32_t seed, const std::string& path, std::string& state) {
     recording_media fake;
-    recording_writer writer(path, seed);
+    recording_writer writer(path, seed, g.versus);
     event_recorder recorder(fake, writer);
     headless_game headless(fake, recorder, seed);
     driver d(fake, headless);
@@ -330,8 +444,11 @@ bool record(const game& g, std::uint32_t seed, const std::string& path, std::str
 }
 
 // Records every game into `out`; the status for main.
-int record_all(const std::filesystem::path& out) {
+int record_all(const std::filesystem::path& out, const std::vector<std::string>& names) {
     for (const game& g : games) {
+        if (!names.empty() && std::find(names.begin(), names.end(), g.name) == names.end()) {
+            continue;
+        }
         std::printf("%s\n", g.name);
         const std::string path = (out / (std::string(g.name) + ".krec")).string();
         bool recorded = false;
@@ -362,13 +479,13 @@ int record_all(const std::filesystem::path& out) {
 int main(int argc, char* argv[]) {
     using namespace korvanth;
     using namespace korvanth::tests;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: korvanth_record_games OUTPUT_DIR\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: korvanth_record_games OUTPUT_DIR [NAME...]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
     try {
-        return record_all(out);
+        return record_all(out, std::vector<std::string>(argv + 2, argv + argc));
     } catch (const media_error& failure) {
         std::fprintf(stderr, "korvanth_record_games: %s\n", failure.what());
         return 1;

@@ -26,6 +26,8 @@ const char* screen_name(screen s) {
         case screen::level_beaten:
         case screen::level_beaten_and_lost:  // the screen shown is the level-beaten one
             return "level_beaten";
+        case screen::versus_over:
+            return "versus_over";
     }
     return "?";
 }
@@ -69,8 +71,12 @@ std::string end_state() {
         << "round " << match.settings.round << " time " << match.settings.time << "\n"
         << "player 1 funds " << match.player_1.funds << " score " << match.player_1.score << "\n";
     write_board(out, match.player_1.map);
-    out << "computer funds " << match.player_2.funds << " score " << match.player_2.score << "\n";
+    out << (match.versus ? "player 2 funds " : "computer funds ") << match.player_2.funds
+        << " score " << match.player_2.score << "\n";
     write_board(out, match.player_2.map);
+    if (match.versus && selected_screen() == screen::versus_over) {
+        out << "winner " << (match.winner == game_turn::player_1 ? "player_1" : "player_2") << "\n";
+    }
     return out.str();
 }
 
@@ -103,6 +109,7 @@ replay_result replay_headless(const recording& played) {
     recording_media fake;
     event_replayer replayer(fake, played);
     headless_game game(fake, replayer, played.seed);
+    match.versus = played.versus;
     replay_result result;
     while (!replayer.finished() && game.frame()) {
         ++result.frames_run;

@@ -64,6 +64,59 @@ TEST(RecordingFile, WhatTheWriterWritesTheReaderReadsBack) {
     EXPECT_FALSE(back.cut);
 }
 
+// A versus match: its own version line, and the keys of each side's own controller marked.
+TEST(RecordingFile, AVersusMatchIsMarkedAndItsSidesKeysComeBack) {
+    const std::string path = ::testing::TempDir() + "versus.krec";
+    const input_event one_z{input_event::kind::key_press, key::z, input_side::player_1};
+    const input_event two_one{input_event::kind::key_press, key::one, input_side::player_2};
+    const std::vector<recorded_frame> frames = {
+        {3, {pressed(key::enter), two_one, one_z}},
+        {9, {{input_event::kind::quit, key::other}}},
+    };
+    {
+        recording_writer writer(path, 7, true);
+        for (const recorded_frame& frame : frames) {
+            writer.write_frame(frame.number, frame.events);
+        }
+        writer.finish(10);
+    }
+    EXPECT_EQ(file_text(path), "KORVANTH recording\n" + rules + "versus " +
+                                   std::to_string(versus_version) +
+                                   "\nseed 7\n3 return p2:1 p1:z\n9 quit\nend 10\n");
+    const recording back = load_recording(path);
+    EXPECT_TRUE(back.versus);
+    EXPECT_EQ(back.frames, frames);
+    EXPECT_FALSE(read_text(header + "end 1\n").versus);  // a one-player game has no such line
+
+    const std::string versus =
+        "KORVANTH recording\n" + rules + "versus " + std::to_string(versus_version) + "\nseed 7\n";
+    const struct {
+        std::string text, message;
+    } refused[] = {
+        {header + "5 p1:z\nend 9\n", "game.krec:4: unknown event \"p1:z\""},
+        {versus + "5 p3:z\nend 9\n", "game.krec:5: unknown event \"p3:z\""},
+        {versus + "5 p1:quit\nend 9\n", "game.krec:5: unknown event \"p1:quit\""},
+        {versus + "5 p2:\nend 9\n", "game.krec:5: unknown event \"p2:\""},
+        {"KORVANTH recording\n" + rules + "versus " + std::to_string(versus_version + 1) +
+             "\nseed 7\nend 1\n",
+         "game.krec:3: a versus match by versus rules \"" + std::to_string(versus_version + 1) +
+             "\"; this game plays versus rules " + std::to_string(versus_version)},
+        {"KORVANTH recording\n" + rules + "versus\nseed 7\nend 1\n",
+         "game.krec:3: a versus match by versus rules"},
+        {"KORVANTH recording\n" + rules + "versus 1\n", "game.krec:4: truncated: no seed line"},
+        {"KORVANTH recording\n" + rules + "versus 1\nversus 1\nseed 7\n",
+         "game.krec:4: expected \"seed ...\""},
+    };
+    for (const auto& c : refused) {
+        try {
+            read_text(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const recording_error& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+}
+
 TEST(RecordingFile, HandEditedSpacingAndLineEndsAreRead) {
     const recording r = read_text(header + "5  z   period \r\nend 6\r\n");
     ASSERT_EQ(r.frames.size(), 1u);
@@ -109,8 +162,8 @@ TEST(RecordingFile, DamagedFilesAreRefusedNamingTheFileAndLine) {
         {header + "99999999999 z\nend 9\n", "game.krec:4: frame number \"99999999999\" beyond"},
         {header + "1000000000 z\nend 1000000001\n", "game.krec:4: frame number"},
         {header + "end 1000000001\n", "game.krec:4: frame number"},
-        {header + std::string(10000, 'z') + "\nend 9\n",
-         "game.krec:4: a line longer than 8192 bytes"},
+        {header + std::string(longest_line + 1, 'z') + "\nend 9\n",
+         "game.krec:4: a line longer than " + std::to_string(longest_line) + " bytes"},
         {header + "5" + z1000 + " z\nend 9\n", "game.krec:4: more than 1000 events in one frame"},
         {header + "5 z\nend 5\n", "game.krec:5: the end comes before frame 5"},
         {header + "end\n", "game.krec:4: expected \"end N\""},

@@ -135,8 +135,8 @@ void recording_media::shut_down() {
     calls.push_back({.what = media_call::kind::shut_down});
 }
 
-void recording_media::press(key k) {
-    pending_.push_back({.type = input_event::kind::key_press, .key = k});
+void recording_media::press(key k, input_side side) {
+    pending_.push_back({.type = input_event::kind::key_press, .key = k, .side = side});
 }
 
 void recording_media::request_quit() {

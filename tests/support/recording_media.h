@@ -66,7 +66,7 @@ class recording_media : public media {
     void shut_down() override;
 
     // Scripting: events handed out by the next take_events().
-    void press(key k);
+    void press(key k, input_side side = input_side::on_turn);
     void request_quit();
 
     // Paths that load_* refuse with media_error (to test failures).
