@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_media.h"
 #include "platform/sdl/sdl_pace.h"
 #include "records/catalogue.h"
+#include "records/match_state.h"
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
 #include "shell/battle_frame.h"
@@ -45,6 +46,7 @@ void shut_down_after_failure(media* layer) {
 int play(const options& chosen, std::optional<recording> played, std::uint32_t seed,
          recording_writer* writer) {
     seed_random(seed);
+    const bool versus = played ? played->versus : chosen.versus;
     std::unique_ptr<sdl_media> sdl;
     std::unique_ptr<event_replayer> replayer;
     std::unique_ptr<event_recorder> recorder;
@@ -56,7 +58,8 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
                          .mute = chosen.mute,
                          .volume = chosen.volume,
                          .icon_path = asset_folder + "images/icon.png",
-                         .card_path = asset_folder + "images/keys-card.png"});
+                         .card_path = asset_folder + "images/keys-card.png",
+                         .versus = versus});
         layer = sdl.get();
         if (played) {
             replayer = std::make_unique<event_replayer>(*layer, std::move(*played));
@@ -68,6 +71,7 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
         }
         set_media_layer(layer);
         start_up(*layer);
+        match.versus = versus;
         screen_pace pace(*sdl, frames_per_second);
         // Without a replay this ends only when a frame quits the game.
         bool replay_over = false;
@@ -149,7 +153,7 @@ int main(int argc, char* argv[]) {
     std::optional<recording_writer> writer;
     if (!chosen.record_path.empty()) {
         try {
-            writer.emplace(chosen.record_path, seed);
+            writer.emplace(chosen.record_path, seed, played ? played->versus : chosen.versus);
         } catch (const recording_error& refused) {
             std::fprintf(stderr, "korvanth: %s\n", refused.what());
             return refused_status;

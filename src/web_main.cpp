@@ -146,6 +146,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     g.preferences = {.captions = chosen.captions};
     g.seed = played ? played->seed : chosen.seed ? *chosen.seed : seed_from_system();
     seed_random(g.seed);
+    const bool versus = played ? played->versus : chosen.versus;
     try {
         g.web = std::make_unique<web_media>(g.page, web_settings{.mute = chosen.mute});
         g.layer = g.web.get();
@@ -154,12 +155,13 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
             g.layer = g.replayer.get();
         }
         if (!chosen.record_path.empty()) {
-            g.writer.emplace(chosen.record_path, g.seed);
+            g.writer.emplace(chosen.record_path, g.seed, versus);
             g.recorder = std::make_unique<event_recorder>(*g.layer, *g.writer);
             g.layer = g.recorder.get();
         }
         set_media_layer(g.layer);
         start_up(*g.layer);
+        match.versus = versus;
         g.pacer.emplace(frames_per_second);
     } catch (const recording_error& refused_path) {
         fail(*session, refused_path.what());

@@ -26,6 +26,7 @@
     seed: params.get('seed'),
     mute: params.has('mute'),
     record: params.has('record'),
+    versus: params.has('versus'),  // a second person takes player 2's side
     replayName: params.get('replay'),
     replayBytes: null,
   };
@@ -195,6 +196,8 @@
     }
     if (wanted.replayBytes) {
       words.push('--replay', REPLAY_PATH);
+    } else if (wanted.versus) {
+      words.push('--versus');  // a recording knows whether it was a versus match
     }
     return words.join('\n');
   }

@@ -383,6 +383,7 @@ struct sdl_media::state {
 
 sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) {
     state_->settings = settings;
+    state_->pads.give_sides(settings.versus);
     const bool mute = settings.mute;
     try {
         // Audio starts with the mixer, which tells a missing sound device apart.

@@ -18,6 +18,7 @@ struct sdl_settings {
     int volume = 100;         // percent, effects and voices together
     std::string icon_path;    // the window's icon; none when empty
     std::string card_path;    // the keys card that F1 shows; none when empty
+    bool versus = false;      // two controllers play one side each (sdl_pads::give_sides)
 };
 
 class sdl_media : public media {

@@ -1,6 +1,7 @@
 // Game controllers as keys: the buttons by a fixed table, the left stick as the arrows.
 #include "platform/sdl/sdl_pads.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace korvanth {
@@ -12,8 +13,8 @@ namespace {
 constexpr int stick_pressed = 16384;
 constexpr int stick_released = 8192;
 
-input_event press(key k) {
-    return {.type = input_event::kind::key_press, .key = k};
+input_event press(key k, input_side side) {
+    return {.type = input_event::kind::key_press, .key = k, .side = side};
 }
 
 }  // namespace
@@ -63,6 +64,17 @@ void sdl_pads::close() {
     }
     open_.clear();
     sticks_.clear();
+    order_.clear();
+}
+
+input_side sdl_pads::side_of(SDL_JoystickID id) const {
+    if (!sides_ || order_.size() < 2) {
+        return input_side::on_turn;
+    }
+    if (id == order_[0]) {
+        return input_side::player_1;
+    }
+    return id == order_[1] ? input_side::player_2 : input_side::on_turn;
 }
 
 bool sdl_pads::take(const SDL_Event& event, std::vector<input_event>& events) {
@@ -73,6 +85,8 @@ bool sdl_pads::take(const SDL_Event& event, std::vector<input_event>& events) {
                     SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
                 if (!open_.emplace(id, controller).second) {
                     SDL_GameControllerClose(controller);  // already open: SDL counts opens
+                } else {
+                    order_.push_back(id);
                 }
             }
             return true;
@@ -83,11 +97,12 @@ bool sdl_pads::take(const SDL_Event& event, std::vector<input_event>& events) {
                 open_.erase(found);
             }
             sticks_.erase(event.cdevice.which);
+            std::erase(order_, event.cdevice.which);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const std::optional<key> k =
                     key_of_button(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                events.push_back(press(*k));
+                events.push_back(press(*k, side_of(event.cbutton.which)));
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:
@@ -112,8 +127,9 @@ void sdl_pads::axis(SDL_JoystickID id, Uint8 which, Sint16 value,
     const int wanted = v >= stick_pressed ? 1 : v <= -stick_pressed ? -1 : 0;
     if (wanted != 0 && wanted != pointing) {
         pointing = wanted;
-        events.push_back(press(across ? (wanted < 0 ? key::left : key::right)
-                                      : (wanted < 0 ? key::up : key::down)));
+        events.push_back(press(
+            across ? (wanted < 0 ? key::left : key::right) : (wanted < 0 ? key::up : key::down),
+            side_of(id)));
     } else if (pointing != 0 && v > -stick_released && v < stick_released) {
         pointing = 0;
     }

@@ -27,6 +27,10 @@ class sdl_pads {
     bool take(const SDL_Event& event, std::vector<input_event>& events);
     // Lets go of every controller; before SDL stops.
     void close();
+    // Versus at one machine: while two or more controllers are plugged in, the first (by the
+    // order they came) plays for player 1 and the second for player 2; any other acts, as the
+    // keyboard does, for the side whose turn it is.
+    void give_sides(bool on) { sides_ = on; }
 
   private:
     // Where a stick points on one axis: -1, 0 or 1.
@@ -35,9 +39,12 @@ class sdl_pads {
         int y = 0;
     };
     void axis(SDL_JoystickID id, Uint8 which, Sint16 value, std::vector<input_event>& events);
+    input_side side_of(SDL_JoystickID id) const;
 
     std::map<SDL_JoystickID, SDL_GameController*> open_;
     std::map<SDL_JoystickID, stick> sticks_;
+    std::vector<SDL_JoystickID> order_;  // the open controllers, the first plugged in first
+    bool sides_ = false;
 };
 
 }  // namespace korvanth

@@ -6,9 +6,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -309,6 +311,62 @@ TEST(PadGame, AControllerFiresTheFirstMissileAsTheKeysDo) {
     }
     ASSERT_FALSE(with_keys.empty());
     EXPECT_TRUE(with_pad == with_keys) << "the same game ends on another picture";
+}
+
+// Versus at one machine with two controllers: the first plays for player 1, the second for
+// player 2, each only on its side's turn. Player 1 hands the turn over; player 2 wrecks its own
+// buildings and player 1 wins. KORVANTH_PAD_SHOTS=DIR keeps the window's pictures as BMPs.
+TEST(PadGame, TwoControllersPlayAVersusMatchOneSideEach) {
+    const InputWithoutFocus without_focus;
+    sdl_media sdl(sdl_settings{.versus = true});
+    seed_random(20261217);
+    set_media_layer(&sdl);
+    start_up(sdl);
+    match.versus = true;
+    std::optional<VirtualPad> one(std::in_place), two(std::in_place);
+    const char* shots = std::getenv("KORVANTH_PAD_SHOTS");
+    const auto frame = [&](VirtualPad* pad, SDL_GameControllerButton button, const char* shot) {
+        if (pad != nullptr) {
+            pad->tap(button);
+        }
+        run_frame();
+        if (shots != nullptr && shot != nullptr) {
+            SDL_SaveBMP(SDL_GetWindowSurface(game_window()),
+                        (std::string(shots) + "/" + shot + ".bmp").c_str());
+        }
+    };
+    frame(nullptr, SDL_CONTROLLER_BUTTON_INVALID, nullptr);  // the title opens the controllers
+    frame(&*one, SDL_CONTROLLER_BUTTON_BACK, nullptr);       // "Declare War!"
+    ASSERT_EQ(match.settings.shown, screen::battle);
+
+    frame(&*two, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "pads-first-frame");  // not player 2's turn
+    EXPECT_EQ(match.tool_index, 0);
+    frame(&*one, SDL_CONTROLLER_BUTTON_BACK, "pads-player-2s-turn");  // player 1 hands it over
+    ASSERT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.cursor.x, 700);
+    EXPECT_EQ(match.cursor.y, 550);
+    frame(&*one, SDL_CONTROLLER_BUTTON_DPAD_LEFT, nullptr);  // not player 1's turn
+    EXPECT_EQ(match.cursor.x, 700);
+
+    // The destroy tool, then every building of player 2's board, from its home round.
+    const SDL_GameControllerButton left = SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                   a = SDL_CONTROLLER_BUTTON_A, l = SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                   r = SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                   u = SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                   d = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    for (SDL_GameControllerButton button :
+         {left, left, left, left, left, a, d, a, l, a, u, a, l, l, a, u, u, a, r, r, a}) {
+        frame(&*two, button, nullptr);
+    }
+    EXPECT_EQ(match.settings.shown, screen::versus_over);
+    EXPECT_EQ(match.winner, game_turn::player_1);
+    frame(nullptr, SDL_CONTROLLER_BUTTON_INVALID, "pads-end");
+    frame(&*two, SDL_CONTROLLER_BUTTON_BACK, nullptr);  // "Back to Menu!"
+    EXPECT_EQ(match.settings.shown, screen::title);
+    one.reset();
+    two.reset();
+    sdl.shut_down();
+    set_media_layer(nullptr);
 }
 
 }  // namespace
