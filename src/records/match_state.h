@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/media.h"
 #include "records/flight.h"
 #include "records/tiles.h"
 
@@ -50,9 +49,6 @@ struct highlighter_record {
     int y = 150;
 };
 
-// The cursor's picture.
-const image* cursor_picture(cursor_look look);
-
 // Why the last use of a tool did nothing, shown in the warning slot until its countdown ends.
 enum class warning_kind : std::uint8_t {
     none,
@@ -74,9 +70,6 @@ enum class warning_kind : std::uint8_t {
 struct warning_slot {
     warning_kind shown = warning_kind::none;
 };
-
-// The warning's picture; the blank picture for none.
-const image* warning_picture(warning_kind shown);
 
 // One match: reset by assigning it its first values (start-up and every test fixture).
 struct match_record {

@@ -1,8 +1,6 @@
 // Tile kinds, their tables, and the hit and upgrade rules.
 #include "records/tiles.h"
 
-#include "records/catalogue.h"
-
 namespace korvanth {
 
 const std::map<tile_kind, int> building_hit_points_dict = {
@@ -18,28 +16,6 @@ const std::map<tile_kind, int> building_cost = {
     {tile_kind::radar, 50},
     {tile_kind::missile_site, 20},
 };
-
-const image* image_of(tile_kind kind) {
-    switch (kind) {
-        case tile_kind::water:
-            return assets.blue;
-        case tile_kind::land:
-            return assets.green;
-        case tile_kind::ruin:
-            return assets.brown;
-        case tile_kind::aa_site:
-            return assets.green_a;
-        case tile_kind::upgraded_aa_site:
-            return assets.green_a_upgraded;
-        case tile_kind::radar:
-            return assets.green_r;
-        case tile_kind::missile_site:
-            return assets.green_m;
-        case tile_kind::double_missile_site:
-            return assets.green_m_upgraded;
-    }
-    return nullptr;
-}
 
 namespace {
 // Both boards wreck alike: at 0 hit points or below the tile is a ruin. True when wrecked.

@@ -54,9 +54,6 @@ extern const std::map<tile_kind, int> building_hit_points_dict;
 extern const std::map<tile_kind, int> building_cost;
 constexpr int upgrade_cost = 50;
 
-// The catalogue image of a tile kind: how a tile of that kind is drawn.
-const image* image_of(tile_kind kind);
-
 // The tile whose position equals (x, y) exactly, or nullptr.
 template <class Tile>
 Tile* find_tile(std::vector<Tile>& map, double x, double y) {

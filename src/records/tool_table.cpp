@@ -1,7 +1,5 @@
-// The build panel's tools: their order, icons and prices.
+// The build panel's tools: their order and prices.
 #include "records/tool_table.h"
-
-#include "records/catalogue.h"
 
 namespace korvanth {
 
@@ -34,28 +32,6 @@ std::optional<int> shown_cost(tool chosen) {
         return upgrade_cost;
     }
     return std::nullopt;
-}
-
-const image* icon_of(tool chosen) {
-    switch (chosen) {
-        case tool::build_aa_site:
-            return assets.build_a;
-        case tool::build_radar:
-            return assets.build_r;
-        case tool::build_missile_site:
-            return assets.build_m;
-        case tool::destroy:
-            return assets.build_destroy;
-        case tool::upgrade:
-            return assets.build_upgrade;
-        case tool::clear:
-            return assets.build_clear;
-        case tool::attack:
-            return assets.build_attack;
-        case tool::toggle_messages:
-            return assets.build_messages;
-    }
-    return nullptr;
 }
 
 }  // namespace korvanth

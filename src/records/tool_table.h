@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/media.h"
 #include "records/tiles.h"
 
 namespace korvanth {
@@ -29,7 +28,5 @@ tool tool_at(int index);
 std::optional<tile_kind> laid_by(tool chosen);
 // The price the cost line shows for a tool; empty: "N/A".
 std::optional<int> shown_cost(tool chosen);
-// The tool's icon in the build panel.
-const image* icon_of(tool chosen);
 
 }  // namespace korvanth

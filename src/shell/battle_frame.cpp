@@ -16,6 +16,7 @@
 #include "shell/battle_keys.h"
 #include "shell/captions.h"
 #include "shell/combat_scene.h"
+#include "shell/pictures.h"
 #include "shell/screen_events.h"
 #include "shell/start_up.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "records/catalogue.h"
+#include "shell/pictures.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {

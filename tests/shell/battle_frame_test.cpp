@@ -16,6 +16,7 @@
 #include "shell/battle_keys.h"
 #include "shell/captions.h"
 #include "shell/menus.h"
+#include "shell/pictures.h"
 #include "shell/start_up.h"
 #include "support/board_alphabet.h"
 #include "support/game_fixture.h"
