@@ -54,17 +54,17 @@ media& started_game() {
 // flight and interceptors climbing towards it. No warning: its 33 ms wait is real time on top
 // of the frame's work, and would hide it.
 struct battle_scene {
-    settings_record settings;
+    flow_record flow;
     missile_record missile;
     std::vector<defence_unit> interceptors;
     int radars;
 };
 
 battle_scene busy_battle() {
-    match.settings.shown = screen::battle;
-    match.settings.disable_messages = false;
-    match.settings.mode = game_mode::attack_launch;
-    match.settings.turn = game_turn::player_1;
+    match.flow.shown = screen::battle;
+    match.flow.disable_messages = false;
+    match.flow.mode = game_mode::attack_launch;
+    match.flow.turn = game_turn::player_1;
     match.missile.kind = warhead::twin;
     match.missile.damage = 40;
     show_flying(match.missile, missile_side::player_1, missile_look::twin);
@@ -85,11 +85,11 @@ battle_scene busy_battle() {
                                 .current_y = 450,
                                 .fired = true});
     }
-    return {match.settings, match.missile, interceptors, 2};
+    return {match.flow, match.missile, interceptors, 2};
 }
 
 void restore(const battle_scene& scene) {
-    match.settings = scene.settings;
+    match.flow = scene.flow;
     match.missile = scene.missile;
     match.interceptors = scene.interceptors;
     match.radars = scene.radars;
@@ -117,9 +117,9 @@ BENCHMARK(battle_frame_with_everything)->Unit(benchmark::kMillisecond)->Iteratio
 void battle_frame_plain(benchmark::State& state) {
     media& m = started_game();
     set_first_values();
-    match.settings.shown = screen::battle;
+    match.flow.shown = screen::battle;
     for (auto _ : state) {
-        match.settings.paused = true;  // hold the picture still: counters and combat stand
+        match.flow.paused = true;  // hold the picture still: counters and combat stand
         battle_frame();
         m.present();
     }

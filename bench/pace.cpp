@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         sdl_media m;
         set_media_layer(&m);
         start_up(m);
-        match.settings.shown = screen::battle;  // straight into a battle, as "Declare War!" would
+        match.flow.shown = screen::battle;  // straight into a battle, as "Declare War!" would
 
         screen_pace pace(m, frames_per_second);
         const auto start = std::chrono::steady_clock::now();
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                     frames / elapsed, frames_per_second);
         std::printf("CPU per frame %.3f ms, CPU use %.1f %% of one core\n", 1000.0 * cpu / frames,
                     100.0 * cpu / elapsed);
-        std::printf("game time shown: %d s\n", match.settings.time);
+        std::printf("game time shown: %d s\n", match.flow.time);
         m.shut_down();
     } catch (const media_error& error) {
         std::fprintf(stderr, "pace: %s\n", error.what());

@@ -230,7 +230,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes(page_session* session) {
 
 // The battle's "Time" in seconds, as the screen shows it.
 EMSCRIPTEN_KEEPALIVE int korvanth_time() {
-    return match.settings.time;
+    return match.flow.time;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {

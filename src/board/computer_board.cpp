@@ -57,7 +57,7 @@ board2 drawn_board(const board2* border) {
 }  // namespace
 
 tile_player2 make_map_square(int x, int y) {
-    const tile_kind kind = match.settings.round > 3 ? draw_kind(hard_table) : draw_kind(easy_table);
+    const tile_kind kind = match.flow.round > 3 ? draw_kind(hard_table) : draw_kind(easy_table);
     return {kind, x, y, square_hit_points(kind)};
 }
 

@@ -93,11 +93,11 @@ board1 layout_board(int round) {
 }  // namespace
 
 void make_player_1_map() {
-    match.player_1.map = layout_board(match.settings.round);
+    match.player_1.map = layout_board(match.flow.round);
 }
 
 void make_turned_player_2_map() {
-    const board1 layout = layout_board(match.settings.round);
+    const board1 layout = layout_board(match.flow.round);
     board2 map;
     map.reserve(board_tiles);
     for (int i = 0; i < board_tiles; ++i) {

@@ -3,7 +3,7 @@
 
 namespace korvanth {
 
-// Replaces player 1's board with fresh tiles of the layout for match.settings.round.
+// Replaces player 1's board with fresh tiles of the layout for match.flow.round.
 // in: round
 void make_player_1_map();
 

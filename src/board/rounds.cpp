@@ -18,7 +18,7 @@ void start_versus_match() {
     match = match_record{};
     match.versus = true;
     match.menu_index = menu_index;
-    match.settings.shown = screen::battle;
+    match.flow.shown = screen::battle;
     make_player_1_map();  // round 0: a versus match is one board
     make_turned_player_2_map();
     match.player_1.funds = first_funds_player_1;
@@ -30,8 +30,8 @@ void start_battle() {
         return start_versus_match();
     }
     hand_turn_to(game_turn::player_1);
-    const screen left = match.settings.shown;
-    match.settings.shown = screen::battle;
+    const screen left = match.flow.shown;
+    match.flow.shown = screen::battle;
     if (left == screen::level_beaten || left == screen::level_beaten_and_lost) {
         match.player_1.funds = funds_for_next_round(match.player_1.score);
         match.player_1.score = 0;
@@ -45,9 +45,9 @@ void restart_game() {
     match.player_2.funds = 50;
     match.player_1.score = 0;
     match.player_2.score = 0;
-    match.settings.time = 0;
-    match.settings.round = 0;
-    match.settings.shown = screen::title;
+    match.flow.time = 0;
+    match.flow.round = 0;
+    match.flow.shown = screen::title;
     make_player_1_map();
     make_player_2_map();
 }
@@ -69,11 +69,11 @@ int funds_for_next_round(int score) {
 namespace {
 // Versus: a side with no building left loses; the other wins, and the end screen shows.
 void versus_end_test(bool lost, game_turn winner) {
-    if (match.settings.mode == game_mode::build && match.settings.shown == screen::battle && lost) {
+    if (match.flow.mode == game_mode::build && match.flow.shown == screen::battle && lost) {
         get_full_score();
         match.winner = winner;
-        match.settings.shown = screen::versus_over;
-        match.settings.time = 0;
+        match.flow.shown = screen::versus_over;
+        match.flow.time = 0;
     }
 }
 }  // namespace
@@ -83,10 +83,10 @@ void loss_test() {
     if (match.versus) {
         return versus_end_test(holds_no_building(match.player_1.map), game_turn::player_2);
     }
-    if (match.settings.mode == game_mode::build && holds_no_building(match.player_1.map)) {
+    if (match.flow.mode == game_mode::build && holds_no_building(match.player_1.map)) {
         get_full_score();
-        match.settings.shown = screen::game_over;
-        match.settings.time = 0;
+        match.flow.shown = screen::game_over;
+        match.flow.time = 0;
     }
 }
 
@@ -95,14 +95,13 @@ void win_test() {
     if (match.versus) {
         return versus_end_test(holds_no_building(match.player_2.map), game_turn::player_1);
     }
-    if (match.settings.mode == game_mode::build && holds_no_building(match.player_2.map)) {
+    if (match.flow.mode == game_mode::build && holds_no_building(match.player_2.map)) {
         get_full_score();
         regenerate_player_2_map();
-        match.settings.shown = match.settings.shown == screen::game_over
-                                   ? screen::level_beaten_and_lost
-                                   : screen::level_beaten;
-        match.settings.time = 0;
-        ++match.settings.round;
+        match.flow.shown = match.flow.shown == screen::game_over ? screen::level_beaten_and_lost
+                                                                 : screen::level_beaten;
+        match.flow.time = 0;
+        ++match.flow.round;
     }
 }
 

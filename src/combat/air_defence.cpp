@@ -42,7 +42,7 @@ int count_radars(const Board& map) {
 // The computer's interceptors chase left and climb; player 1's chase right and sink.
 void steer(defence_unit& unit, double missile_x, double missile_y, int radar_units) {
     const double radar_share = radar_units / 10.0;
-    if (match.settings.turn == game_turn::player_1) {
+    if (match.flow.turn == game_turn::player_1) {
         const bool level_with_missile = unit.current_y - missile_y < 20;
         unit.current_x -= missile_x / 200;
         if (level_with_missile) {
@@ -66,7 +66,7 @@ void steer(defence_unit& unit, double missile_x, double missile_y, int radar_uni
 // The interceptor has reached the missile. True when it split a double missile: it shows
 // nothing for the rest of the frame.
 bool strike(defence_unit& unit, combat_events& events) {
-    const bool player_1_fired = match.settings.turn == game_turn::player_1;
+    const bool player_1_fired = match.flow.turn == game_turn::player_1;
     if (match.missile.kind == warhead::twin) {
         // A double missile loses one warhead and flies on, 20 pixels higher.
         show_flying(match.missile, player_1_fired ? missile_side::player_1 : missile_side::player_2,
@@ -84,7 +84,7 @@ bool strike(defence_unit& unit, combat_events& events) {
         if (player_1_fired || match.versus) {
             // Either side's missile in versus: the shooter keeps the turn in half the cases.
             if (random_between(0, 5) > 2) {
-                hand_turn_to(other_side(match.settings.turn));
+                hand_turn_to(other_side(match.flow.turn));
             }
         } else {
             hand_turn_to(game_turn::player_1);
@@ -118,7 +118,7 @@ bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, doubl
     const double dx = aa_x - missile_x;
     const double dy = aa_y - missile_y;
     bool within = false;
-    if (match.settings.turn == game_turn::player_1) {
+    if (match.flow.turn == game_turn::player_1) {
         // Player 1's missile comes from the upper left of the computer's AA sites.
         within = 0 < dx && dx < 350 && 0 < dy && dy < 350;
     } else {
@@ -130,8 +130,7 @@ bool check_if_missile_is_close(double aa_x, double aa_y, double missile_x, doubl
 bool check_collision_aa(double missile_x, double missile_y, double unit_x, double unit_y) {
     const double dx = missile_x - unit_x;
     const double dy = missile_y - unit_y;
-    return -6 < dx && dx < 6 && -6 < dy && dy < 6 &&
-           match.settings.mode == game_mode::attack_launch;
+    return -6 < dx && dx < 6 && -6 < dy && dy < 6 && match.flow.mode == game_mode::attack_launch;
 }
 
 defence_unit& aa_move(defence_unit& defence_unit0, int radar_units, combat_events& events) {
@@ -153,7 +152,7 @@ defence_unit& aa_move(defence_unit& defence_unit0, int radar_units, combat_event
     unit.target_x = missile_x;
     unit.target_y = missile_y;
     // Taken before a strike can hand the turn on.
-    const missile_sight sight{.side = defending(match.settings.turn)};
+    const missile_sight sight{.side = defending(match.flow.turn)};
 
     if (unit.target_x != 0) {
         steer(unit, missile_x, missile_y, radar_units);

@@ -19,7 +19,7 @@ void blast(Board& grid, combat_events& events) {
     const double target_y = match.missile.target_y;
     const int damage = match.missile.damage;
     int& score =
-        match.settings.turn == game_turn::player_2 ? match.player_2.score : match.player_1.score;
+        match.flow.turn == game_turn::player_2 ? match.player_2.score : match.player_1.score;
     for (auto& tile : grid) {
         if (!in_line(tile.x, target_x) || !in_line(tile.y, target_y) || is_water(tile.kind)) {
             continue;

@@ -11,7 +11,7 @@ namespace korvanth {
 
 bool check_collision_missile(double x1, double y1, double x2, double y2) {
     return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2 &&
-           match.settings.mode == game_mode::attack_launch;
+           match.flow.mode == game_mode::attack_launch;
 }
 
 namespace {
@@ -48,7 +48,7 @@ void hand_on_in_versus(explosion kind) {
         hand_turn_to(match.missile.side == missile_side::player_1 ? game_turn::player_1
                                                                   : game_turn::player_2);
     } else if (random_between(0, 5) > 2) {
-        hand_turn_to(other_side(match.settings.turn));
+        hand_turn_to(other_side(match.flow.turn));
     }
 }
 
@@ -57,8 +57,8 @@ void end_flight(explosion kind, combat_events& events) {
     missile_record& m = match.missile;
     m.phase = missile_phase::unseen;
     m.current_x = m.current_y = m.target_x = m.target_y = m.when_hit_y = 0;
-    match.settings.mode = game_mode::build;
-    const game_turn turn_at_end = match.settings.turn;
+    match.flow.mode = game_mode::build;
+    const game_turn turn_at_end = match.flow.turn;
     if (match.versus) {
         hand_on_in_versus(kind);
     } else if (kind == explosion::small || turn_at_end == game_turn::player_2) {
@@ -93,8 +93,8 @@ void fly(Board& target_grid, combat_events& events) {
     }
 
     if (moves) {
-        step(match.settings.turn == game_turn::player_1 ? -1 : +1);
-        match.settings.mode = game_mode::attack_launch;
+        step(match.flow.turn == game_turn::player_1 ? -1 : +1);
+        match.flow.mode = game_mode::attack_launch;
         seen(events, m.current_x, m.current_y);
     }
 
@@ -103,7 +103,7 @@ void fly(Board& target_grid, combat_events& events) {
         m.phase = missile_phase::blast;
         m.when_hit_y = m.current_y;
         hit_and_destroy(target_grid, events);
-        const double lift = match.settings.turn == game_turn::player_1 ? 55 : 50;
+        const double lift = match.flow.turn == game_turn::player_1 ? 55 : 50;
         seen(events, m.current_x - 50, m.current_y - lift);
     }
 

@@ -70,7 +70,7 @@ void clear(Tile& tile) {
 template <class Tile>
 void use_in_build_mode(Tile& tile, tool chosen, int& funds) {
     if (chosen == tool::attack) {
-        match.settings.mode = game_mode::attack;
+        match.flow.mode = game_mode::attack;
         return;
     }
     match.cursor.look = cursor_look::build;
@@ -99,7 +99,7 @@ template <class Tile>
 void choose_launcher(const Tile& tile, game_turn side) {
     if (!tile.attack_unit)
         return warn(warning_kind::unit_does_not_attack);
-    match.settings.mode = game_mode::attacking;
+    match.flow.mode = game_mode::attacking;
     // Only missile sites carry the flag; any other kind would fire a dud.
     const auto damage = attack_unit_damage.find(tile.kind);
     match.missile.damage = damage != attack_unit_damage.end() ? damage->second : 0;
@@ -135,18 +135,18 @@ template <class Own, class Enemy>
 void use_tool(game_turn side, Own& own_map, tool chosen, Enemy& enemy_map) {
     int& funds = funds_of(side);
     warn(warning_kind::none);
-    if (match.settings.paused)
+    if (match.flow.paused)
         return;
-    if (match.settings.mode == game_mode::attacking)
+    if (match.flow.mode == game_mode::attacking)
         return choose_target(enemy_map, side, funds);
     if (chosen == tool::toggle_messages) {
-        match.settings.disable_messages = !match.settings.disable_messages;
+        match.flow.disable_messages = !match.flow.disable_messages;
         return;
     }
     auto* tile = find_tile(own_map, match.cursor.x, match.cursor.y);
     if (tile == nullptr)
         return;
-    switch (match.settings.mode) {
+    switch (match.flow.mode) {
         case game_mode::build:
             return use_in_build_mode(*tile, chosen, funds);
         case game_mode::attack:

@@ -36,12 +36,12 @@ std::string_view enemy_words_of(std::string_view message_file) {
 
 void enemy_message(std::string_view message_file, combat_events& events) {
     // A player 1 with no building left is beaten: nobody is left to taunt.
-    if (match.settings.disable_messages || holds_no_building(match.player_1.map)) {
+    if (match.flow.disable_messages || holds_no_building(match.player_1.map)) {
         return;
     }
-    match.settings.paused = true;
-    match.settings.is_enemy_message = true;
-    match.settings.enemy_words = enemy_words_of(message_file);
+    match.flow.paused = true;
+    match.flow.is_enemy_message = true;
+    match.flow.enemy_words = enemy_words_of(message_file);
     events.push_back({.what = combat_event::kind::enemy_message, .message = message_file});
 }
 

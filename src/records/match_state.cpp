@@ -9,8 +9,8 @@ namespace {
 // In versus the side that takes the turn starts building at its home tile; a launcher or
 // target the other side was choosing is dropped, as the computer's set-up drops player 1's.
 void take_over(game_turn next) {
-    if (match.settings.mode == game_mode::attack || match.settings.mode == game_mode::attacking) {
-        match.settings.mode = game_mode::build;
+    if (match.flow.mode == game_mode::attack || match.flow.mode == game_mode::attacking) {
+        match.flow.mode = game_mode::build;
         match.cursor.look = cursor_look::build;
     }
     const board_point home = for_side(next, 100, 150);
@@ -20,10 +20,10 @@ void take_over(game_turn next) {
 }  // namespace
 
 void hand_turn_to(game_turn next) {
-    if (match.versus && next != match.settings.turn) {
+    if (match.versus && next != match.flow.turn) {
         take_over(next);
     }
-    match.settings.turn = next;
+    match.flow.turn = next;
 }
 
 game_turn other_side(game_turn side) {
@@ -46,7 +46,7 @@ int& funds_of(game_turn side) {
 }
 
 bool in_attack_mode() {
-    return match.settings.mode != game_mode::build;
+    return match.flow.mode != game_mode::build;
 }
 
 }  // namespace korvanth

@@ -20,7 +20,9 @@ enum class game_turn { player_1, player_2 };
 // Versus has one end screen of its own, naming the winner.
 enum class screen { title, battle, game_over, level_beaten, level_beaten_and_lost, versus_over };
 
-struct settings_record {
+// The flow of a match: the screen shown, the round and its time, whose turn it is, what the
+// turn's side is doing, and whether an enemy message or the pause key holds the battle.
+struct flow_record {
     game_mode mode = game_mode::build;
     game_turn turn = game_turn::player_1;
     bool paused = false;
@@ -73,7 +75,7 @@ struct warning_slot {
 
 // One match: reset by assigning it its first values (start-up and every test fixture).
 struct match_record {
-    settings_record settings;
+    flow_record flow;
     player_record<tile_player1> player_1;
     player_record<tile_player2> player_2;
     highlighter_record cursor;

@@ -42,7 +42,7 @@ bool count_up(int& counter, int limit) {
 
 // Income, game time and the computer's attack clock run only while building, unpaused.
 bool building_and_running() {
-    return !in_attack_mode() && !match.settings.paused;
+    return !in_attack_mode() && !match.flow.paused;
 }
 
 frame_end take_keys() {
@@ -53,9 +53,9 @@ frame_end take_keys() {
 }
 
 void cursor_look_by_mode() {
-    if (match.settings.mode == game_mode::build) {
+    if (match.flow.mode == game_mode::build) {
         match.cursor.look = cursor_look::build;
-    } else if (match.settings.mode == game_mode::attack) {
+    } else if (match.flow.mode == game_mode::attack) {
         match.cursor.look = cursor_look::attack;
     }
 }
@@ -118,9 +118,9 @@ void cost_of_launcher_at_cursor(const std::vector<Tile>& own_map) {
 // The tool's price while building; the launch price of the tile under the cursor while
 // player 1 attacks (in versus: the side on turn); otherwise the line keeps what it showed.
 void update_and_draw_cost() {
-    if (match.settings.mode == game_mode::build) {
+    if (match.flow.mode == game_mode::build) {
         match.cost = shown_cost(tool_at(match.tool_index));
-    } else if (match.settings.turn != game_turn::player_2) {
+    } else if (match.flow.turn != game_turn::player_2) {
         cost_of_launcher_at_cursor(match.player_1.map);
     } else if (match.versus) {
         cost_of_launcher_at_cursor(match.player_2.map);
@@ -139,12 +139,12 @@ void move_interceptors(combat_events& events) {
 // in its order. The turn at the start picks the branch; a flight keeps its defence list from
 // frame to frame.
 void combat_step() {
-    if (match.settings.paused) {
+    if (match.flow.paused) {
         return;
     }
     combat_events events;
-    const bool flying = match.settings.mode == game_mode::attack_launch;
-    if (match.settings.turn == game_turn::player_1) {
+    const bool flying = match.flow.mode == game_mode::attack_launch;
+    if (match.flow.turn == game_turn::player_1) {
         if (!flying) {
             match.interceptors = find_aas(match.player_2.map);
             match.radars = find_radars(match.player_2.map);
@@ -193,16 +193,15 @@ void income() {
 
 // The message's pause ends with its countdown, paused or not.
 void enemy_message_countdown() {
-    if (match.settings.is_enemy_message &&
-        count_up(match.enemy_message_timer, enemy_message_limit)) {
-        match.settings.is_enemy_message = false;
-        match.settings.paused = false;
+    if (match.flow.is_enemy_message && count_up(match.enemy_message_timer, enemy_message_limit)) {
+        match.flow.is_enemy_message = false;
+        match.flow.paused = false;
     }
 }
 
 // Player 1's funds; in versus those of the side whose turn it is, who spends them.
 void draw_funds() {
-    const int funds = match.versus ? funds_of(match.settings.turn) : match.player_1.funds;
+    const int funds = match.versus ? funds_of(match.flow.turn) : match.player_1.funds;
     media_layer().draw(assets.funds_box, 50, 580);
     draw_text(assets.funds_font, "$" + std::to_string(funds), funds < 0 ? red : black, 70, 607);
 }
@@ -210,19 +209,19 @@ void draw_funds() {
 // In versus no enemy speaks: the line says whose turn it is instead.
 void draw_messages_state() {
     if (match.versus) {
-        draw_text(assets.cost_font, side_name(match.settings.turn) + "'s turn", white, 265, 580);
+        draw_text(assets.cost_font, side_name(match.flow.turn) + "'s turn", white, 265, 580);
         return;
     }
     draw_text(assets.cost_font,
-              match.settings.disable_messages ? "Messages Disabled" : "Messages Enabled", white,
-              265, 580);
+              match.flow.disable_messages ? "Messages Disabled" : "Messages Enabled", white, 265,
+              580);
 }
 
 void game_time() {
     if (building_and_running() && count_up(match.game_timer, game_time_limit)) {
-        ++match.settings.time;
+        ++match.flow.time;
     }
-    draw_text(assets.cost_font, "Time: " + std::to_string(match.settings.time), white, 265, 667);
+    draw_text(assets.cost_font, "Time: " + std::to_string(match.flow.time), white, 265, 667);
 }
 
 void draw_warning() {
@@ -232,17 +231,17 @@ void draw_warning() {
 // Player 1 may hold the turn only so long before the computer strikes; in versus either side
 // holds it only so long before the other's turn comes.
 void attack_countdown() {
-    const bool counts = match.versus || match.settings.turn != game_turn::player_2;
+    const bool counts = match.versus || match.flow.turn != game_turn::player_2;
     if (counts && building_and_running() && count_up(match.attack_timer, attack_limit)) {
-        hand_turn_to(match.versus ? other_side(match.settings.turn) : game_turn::player_2);
+        hand_turn_to(match.versus ? other_side(match.flow.turn) : game_turn::player_2);
     }
 }
 
 void draw_pause_banner() {
-    if (!match.settings.paused) {
+    if (!match.flow.paused) {
         return;
     }
-    if (match.settings.is_enemy_message) {
+    if (match.flow.is_enemy_message) {
         draw_text(assets.paused_font, "ENEMY MESSAGE", white, 100, 280);
     } else {
         draw_text(assets.paused_font, "PAUSED", white, 270, 280);
@@ -251,10 +250,10 @@ void draw_pause_banner() {
 
 // The enemy's words while its message runs.
 void draw_captions(bool wanted) {
-    if (!wanted || !match.settings.is_enemy_message || match.settings.enemy_words.empty()) {
+    if (!wanted || !match.flow.is_enemy_message || match.flow.enemy_words.empty()) {
         return;
     }
-    draw_caption(std::string(match.settings.enemy_words));
+    draw_caption(std::string(match.flow.enemy_words));
 }
 
 void computer_upgrade() {

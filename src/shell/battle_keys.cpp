@@ -30,8 +30,8 @@ void move_cursor_to(int x, int y) {
 // Escape calls off a launcher or target choice, never a missile in flight.
 void cancel() {
     match.warning.shown = warning_kind::none;
-    if (match.settings.mode == game_mode::attack || match.settings.mode == game_mode::attacking) {
-        match.settings.mode = game_mode::build;
+    if (match.flow.mode == game_mode::attack || match.flow.mode == game_mode::attacking) {
+        match.flow.mode = game_mode::build;
         match.cursor.look = cursor_look::build;
     }
 }
@@ -43,7 +43,7 @@ void move_cursor_for(game_turn side, int x, int y) {
 }
 
 void back_to_building(game_turn side) {
-    match.settings.mode = game_mode::build;
+    match.flow.mode = game_mode::build;
     match.missile.current_x = 0;
     match.missile.current_y = 0;
     move_cursor_for(side, 100, 150);
@@ -63,9 +63,9 @@ bool may_act(input_side from) {
         case input_side::on_turn:
             return true;
         case input_side::player_1:
-            return match.settings.turn == game_turn::player_1;
+            return match.flow.turn == game_turn::player_1;
         case input_side::player_2:
-            return match.settings.turn == game_turn::player_2;
+            return match.flow.turn == game_turn::player_2;
     }
     return false;
 }
@@ -73,7 +73,7 @@ bool may_act(input_side from) {
 // Versus: Return hands the turn to the other side, 1 takes nothing back, q leaves the match.
 void turn_key(key pressed) {
     if (pressed == key::enter) {
-        hand_turn_to(match.versus ? other_side(match.settings.turn) : game_turn::player_2);
+        hand_turn_to(match.versus ? other_side(match.flow.turn) : game_turn::player_2);
     } else if (!match.versus) {
         hand_turn_to(game_turn::player_1);
     }
@@ -81,7 +81,7 @@ void turn_key(key pressed) {
 
 void resign() {
     if (match.versus) {
-        match.settings.shown = screen::title;
+        match.flow.shown = screen::title;
     } else {
         restart_game();
     }
@@ -94,7 +94,7 @@ void handle_battle_key(key pressed, input_side from) {
         return;
     }
     // Player 1's keys act for player 1 on either turn; in versus for the side on turn.
-    const game_turn side = match.versus ? match.settings.turn : game_turn::player_1;
+    const game_turn side = match.versus ? match.flow.turn : game_turn::player_1;
     // clang-format off
     switch (pressed) {
         case key::left: match.cursor.x -= tile_size; break;
@@ -109,7 +109,7 @@ void handle_battle_key(key pressed, input_side from) {
         case key::escape: cancel(); break;
         case key::enter: case key::one: turn_key(pressed); break;
         case key::b: back_to_building(side); break;
-        case key::p: match.settings.paused = !match.settings.paused; break;
+        case key::p: match.flow.paused = !match.flow.paused; break;
         case key::other: break;
     }
     // clang-format on

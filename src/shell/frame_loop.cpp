@@ -9,8 +9,8 @@
 namespace korvanth {
 
 screen selected_screen() {
-    return match.settings.shown == screen::level_beaten_and_lost ? screen::level_beaten
-                                                                 : match.settings.shown;
+    return match.flow.shown == screen::level_beaten_and_lost ? screen::level_beaten
+                                                             : match.flow.shown;
 }
 
 namespace {

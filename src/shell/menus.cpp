@@ -135,13 +135,13 @@ std::vector<placed> versus_over_parts() {
 
 // "Resign!" on the title screen, or "Back to Menu!" on an end screen.
 frame_end leave_by_last_item() {
-    switch (match.settings.shown) {
+    switch (match.flow.shown) {
         case screen::game_over:
         case screen::level_beaten:
-            match.settings.shown = screen::title;
+            match.flow.shown = screen::title;
             return frame_end::go_on;
         case screen::level_beaten_and_lost:
-            match.settings.shown = screen::level_beaten;  // the loss is left first
+            match.flow.shown = screen::level_beaten;  // the loss is left first
             return frame_end::go_on;
         case screen::title:
         case screen::battle:
@@ -167,9 +167,9 @@ frame_end versus_over_screen() {
 }
 
 frame_end select_menu(int index, const std::vector<std::string>& menu_items) {
-    if (match.settings.shown == screen::versus_over) {
+    if (match.flow.shown == screen::versus_over) {
         if (index == 0) {
-            match.settings.shown = screen::title;  // "Back to Menu!"
+            match.flow.shown = screen::title;  // "Back to Menu!"
         }
         return frame_end::go_on;
     }

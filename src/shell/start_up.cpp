@@ -34,7 +34,7 @@ void start_up(media& m) {
 }
 
 void set_first_values(const std::function<void()>& finish_loading) {
-    match.settings.round = 0;
+    match.flow.round = 0;
     make_player_1_map();  // round 0: the standard layout
     make_player_2_map();  // round 0: 16 draws from the easy table
     if (finish_loading) {

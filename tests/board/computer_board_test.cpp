@@ -59,7 +59,7 @@ TEST_F(ComputerBoard, TheHardTableStartsAboveRoundThree) {
     const table_case cases[] = {{3, 12, easy_codes}, {4, 15, hard_codes}, {7, 15, hard_codes}};
     for (const table_case& c : cases) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        match.settings.round = c.round;
+        match.flow.round = c.round;
         for (int value = 0; value <= c.high; ++value) {
             random.then(value);
             const tile_player2 square = make_map_square(650, 500);
@@ -81,7 +81,7 @@ TEST_F(ComputerBoard, RegeneratingRedrawsTheInnerSquaresWithTheCurrentRound) {
                 7;  // marks the ring, to see it kept rather than made anew
         }
     }
-    match.settings.round = 4;
+    match.flow.round = 4;
     for (int i = 0; i < 16; ++i) {
         random.then(5);  // "m_upgraded" in the hard table
     }
@@ -104,7 +104,7 @@ TEST_F(ComputerBoard, AFreshBoardIsWaterRingAndLandOrBuildingsOnly) {
     };
     for (const table_case c : {table_case{0, 13}, table_case{5, 16}}) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        match.settings.round = c.round;
+        match.flow.round = c.round;
         for (int i = 0; i < 16; ++i) {
             random.then(i % c.entries);  // every entry of the table at least once
         }

@@ -63,7 +63,7 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
     };
     for (const round_case& c : cases) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        match.settings.round = c.round;
+        match.flow.round = c.round;
         make_player_1_map();
         ASSERT_EQ(match.player_1.map.size(), 36u);
         EXPECT_EQ(tests::board_picture(match.player_1.map), c.cells_expected);
@@ -79,7 +79,7 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
 }
 
 TEST_F(Layouts, HitPointsFollowTheCodeExceptTheLateLayoutsSturdyLand) {
-    match.settings.round = 4;
+    match.flow.round = 4;
     make_player_1_map();
     for (const tile_player1& tile : match.player_1.map) {
         const bool sturdy = tile.x == 200 && tile.y == 200;

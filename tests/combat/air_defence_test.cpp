@@ -18,8 +18,8 @@ class AirDefence : public game_fixture {
     // Player 1's missile in flight at (x, y), towards the computer's board.
     void missile_at(double x, double y, warhead type = warhead::single,
                     game_turn turn = game_turn::player_1) {
-        match.settings.turn = turn;
-        match.settings.mode = game_mode::attack_launch;
+        match.flow.turn = turn;
+        match.flow.mode = game_mode::attack_launch;
         match.missile.current_x = x;
         match.missile.current_y = y;
         match.missile.target_x = 600;
@@ -106,7 +106,7 @@ TEST_F(AirDefence, EngagementWindowsOfBothTurnsAreStrict) {
     for (const window_case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.turn == game_turn::player_1 ? "p1 " : "p2 ")
                                           << c.missile_x << "," << c.missile_y);
-        match.settings.turn = c.turn;
+        match.flow.turn = c.turn;
         show_flying(match.missile, missile_side::player_1, missile_look::single);
         EXPECT_EQ(check_if_missile_is_close(c.aa_x, c.aa_y, c.missile_x, c.missile_y), c.engaged);
         for (const missile_phase exploding : {missile_phase::shot_down, missile_phase::blast}) {
@@ -121,14 +121,14 @@ TEST_F(AirDefence, HitTestIsStrictSixPixelsAndNeedsAFlight) {
         double dx, dy;
         bool hit;
     };
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     for (const hit_case c :
          {hit_case{5.9, 5.9, true}, hit_case{-5.9, -5.9, true}, hit_case{6, 0, false},
           hit_case{0, 6, false}, hit_case{-6, 0, false}, hit_case{0, -6, false}}) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
         EXPECT_EQ(check_collision_aa(300 + c.dx, 200 + c.dy, 300, 200), c.hit);
     }
-    match.settings.mode = game_mode::build;
+    match.flow.mode = game_mode::build;
     EXPECT_FALSE(check_collision_aa(300, 200, 300, 200));
 }
 
@@ -245,7 +245,7 @@ TEST_F(AirDefence, ADoubleMissileSplitsThenTheNextInterceptorShootsItDown) {
     EXPECT_EQ(units[1].current_y, 5000);
     EXPECT_EQ(units[1].target_x, 0);
     EXPECT_EQ(units[1].target_y, 0);
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);  // the draw gave 4
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);  // the draw gave 4
     // The third sees only an explosion.
     EXPECT_FALSE(units[2].fired);
     EXPECT_EQ(units[2].current_x, 300);
@@ -269,8 +269,8 @@ TEST_F(AirDefence, OnTheComputersTurnTheSplitMissileShowsMirrored) {
     intercept(unit, 0);
     EXPECT_EQ(missile_picture(match.missile), assets.missile_blue_mirrored);
     EXPECT_EQ(match.missile.current_y, 280);
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
 }
 
 TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
@@ -295,8 +295,8 @@ TEST_F(AirDefence, TheFirstInterceptorInListOrderWinsAndTheDrawDecidesTheTurn) {
         for (defence_unit& unit : units) {
             intercept(unit, 0);
         }
-        EXPECT_EQ(match.settings.turn, c.after);
-        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.flow.turn, c.after);
+        EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
         EXPECT_EQ(units[0].current_x, 5000);
         EXPECT_FALSE(units[1].fired);
         EXPECT_EQ(units[1].current_x, 300);

@@ -62,7 +62,7 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
         set_computer_board(c.board);
         const board2 before = match.player_2.map;
         match.player_1.score = match.player_2.score = 0;
-        match.settings.turn = c.turn;
+        match.flow.turn = c.turn;
         match.missile.target_x = c.target_x;
         match.missile.target_y = c.target_y;
         match.missile.damage = c.damage;
@@ -89,7 +89,7 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
 
 TEST_F(Blast, DamageZeroLeavesBuildingsStandingAndWhole) {
     set_computer_board("~~~~~~ ~am..~ ~....~ ~....~ ~....~ ~~~~~~");
-    match.settings.turn = game_turn::player_2;
+    match.flow.turn = game_turn::player_2;
     match.missile.target_x = 550;
     match.missile.target_y = 450;
     match.missile.damage = 0;
@@ -102,7 +102,7 @@ TEST_F(Blast, DamageZeroLeavesBuildingsStandingAndWhole) {
 
 TEST_F(Blast, OnPlayer1sBoardAWreckClearsTheFlags) {
     set_player_board("~~~~~~ ~M...~ ~A...~ ~....~ ~....~ ~~~~~~");
-    match.settings.turn = game_turn::player_2;
+    match.flow.turn = game_turn::player_2;
     match.missile.target_x = 100;
     match.missile.target_y = 100;
     match.missile.damage = 40;

@@ -23,8 +23,8 @@ class PlayerOneFlight : public game_fixture {
     PlayerOneFlight() {
         // No AA sites: nothing intercepts. Three buildings round the target, two beyond it.
         set_computer_board("~~~~~~ ~mr.r~ ~.m..~ ~...r~ ~....~ ~~~~~~");
-        match.settings.shown = screen::battle;
-        match.settings.disable_messages = false;
+        match.flow.shown = screen::battle;
+        match.flow.disable_messages = false;
     }
 
     // The draws a careful pilot would get: whole steps while far, then steps that never overshoot.
@@ -70,13 +70,13 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     fake.press(key::z);
     battle_frame();
     EXPECT_EQ(match.tool_index, 6);
-    EXPECT_EQ(match.settings.mode, game_mode::attack);
+    EXPECT_EQ(match.flow.mode, game_mode::attack);
     EXPECT_EQ(cursor_picture(match.cursor.look), assets.attack_highlighter);
 
     // z on the double missile site under the cursor: the cursor jumps to the computer's board.
     fake.press(key::z);
     battle_frame();
-    EXPECT_EQ(match.settings.mode, game_mode::attacking);
+    EXPECT_EQ(match.flow.mode, game_mode::attacking);
     EXPECT_EQ(match.missile.kind, warhead::twin);
     EXPECT_EQ(match.missile.damage, 40);
     EXPECT_EQ(match.cursor.x, 550);
@@ -95,7 +95,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     EXPECT_EQ(match.cursor.x, 100);
     EXPECT_EQ(match.cursor.y, 150);
     EXPECT_EQ(fake.plays_of(assets.launch_sound0), 1);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     ASSERT_EQ(draws_of(assets.missile_blue_double).size(), 1u);
     EXPECT_EQ(draws_of(assets.missile_blue_double)[0]->x, 107);
     EXPECT_EQ(draws_of(assets.missile_blue_double)[0]->y, 155);
@@ -154,7 +154,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
 
     // The rise: repeats while the explosion stands in the window, then 65 pixels more.
     int rise_frames = 0;
-    while (match.settings.mode == game_mode::attack_launch && rise_frames < 2000) {
+    while (match.flow.mode == game_mode::attack_launch && rise_frames < 2000) {
         const double start_y = match.missile.current_y;
         const bool repeat = std::abs(start_y - target_y) < 2 && std::abs(x - target_x) < 2;
         if (!repeat && start_y < match.missile.when_hit_y - 65) {
@@ -164,7 +164,7 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
         battle_frame();
         ++rise_frames;
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), repeat ? 1 : 0);
-        if (match.settings.mode == game_mode::attack_launch) {
+        if (match.flow.mode == game_mode::attack_launch) {
             EXPECT_EQ(match.missile.current_y, start_y - 0.1);
             const auto risen = draws_of(assets.big_explosion);
             ASSERT_FALSE(risen.empty());
@@ -173,16 +173,16 @@ TEST_F(PlayerOneFlight, FromTheAttackToolToTheEndOfTheExplosion) {
     }
     EXPECT_GT(rise_frames, 600);
     EXPECT_EQ(random.remaining(), 0u);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
     EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_EQ(match.missile.target_x, 0);
     EXPECT_EQ(match.player_1.score, 3);  // the repeats found only ruins
     const auto messages = fake.of_kind(media_call::kind::play_file);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].words, "./assets/audio/enemy-message-no-quarter.wav");
-    EXPECT_TRUE(match.settings.paused);
-    EXPECT_EQ(match.settings.shown, screen::battle);  // the computer keeps a building
+    EXPECT_TRUE(match.flow.paused);
+    EXPECT_EQ(match.flow.shown, screen::battle);  // the computer keeps a building
 }
 
 TEST_F(PlayerOneFlight, KeyBBeforeAnyLaunchLeavesTheMissileSilentOnItsLaunchPoint) {
@@ -195,7 +195,7 @@ TEST_F(PlayerOneFlight, KeyBBeforeAnyLaunchLeavesTheMissileSilentOnItsLaunchPoin
         ASSERT_EQ(match.missile.current_y, match.missile.original_y);
     }
     EXPECT_TRUE(fake.of_kind(media_call::kind::play).empty());
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
 }
 
 }  // namespace

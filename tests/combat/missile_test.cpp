@@ -22,7 +22,7 @@ class Missile : public game_fixture {
   protected:
     // A missile of `turn` at (x, y) heading for (tx, ty), with the flight image of its side.
     void flying(game_turn turn, double x, double y, double tx, double ty, int duration = 0) {
-        match.settings.turn = turn;
+        match.flow.turn = turn;
         match.missile.kind = warhead::single;
         match.missile.damage = 20;
         show_flying(match.missile,
@@ -40,7 +40,7 @@ class Missile : public game_fixture {
     // Its events and the enemy message of its end are shown as the battle frame shows them.
     void step() {
         combat_events events;
-        if (match.settings.turn == game_turn::player_1) {
+        if (match.flow.turn == game_turn::player_1) {
             missile_move(match.player_2.map, events);
         } else {
             missile_move(match.player_1.map, events);
@@ -97,7 +97,7 @@ TEST_F(Missile, StepsTowardsTheTargetOrKicksBackWithEachSidesTieBreaks) {
     for (const step_case& c : cases) {
         SCOPED_TRACE(c.name);
         flying(c.turn, c.x, c.y, c.tx, c.ty, c.duration);
-        match.settings.mode = game_mode::build;
+        match.flow.mode = game_mode::build;
         random.then({c.k_x, c.k_y});
         const std::size_t before = random.draws().size();
         fake.clear();
@@ -105,7 +105,7 @@ TEST_F(Missile, StepsTowardsTheTargetOrKicksBackWithEachSidesTieBreaks) {
         EXPECT_EQ(match.missile.current_x, c.to_x);
         EXPECT_EQ(match.missile.current_y, c.to_y);
         EXPECT_EQ(match.missile.duration, c.duration_after);
-        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
         EXPECT_EQ(draws(),
                   std::vector<std::string>{at(missile_picture(match.missile), c.to_x, c.to_y)});
         ASSERT_EQ(random.draws().size(), before + 2);
@@ -158,14 +158,14 @@ TEST_F(Missile, TheLaunchSoundPlaysOnlyWhenTheMissileLeavesItsLaunchPoint) {
         match.missile.original_y = c.original_y;
         match.missile.when_hit_y = c.y;
         match.missile.phase = c.shows;
-        match.settings.mode = game_mode::build;
+        match.flow.mode = game_mode::build;
         if (c.moves) {
             random.then({50, 50});
         }
         fake.clear();
         step();
         EXPECT_EQ(fake.plays_of(assets.launch_sound0), c.plays);
-        EXPECT_EQ(match.settings.mode, c.moves ? game_mode::attack_launch : game_mode::build);
+        EXPECT_EQ(match.flow.mode, c.moves ? game_mode::attack_launch : game_mode::build);
         EXPECT_EQ(fake.of_kind(media_call::kind::draw).size(),
                   c.moves || c.shows != missile_phase::flying ? 1u : 0u);
     }
@@ -191,7 +191,7 @@ TEST_F(Missile, ArrivalWindowIsOpenAndJudgedAtTheFrameStart) {
         EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind,
                   c.arrives ? tile_kind::ruin : tile_kind::aa_site);
     }
-    match.settings.mode = game_mode::build;  // no flight, no arrival
+    match.flow.mode = game_mode::build;  // no flight, no arrival
     EXPECT_FALSE(check_collision_missile(600, 500, 600, 500));
 }
 
@@ -266,9 +266,9 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
     for (const end_case& c : cases) {
         SCOPED_TRACE(c.name);
         const double height = c.big ? 65 : 50;
-        match.settings.paused = match.settings.is_enemy_message = false;
-        match.settings.disable_messages = false;
-        match.settings.mode = game_mode::attack_launch;
+        match.flow.paused = match.flow.is_enemy_message = false;
+        match.flow.disable_messages = false;
+        match.flow.mode = game_mode::attack_launch;
         flying(c.turn, 300, 400, 700, 600, 47);
         match.missile.kind = warhead::twin;
         match.missile.damage = 40;
@@ -280,7 +280,7 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         fake.clear();
         step();
         EXPECT_EQ(match.missile.current_y, 400 - height - 0.1);
-        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
         EXPECT_EQ(draws(), std::vector<std::string>{
                                c.big ? at(assets.big_explosion, 250, 400 - height - 0.1 - 50)
                                      : at(assets.missile_explosion, 300, 400 - height - 0.1)});
@@ -300,8 +300,8 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
         EXPECT_EQ(match.missile.damage, 40);
         EXPECT_EQ(match.missile.duration, 47);
         EXPECT_EQ(match.missile.original_x, c.turn == game_turn::player_1 ? 100 : 600);
-        EXPECT_EQ(match.settings.mode, game_mode::build);
-        EXPECT_EQ(match.settings.turn, c.turn_after);
+        EXPECT_EQ(match.flow.mode, game_mode::build);
+        EXPECT_EQ(match.flow.turn, c.turn_after);
         EXPECT_EQ(message_files(),
                   std::vector<std::string>{"./assets/audio/" + std::string(c.message)});
         EXPECT_EQ(draws(), std::vector<std::string>{
@@ -314,7 +314,7 @@ TEST_F(Missile, AnExplosionThatHasRisenItsHeightEndsTheFlight) {
 // what happened, in order, with the message of its end right after the end.
 TEST_F(Missile, AWholeFlightRaisesItsEventsWithNoMediaLayer) {
     set_media_layer(nullptr);
-    match.settings.disable_messages = false;
+    match.flow.disable_messages = false;
     flying(game_turn::player_2, 600, 500, 100, 150);
     match.missile.original_x = 600;
     match.missile.original_y = 500;
@@ -339,15 +339,15 @@ TEST_F(Missile, AWholeFlightRaisesItsEventsWithNoMediaLayer) {
     EXPECT_EQ(std::count(raised.begin(), raised.end(), k::flight_ended), 1);
     const std::vector<k> last(raised.end() - 3, raised.end());
     EXPECT_EQ(last, (std::vector<k>{k::flight_ended, k::enemy_message, k::missile_seen}));
-    EXPECT_TRUE(match.settings.is_enemy_message);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_TRUE(match.flow.is_enemy_message);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
 }
 
 TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
-    match.settings.disable_messages = false;
+    match.flow.disable_messages = false;
     flying(game_turn::player_1, 600, 500, 600, 500, 20);
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     match.missile.damage = 0;  // buildings stand, so every repeat scores again
     random.then({50, 50});
     int blasts = 0;
@@ -357,7 +357,7 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
     while (!ended && frames < 1000) {
         const double start_y = match.missile.current_y;
         const bool in_window =
-            std::abs(start_y - 500) < 2 && match.settings.mode == game_mode::attack_launch;
+            std::abs(start_y - 500) < 2 && match.flow.mode == game_mode::attack_launch;
         const bool due = missile_picture(match.missile) == assets.big_explosion && !in_window &&
                          match.missile.current_y < match.missile.when_hit_y - 65;
         if (due) {
@@ -373,14 +373,14 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
             last_hit_y = match.missile.when_hit_y;
             EXPECT_EQ(last_hit_y, start_y + (frames == 1 ? 0.1 : 0));
         }
-        ended = match.settings.mode == game_mode::build;
+        ended = match.flow.mode == game_mode::build;
         EXPECT_EQ(ended, due) << "frame " << frames;
     }
     EXPECT_TRUE(ended);
     EXPECT_GE(blasts, 20);
     EXPECT_LE(blasts, 21);
     EXPECT_EQ(match.player_1.score, blasts);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
     // Some 650 frames of rise after the last repeat.
     EXPECT_NEAR(frames - blasts, 650, 2);
 }
@@ -388,7 +388,7 @@ TEST_F(Missile, TheBigExplosionBlastsAgainWhileItRisesThroughTheWindow) {
 TEST_F(Missile, ASingleMissileShotDownInTheWindowTurnsIntoAnArrival) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
     flying(game_turn::player_1, 601, 499, 600, 500);
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     match.missile.phase = missile_phase::shot_down;
     match.missile.when_hit_y = 499;
     step();
@@ -399,15 +399,15 @@ TEST_F(Missile, ASingleMissileShotDownInTheWindowTurnsIntoAnArrival) {
 
 TEST_F(Missile, KeyBDuringAFlightSendsTheMissileOnFromTheCorner) {
     flying(game_turn::player_1, 300, 300, 600, 500, 10);
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     handle_battle_key(key::b);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     EXPECT_EQ(match.missile.current_x, 0);
     random.then({1, 1});
     step();
     EXPECT_EQ(match.missile.current_x, 7);
     EXPECT_EQ(match.missile.current_y, 5);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     EXPECT_EQ(match.missile.target_x, 600);
 }
 
@@ -419,27 +419,27 @@ TEST_F(Missile, ALauncherChosenDuringAFlightChangesTheWarheadNotThePicture) {
     match.missile.kind = warhead::twin;
     match.missile.damage = 40;
     show_flying(match.missile, missile_side::player_1, missile_look::twin);
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     match.tool_index = 6;
     ASSERT_EQ(tool_at(match.tool_index), tool::attack);
     handle_battle_key(key::b);  // the cursor back on (100, 150), the single site
     handle_battle_key(key::z);
     handle_battle_key(key::z);
-    EXPECT_EQ(match.settings.mode, game_mode::attacking);
+    EXPECT_EQ(match.flow.mode, game_mode::attacking);
     random.then({1, 1});
     fake.clear();
     step();
     EXPECT_EQ(match.missile.kind, warhead::single);
     EXPECT_EQ(match.missile.damage, 20);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     EXPECT_EQ(draws(), std::vector<std::string>{at(assets.missile_blue_double, 7, 5)});
 }
 
 TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlast) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
-    match.settings.disable_messages = false;
+    match.flow.disable_messages = false;
     flying(game_turn::player_1, 600, 500, 600, 500, 20);
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     match.missile.phase = missile_phase::blast;
     match.missile.when_hit_y = 500;
     handle_battle_key(key::b);
@@ -449,8 +449,8 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
     EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 0) << "no arrival outside a flight";
     EXPECT_EQ(find_tile(match.player_2.map, 600, 500)->kind, tile_kind::aa_site);
     EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
     EXPECT_EQ(message_files(),
               std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
     EXPECT_EQ(random.remaining(), 0u);
@@ -459,7 +459,7 @@ TEST_F(Missile, KeyBDuringTheBigExplosionLetsItEndByItsOwnTestWithoutAnotherBlas
 TEST_F(Missile, ATurnChangedByKeyFliesByTheNewRulesAndBlastsTheOtherBoardInVain) {
     set_computer_board("~~~~~~ ~....~ ~.a..~ ~....~ ~....~ ~~~~~~");
     flying(game_turn::player_1, 600, 500, 600, 500, 10);
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     handle_battle_key(key::enter);
     const board1 before = match.player_1.map;
     random.then({50, 50});

@@ -95,7 +95,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         SCOPED_TRACE(c.name);
         set_player_board(tool_board);
         match.player_1.funds = 100;
-        match.settings.mode = game_mode::build;
+        match.flow.mode = game_mode::build;
         match.cursor.look = cursor_look::attack;
         if (c.before) {
             c.before(tile(c.x, c.y));
@@ -110,7 +110,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         EXPECT_EQ(match.player_1.funds, c.funds_after);
         EXPECT_EQ(warning_picture(match.warning.shown), assets.*c.warning);
         EXPECT_EQ(cursor_picture(match.cursor.look), assets.build_highlighter);
-        EXPECT_EQ(match.settings.mode, game_mode::build);
+        EXPECT_EQ(match.flow.mode, game_mode::build);
     }
 }
 
@@ -128,18 +128,18 @@ TEST_F(Tools, ADestroyedSiteNoLongerLaunchesAndItsGroundCanBeUpgradedAgain) {
     EXPECT_EQ(tile(double_x, double_y).kind, tile_kind::upgraded_aa_site);
 
     apply(destroy, site_x, site_y);
-    match.settings.mode = game_mode::attack;
+    match.flow.mode = game_mode::attack;
     apply(build_a, site_x, site_y);
     EXPECT_EQ(warning_picture(match.warning.shown), assets.unit_does_not_attack);
-    EXPECT_EQ(match.settings.mode, game_mode::attack);
+    EXPECT_EQ(match.flow.mode, game_mode::attack);
 }
 
 TEST_F(Tools, AttackToolEntersAttackModeOnAnyTileButNotOffTheBoard) {
     match.cursor.look = cursor_look::attack;  // the frame sets the cursor's look, not this tool
     apply(attack, 400, 100);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     apply(attack, water_x, water_y);
-    EXPECT_EQ(match.settings.mode, game_mode::attack);
+    EXPECT_EQ(match.flow.mode, game_mode::attack);
     EXPECT_EQ(cursor_picture(match.cursor.look), assets.attack_highlighter);
     EXPECT_EQ(match.player_1.funds, 100);
 }
@@ -168,14 +168,14 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         SCOPED_TRACE(c.name);
         set_player_board(tool_board);
         match.player_1.funds = 100;
-        match.settings.mode = game_mode::attack;
+        match.flow.mode = game_mode::attack;
         reset_attack_unit();
         match.missile.damage = 7;
         match.missile.kind = warhead::blank;
         match.missile.original_x = match.missile.original_y = 0;
         match.missile.duration = 47;  // what the last flight left
         apply(c.tool, c.x, c.y);
-        EXPECT_EQ(match.settings.mode, c.mode_after);
+        EXPECT_EQ(match.flow.mode, c.mode_after);
         EXPECT_EQ(match.missile.damage, c.damage);
         EXPECT_EQ(match.missile.kind, c.type);
         if (c.mode_after == game_mode::attacking) {
@@ -226,8 +226,8 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         match.missile.original_x = double_x;
         match.missile.original_y = double_y;
         match.missile.duration = 49;  // player 1's flight goes on with the last flight's counter
-        match.settings.mode = game_mode::attacking;
-        match.settings.disable_messages = true;
+        match.flow.mode = game_mode::attacking;
+        match.flow.disable_messages = true;
         match.warning.shown = warning_kind::cannot_clear_water;
         apply(c.tool, c.x, c.y);
         EXPECT_EQ(match.missile.target_x, c.targeted ? c.x : 0);
@@ -238,8 +238,8 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
         EXPECT_EQ(match.player_1.funds, c.funds_after);
         EXPECT_EQ(match.cursor.x, 100);
         EXPECT_EQ(match.cursor.y, 150);
-        EXPECT_EQ(match.settings.mode, game_mode::attacking);
-        EXPECT_TRUE(match.settings.disable_messages);
+        EXPECT_EQ(match.flow.mode, game_mode::attacking);
+        EXPECT_TRUE(match.flow.disable_messages);
         EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
         EXPECT_EQ(match.missile.duration, 49);
         EXPECT_EQ(match.missile.damage, 40);
@@ -251,34 +251,34 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
 
 TEST_F(Tools, ToggleMessagesFlipsInEveryModeButAttackingWhereverTheCursorIs) {
     for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attack_launch}) {
-        match.settings.mode = mode;
-        match.settings.disable_messages = true;
+        match.flow.mode = mode;
+        match.flow.disable_messages = true;
         apply(messages, 400, 400);
-        EXPECT_FALSE(match.settings.disable_messages);
+        EXPECT_FALSE(match.flow.disable_messages);
         apply(messages, site_x, site_y);  // on a launcher in "attack": still only the toggle
-        EXPECT_TRUE(match.settings.disable_messages);
-        EXPECT_EQ(match.settings.mode, mode);
+        EXPECT_TRUE(match.flow.disable_messages);
+        EXPECT_EQ(match.flow.mode, mode);
     }
 }
 
 TEST_F(Tools, WhilePausedOnlyTheWarningIsBlanked) {
-    match.settings.paused = true;
+    match.flow.paused = true;
     for (int tool = 0; tool < tool_count; ++tool) {
         match.warning.shown = warning_kind::cannot_clear_water;
         apply(tool, land_x, land_y);
         EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
     }
-    match.settings.mode = game_mode::attacking;
+    match.flow.mode = game_mode::attacking;
     apply(attack, 600, 500);
     EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::land);
     EXPECT_EQ(match.player_1.funds, 100);
-    EXPECT_TRUE(match.settings.disable_messages);
+    EXPECT_TRUE(match.flow.disable_messages);
     EXPECT_EQ(match.missile.target_x, 0);
     EXPECT_EQ(match.cursor.x, 600);
 }
 
 TEST_F(Tools, DuringAFlightTheBoardToolsDoNothing) {
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     for (int tool = 0; tool < messages; ++tool) {
         apply(tool, site_x, site_y);
         apply(tool, land_x, land_y);
@@ -286,7 +286,7 @@ TEST_F(Tools, DuringAFlightTheBoardToolsDoNothing) {
     EXPECT_EQ(tile(land_x, land_y).kind, tile_kind::land);
     EXPECT_EQ(tile(site_x, site_y).kind, tile_kind::missile_site);
     EXPECT_EQ(match.player_1.funds, 100);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     EXPECT_EQ(match.cursor.x, land_x);
 }
 

@@ -43,7 +43,7 @@ class driver {
         if (match.warning.shown != warning_kind::none) {
             ++warning_frames;
         }
-        if (match.settings.turn == game_turn::player_2 && match.missile.kind == warhead::blank &&
+        if (match.flow.turn == game_turn::player_2 && match.missile.kind == warhead::blank &&
             match.missile.target_x != 0) {
             ++blank_launch_frames;
         }
@@ -103,8 +103,8 @@ std::vector<key> operator+(std::vector<key> a, const std::vector<key>& b) {
 }
 
 bool flight_over() {
-    return match.settings.mode == game_mode::build && match.missile.target_x == 0 &&
-           match.settings.turn == game_turn::player_1;
+    return match.flow.mode == game_mode::build && match.missile.target_x == 0 &&
+           match.flow.turn == game_turn::player_1;
 }
 
 bool battle() {
@@ -164,13 +164,13 @@ bool launch_at(driver& d, int x, int y) {
     d.idle(40);
     d.frame({key::z});
     d.idle(40);
-    if (match.settings.mode != game_mode::attacking) {
+    if (match.flow.mode != game_mode::attacking) {
         return false;
     }
     d.frame(cursor_to(x, y));
     d.idle(25);
     d.frame({key::z});
-    return match.settings.mode == game_mode::attack_launch;
+    return match.flow.mode == game_mode::attack_launch;
 }
 
 // Player 1 fires at the computer's most crowded block and waits for every flight to end,
@@ -184,7 +184,7 @@ bool attack_best_block(driver& d) {
 // The computer's turn by Return, until its missile's explosion has risen.
 bool computer_turn(driver& d) {
     d.frame({key::enter});
-    return match.settings.turn == game_turn::player_2 && d.until(flight_over, longest_flight);
+    return match.flow.turn == game_turn::player_2 && d.until(flight_over, longest_flight);
 }
 
 bool declare_war(driver& d) {
@@ -293,7 +293,7 @@ bool level_beaten(driver& d) {
     d.idle(300);
     d.frame({key::enter});  // "Move Troops Forward!"
     d.idle(300);
-    return battle() && match.settings.round == 1 && attack_best_block(d);
+    return battle() && match.flow.round == 1 && attack_best_block(d);
 }
 
 // Buildings of a board in the 3 x 3 block round a position.
@@ -333,7 +333,7 @@ const Tile* first_tile(const std::vector<Tile>& map, const std::function<bool(co
 }
 
 bool versus_flight_over() {
-    return !battle() || (match.settings.mode == game_mode::build && match.missile.target_x == 0 &&
+    return !battle() || (match.flow.mode == game_mode::build && match.missile.target_x == 0 &&
                          match.missile.phase == missile_phase::unseen);
 }
 
@@ -358,13 +358,13 @@ bool versus_launch(driver& d, const std::vector<Own>& own, const std::vector<Ene
     d.idle(40);
     d.frame({key::z});
     d.idle(40);
-    if (match.settings.mode != game_mode::attacking) {
+    if (match.flow.mode != game_mode::attacking) {
         return false;
     }
     d.frame(cursor_to(target->x, target->y));
     d.idle(25);
     d.frame({key::z});
-    return match.settings.mode == game_mode::attack_launch;
+    return match.flow.mode == game_mode::attack_launch;
 }
 
 // Two people at one machine: player 1 on the keyboard, player 2 on its own controller. They
@@ -377,7 +377,7 @@ bool versus(driver& d) {
     }
     bool inert_keys_pressed = false;
     for (int flights = 0; battle() && flights < 24; ++flights) {
-        const bool player_2 = match.settings.turn == game_turn::player_2;
+        const bool player_2 = match.flow.turn == game_turn::player_2;
         d.from = player_2 ? input_side::player_2 : input_side::on_turn;
         const bool fired = player_2 ? versus_launch(d, match.player_2.map, match.player_1.map)
                                     : versus_launch(d, match.player_1.map, match.player_2.map);
@@ -385,13 +385,13 @@ bool versus(driver& d) {
             return false;
         }
         if (player_2 && !inert_keys_pressed) {
-            const game_turn turn = match.settings.turn;
+            const game_turn turn = match.flow.turn;
             const int cursor_x = match.cursor.x;
             d.from = input_side::player_1;
             d.frame({key::b, key::enter});  // player 1's controller waits its turn
             d.from = input_side::on_turn;
             d.frame({key::one});
-            if (match.settings.turn != turn || match.cursor.x != cursor_x) {
+            if (match.flow.turn != turn || match.cursor.x != cursor_x) {
                 return false;
             }
             inert_keys_pressed = true;

@@ -138,7 +138,7 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
     for (const target_case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare_player_board();
-        match.settings.turn = game_turn::player_1;
+        match.flow.turn = game_turn::player_1;
         match.missile.target_x = 0;
         match.missile.target_y = 0;
 
@@ -146,7 +146,7 @@ TEST_F(ComputerTarget, FollowsTheOrderOfPreference) {
 
         EXPECT_EQ(match.missile.target_x, c.target_x);
         EXPECT_EQ(match.missile.target_y, c.target_y);
-        EXPECT_EQ(match.settings.turn, game_turn::player_2);
+        EXPECT_EQ(match.flow.turn, game_turn::player_2);
     }
 }
 

@@ -51,8 +51,8 @@ struct frame_log {
 class ComputerTurn : public game_fixture {
   protected:
     ComputerTurn() {
-        match.settings.shown = screen::battle;  // on the battle screen
-        random.fall_back_to(1);                 // draws the steering below does not cover
+        match.flow.shown = screen::battle;  // on the battle screen
+        random.fall_back_to(1);             // draws the steering below does not cover
     }
 
     // One frame of whatever screen the flags select, with the missile steered home.
@@ -70,9 +70,9 @@ class ComputerTurn : public game_fixture {
         std::vector<frame_log> logs;
         do {
             logs.push_back(frame());
-        } while (match.settings.mode == game_mode::attack_launch &&
+        } while (match.flow.mode == game_mode::attack_launch &&
                  static_cast<int>(logs.size()) < most);
-        EXPECT_EQ(match.settings.mode, game_mode::build) << "the flight did not end";
+        EXPECT_EQ(match.flow.mode, game_mode::build) << "the flight did not end";
         return logs;
     }
 
@@ -82,8 +82,8 @@ class ComputerTurn : public game_fixture {
     void steer_missile() {
         const missile_record& m = match.missile;
         const bool flying =
-            match.settings.mode == game_mode::attack_launch && m.target_x != 0 && !exploding(m);
-        if (!flying || match.settings.paused) {
+            match.flow.mode == game_mode::attack_launch && m.target_x != 0 && !exploding(m);
+        if (!flying || match.flow.paused) {
             return;
         }
         if (m.duration > 50) {
@@ -124,8 +124,8 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     const frame_log first = frame();
 
     // The launch: from its only missile site at the upgraded AA site at (250, 250).
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     EXPECT_EQ(match.missile.original_x, 550);
     EXPECT_EQ(match.missile.original_y, 450);
     EXPECT_EQ(match.missile.target_x, 250);
@@ -153,9 +153,9 @@ TEST_F(ComputerTurn, ReturnHandsOverAndTheComputerFliesAgainstPlayerOnesDefence)
     EXPECT_EQ(match.player_2.score, 1) << "the one building in the block, scored once";
 
     // The turn is player 1's again and the computer prepares nothing more.
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
     const frame_log after = frame();
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     EXPECT_EQ(match.missile.target_x, 0);
     EXPECT_FALSE(after.draws(assets.missile_blue_mirrored));
 }
@@ -167,16 +167,16 @@ TEST_F(ComputerTurn, KeyBDropsTheComputersFlightWithoutItsEndAndItLaunchesAnew) 
     for (int i = 0; i < 5; ++i) {
         frame();
     }
-    ASSERT_EQ(match.settings.mode, game_mode::attack_launch);
+    ASSERT_EQ(match.flow.mode, game_mode::attack_launch);
     ASSERT_EQ(match.missile.duration, 10);
 
     fake.press(key::b);
     const frame_log log = frame();
     EXPECT_EQ(log.plays_of(assets.launch_sound0), 1) << "back on its launch point";
     EXPECT_TRUE(log.files_played().empty()) << "no end, so no message";
-    EXPECT_FALSE(match.settings.paused);
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_FALSE(match.flow.paused);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     EXPECT_EQ(match.missile.duration, 2) << "a fresh flight counts from 0";
     EXPECT_LT(match.missile.current_x, 550);
     EXPECT_GT(match.missile.current_y, 400);
@@ -191,7 +191,7 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     EXPECT_EQ(match.missile.kind, warhead::blank);
     EXPECT_EQ(missile_picture(match.missile), assets.blank_image);
     EXPECT_EQ(first.plays_of(assets.launch_sound0), 0) << "it starts off its launch point";
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
 
     std::vector<frame_log> flight = fly_to_the_end();
     flight.insert(flight.begin(), first);
@@ -214,7 +214,7 @@ TEST_F(ComputerTurn, TheBlankLaunchCannotBeShotDown) {
     EXPECT_EQ(find_tile(match.player_1.map, 200, 250)->kind, tile_kind::ruin);
     EXPECT_GE(match.player_2.score, 1);
     EXPECT_EQ(match.player_2.funds, 20);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
 }
 
 TEST_F(ComputerTurn, ALauncherWithoutATargetWaitsSilentlyOnItsLaunchPointUntilKeyOne) {
@@ -229,8 +229,8 @@ TEST_F(ComputerTurn, ALauncherWithoutATargetWaitsSilentlyOnItsLaunchPointUntilKe
         const frame_log log = frame();
         SCOPED_TRACE(i);
         EXPECT_EQ(log.plays_of(assets.launch_sound0), 0) << "nothing leaves the launch point";
-        EXPECT_EQ(match.settings.turn, game_turn::player_2);
-        EXPECT_EQ(match.settings.mode, game_mode::build);
+        EXPECT_EQ(match.flow.turn, game_turn::player_2);
+        EXPECT_EQ(match.flow.mode, game_mode::build);
         EXPECT_EQ(match.missile.current_x, 550);
         EXPECT_EQ(match.missile.current_y, 450);
         EXPECT_EQ(match.missile.target_x, 0);
@@ -239,7 +239,7 @@ TEST_F(ComputerTurn, ALauncherWithoutATargetWaitsSilentlyOnItsLaunchPointUntilKe
 
     fake.press(key::one);
     frame();
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
     EXPECT_EQ(match.attack_timer, 101);
 }
 
@@ -254,8 +254,8 @@ TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
     const frame_log& last = flight.back();  // frame F: the explosion ended
     EXPECT_EQ(last.files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
-    EXPECT_TRUE(match.settings.paused);
-    EXPECT_TRUE(match.settings.is_enemy_message);
+    EXPECT_TRUE(match.flow.paused);
+    EXPECT_TRUE(match.flow.is_enemy_message);
     EXPECT_TRUE(last.shows_text("ENEMY MESSAGE"));
     EXPECT_EQ(match.enemy_message_timer, 1);
 
@@ -268,8 +268,8 @@ TEST_F(ComputerTurn, AMessagePausesForExactly1620CountedFrames) {
         ASSERT_EQ(log.plays_of(assets.launch_sound0), 0) << "frame F + " << n;
         ASSERT_TRUE(log.files_played().empty());
         if (n == 1620) {
-            EXPECT_FALSE(match.settings.paused);
-            EXPECT_FALSE(match.settings.is_enemy_message);
+            EXPECT_FALSE(match.flow.paused);
+            EXPECT_FALSE(match.flow.is_enemy_message);
             EXPECT_EQ(match.enemy_message_timer, 0);
         }
     }
@@ -282,9 +282,9 @@ TEST_F(ComputerTurn, NoMessageWhenTheComputerWrecksPlayerOnesLastBuilding) {
     fake.press(key::enter);
     std::vector<frame_log> flight = fly_to_the_end();
     EXPECT_TRUE(flight.back().files_played().empty());
-    EXPECT_FALSE(match.settings.paused);
+    EXPECT_FALSE(match.flow.paused);
     frame();
-    EXPECT_EQ(match.settings.shown, screen::game_over)
+    EXPECT_EQ(match.flow.shown, screen::game_over)
         << "the loss test of the next frame ends the game";
 }
 
@@ -304,8 +304,8 @@ TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
 
     EXPECT_EQ(flight.back().files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-no-quarter.wav"});
-    EXPECT_EQ(match.settings.shown, screen::level_beaten);
-    EXPECT_TRUE(match.settings.is_enemy_message);
+    EXPECT_EQ(match.flow.shown, screen::level_beaten);
+    EXPECT_TRUE(match.flow.is_enemy_message);
     EXPECT_EQ(match.enemy_message_timer, 1);
 
     // The level-beaten screen counts nothing; "Move Troops Forward!" opens the next battle.
@@ -314,18 +314,18 @@ TEST_F(ComputerTurn, TheMessageAfterTheWinningBlastPausesTheNextBattle) {
     EXPECT_EQ(match.enemy_message_timer, 1);
     fake.press(key::enter);
     frame();
-    ASSERT_EQ(match.settings.shown, screen::battle);
+    ASSERT_EQ(match.flow.shown, screen::battle);
 
     int paused_battle_frames = 0;
-    while (match.settings.paused && paused_battle_frames < 2000) {
+    while (match.flow.paused && paused_battle_frames < 2000) {
         const frame_log log = frame();
         ++paused_battle_frames;
-        if (match.settings.paused) {
+        if (match.flow.paused) {
             ASSERT_TRUE(log.shows_text("ENEMY MESSAGE")) << "battle frame " << paused_battle_frames;
         }
     }
     EXPECT_EQ(paused_battle_frames, 1619) << "counted on from the frame the message began in";
-    EXPECT_FALSE(match.settings.is_enemy_message);
+    EXPECT_FALSE(match.flow.is_enemy_message);
 }
 
 }  // namespace

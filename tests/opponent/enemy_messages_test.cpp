@@ -32,40 +32,40 @@ class EnemyMessage : public game_fixture {
 TEST_F(EnemyMessage, SwitchedOffAtStartNothingPlaysOrPauses) {
     start("enemy-message-no-quarter.wav");
     EXPECT_TRUE(files_played().empty());
-    EXPECT_FALSE(match.settings.paused);
-    EXPECT_FALSE(match.settings.is_enemy_message);
+    EXPECT_FALSE(match.flow.paused);
+    EXPECT_FALSE(match.flow.is_enemy_message);
 }
 
 TEST_F(EnemyMessage, TheToggleSwitchesThemOnAndTheFileIsPlayedByPath) {
     do_tool(match.player_1.map, tool::toggle_messages, match.player_2.map);
-    ASSERT_FALSE(match.settings.disable_messages);
+    ASSERT_FALSE(match.flow.disable_messages);
 
     start("enemy-message-how-fun-is-hardball.wav");
 
     EXPECT_EQ(files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-how-fun-is-hardball.wav"});
-    EXPECT_TRUE(match.settings.paused);
-    EXPECT_TRUE(match.settings.is_enemy_message);
+    EXPECT_TRUE(match.flow.paused);
+    EXPECT_TRUE(match.flow.is_enemy_message);
 }
 
 TEST_F(EnemyMessage, PlaysAgainWhileOneIsStillRunning) {
-    match.settings.disable_messages = false;
-    match.settings.is_enemy_message = true;
-    match.settings.paused = false;  // the pause key lifted the first message's pause
+    match.flow.disable_messages = false;
+    match.flow.is_enemy_message = true;
+    match.flow.paused = false;  // the pause key lifted the first message's pause
     start("enemy-message-best-aas.wav");
     EXPECT_EQ(files_played(),
               std::vector<std::string>{"./assets/audio/enemy-message-best-aas.wav"});
-    EXPECT_TRUE(match.settings.paused);
-    EXPECT_TRUE(match.settings.is_enemy_message);
+    EXPECT_TRUE(match.flow.paused);
+    EXPECT_TRUE(match.flow.is_enemy_message);
 }
 
 TEST_F(EnemyMessage, SilentWhenPlayerOneHasNoBuildingLeft) {
-    match.settings.disable_messages = false;
+    match.flow.disable_messages = false;
     set_player_board("~~~~~~ ~.#..~ ~....~ ~..#.~ ~....~ ~~~~~~");
     start("enemy-message-how-fun-is-hardball.wav");
     EXPECT_TRUE(files_played().empty());
-    EXPECT_FALSE(match.settings.paused);
-    EXPECT_FALSE(match.settings.is_enemy_message);
+    EXPECT_FALSE(match.flow.paused);
+    EXPECT_FALSE(match.flow.is_enemy_message);
 
     // One radar is enough to be taunted.
     find_tile(match.player_1.map, 100, 100)->kind = tile_kind::radar;
@@ -74,7 +74,7 @@ TEST_F(EnemyMessage, SilentWhenPlayerOneHasNoBuildingLeft) {
 }
 
 TEST_F(EnemyMessage, AMissingRecordingThrowsWithItsName) {
-    match.settings.disable_messages = false;
+    match.flow.disable_messages = false;
     const std::string path = "./assets/audio/enemy-message-pass-your-aas.wav";
     fake.missing.push_back(path);
     try {

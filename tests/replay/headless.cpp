@@ -65,10 +65,10 @@ void write_board(std::ostringstream& out, const std::vector<Tile>& map) {
 std::string end_state() {
     std::ostringstream out;
     out << "screen " << screen_name(selected_screen()) << "\n"
-        << "mode " << mode_name(match.settings.mode) << " turn "
-        << (match.settings.turn == game_turn::player_1 ? "player_1" : "player_2") << " paused "
-        << match.settings.paused << "\n"
-        << "round " << match.settings.round << " time " << match.settings.time << "\n"
+        << "mode " << mode_name(match.flow.mode) << " turn "
+        << (match.flow.turn == game_turn::player_1 ? "player_1" : "player_2") << " paused "
+        << match.flow.paused << "\n"
+        << "round " << match.flow.round << " time " << match.flow.time << "\n"
         << "player 1 funds " << match.player_1.funds << " score " << match.player_1.score << "\n";
     write_board(out, match.player_1.map);
     out << (match.versus ? "player 2 funds " : "computer funds ") << match.player_2.funds

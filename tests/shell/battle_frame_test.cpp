@@ -80,7 +80,7 @@ class BattleFrame : public game_fixture {
     void fresh_battle() {
         for (int i = 0; i < 16; ++i) random.then(0);
         set_first_values();
-        match.settings.shown = screen::battle;
+        match.flow.shown = screen::battle;
         set_player_board(player_picture);
         set_computer_board(computer_picture);
         fake.clear();
@@ -89,7 +89,7 @@ class BattleFrame : public game_fixture {
     // The screen of an enemy message's first frame, on a fresh battle.
     std::vector<std::string> message_frame(const std::string& file, bool captions) {
         fresh_battle();
-        match.settings.disable_messages = false;
+        match.flow.disable_messages = false;
         combat_events heard;  // the recording itself is not this screen's test
         enemy_message(file, heard);
         fake.clear();
@@ -112,8 +112,8 @@ TEST_F(BattleFrame, DrawsTheScreenInItsOrder) {
     match.cursor.y = 200;
     match.tool_index = 4;  // upgrade
     match.warning.shown = warning_kind::cannot_build_on_water;
-    match.settings.paused = true;  // the combat step, which draws the missile, stands still
-    match.settings.time = 7;
+    match.flow.paused = true;  // the combat step, which draws the missile, stands still
+    match.flow.time = 7;
 
     battle_frame();
 
@@ -155,17 +155,16 @@ TEST_F(BattleFrame, TextsFollowTheState) {
          "'$-4' 50 0,0,0 @70,607"},
         {"no funds in black", [] { match.player_1.funds = 0; }, "'$0' 50 0,0,0 @70,607",
          "'$0' 50 255,0,0 @70,607"},
-        {"messages on", [] { match.settings.disable_messages = false; },
+        {"messages on", [] { match.flow.disable_messages = false; },
          "'Messages Enabled' 25 255,255,255 @265,580",
          "'Messages Disabled' 25 255,255,255 @265,580"},
-        {"enemy message banner",
-         [] { match.settings.paused = match.settings.is_enemy_message = true; },
+        {"enemy message banner", [] { match.flow.paused = match.flow.is_enemy_message = true; },
          "'ENEMY MESSAGE' 80 255,255,255 @100,280", "'PAUSED' 80 255,255,255 @270,280"},
         {"no banner while running", [] {}, "'Time: 0' 25 255,255,255 @265,667",
          "'PAUSED' 80 255,255,255 @270,280"},
         {"the cursor leaves the boards", [] { match.cursor.x = -900; },
          "square-highlighter@-900,150", ""},
-        {"the attack cursor", [] { match.settings.mode = game_mode::attack; },
+        {"the attack cursor", [] { match.flow.mode = game_mode::attack; },
          "attack-highlighter@100,150", "square-highlighter@100,150"},
     };
     for (const text_case& c : cases) {
@@ -307,9 +306,9 @@ TEST_F(BattleFrame, CostLineByModeTurnAndCursor) {
     for (const cost_case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_battle();
-        match.settings.paused = true;  // only the cost line is looked at
-        match.settings.mode = c.mode;
-        match.settings.turn = c.turn;
+        match.flow.paused = true;  // only the cost line is looked at
+        match.flow.mode = c.mode;
+        match.flow.turn = c.turn;
         match.tool_index = c.tool;
         match.cursor.x = c.x;
         match.cursor.y = c.y;
@@ -338,12 +337,12 @@ TEST_F(BattleFrame, CountersTakeEffectExactlyAtTheirLimits) {
          // player 1's board earns 2+2+1+1+1-1+1+2 = 9; the computer's 1+1+1-1+2+2 = 6
          [] { return match.player_1.funds == 159 && match.player_2.funds == 56; }},
         {"enemy message", &match.enemy_message_timer, 1620,
-         [] { match.settings.paused = match.settings.is_enemy_message = true; },
-         [] { return !match.settings.paused && !match.settings.is_enemy_message; }},
-        {"game time", &match.game_timer, 270, [] { match.settings.time = 4; },
-         [] { return match.settings.time == 5; }},
+         [] { match.flow.paused = match.flow.is_enemy_message = true; },
+         [] { return !match.flow.paused && !match.flow.is_enemy_message; }},
+        {"game time", &match.game_timer, 270, [] { match.flow.time = 4; },
+         [] { return match.flow.time == 5; }},
         {"attack", &match.attack_timer, 5400, [] {},
-         [] { return match.settings.turn == game_turn::player_2; }},
+         [] { return match.flow.turn == game_turn::player_2; }},
     };
     for (const counter_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,21 +382,20 @@ struct condition_case {
 TEST_F(BattleFrame, CountersCountOnlyUnderTheirConditions) {
     const std::vector<condition_case> cases = {
         {"building on player 1's turn", [] {}, 0, 1, 0, 1, 1},
-        {"paused", [] { match.settings.paused = true; }, 0, 0, 0, 0, 0},
+        {"paused", [] { match.flow.paused = true; }, 0, 0, 0, 0, 0},
         {"paused with a warning and a message",
          [] {
-             match.settings.paused = match.settings.is_enemy_message = true;
+             match.flow.paused = match.flow.is_enemy_message = true;
              match.warning.shown = warning_kind::cannot_clear_water;
          },
          1, 0, 1, 0, 0},
-        {"choosing a launcher", [] { match.settings.mode = game_mode::attack; }, 0, 0, 0, 0, 0},
-        {"a missile in flight", [] { match.settings.mode = game_mode::attack_launch; }, 0, 0, 0, 0,
-         0},
+        {"choosing a launcher", [] { match.flow.mode = game_mode::attack; }, 0, 0, 0, 0, 0},
+        {"a missile in flight", [] { match.flow.mode = game_mode::attack_launch; }, 0, 0, 0, 0, 0},
         // The computer has no target on a board of radars, so its turn stays in build mode.
         {"building on the computer's turn",
          [this] {
              set_player_board(radars_only);
-             match.settings.turn = game_turn::player_2;
+             match.flow.turn = game_turn::player_2;
          },
          0, 1, 0, 1, 0},
     };
@@ -428,13 +426,13 @@ TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
     const std::vector<order_case> cases = {
         {"the frame an enemy message ends",
          [](recording_media&) {
-             match.settings.paused = match.settings.is_enemy_message = true;
+             match.flow.paused = match.flow.is_enemy_message = true;
              match.enemy_message_timer = 1619;
          },
          5, 0, 6, 6},
         {"the frame a flight starts",
          [](recording_media& media) {
-             match.settings.mode = game_mode::attacking;  // launcher: the site at (200, 250)
+             match.flow.mode = game_mode::attacking;  // launcher: the site at (200, 250)
              match.missile.kind = warhead::single;
              match.missile.original_x = 200;
              match.missile.original_y = 250;
@@ -455,14 +453,14 @@ TEST_F(BattleFrame, CountersSeeWhatEarlierStepsOfTheFrameLeft) {
         EXPECT_EQ(match.enemy_message_timer, c.message);
         EXPECT_EQ(match.game_timer, c.time);
         EXPECT_EQ(match.attack_timer, c.attack);
-        EXPECT_FALSE(match.settings.paused);
+        EXPECT_FALSE(match.flow.paused);
     }
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
 }
 
 // Paused, the computer still upgrades and the countdowns run; nothing of the combat moves.
 TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
-    match.settings.paused = true;
+    match.flow.paused = true;
     match.player_2.funds = 70;
     match.missile = {.kind = warhead::single,
                      .phase = missile_phase::flying,
@@ -472,7 +470,7 @@ TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
                      .target_y = 500,
                      .current_x = 300,
                      .current_y = 300};
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
 
     battle_frame();
 
@@ -503,29 +501,29 @@ TEST_F(BattleFrame, DestroyingTheLastBuildingLosesInThatFrame) {
     battle_frame();
 
     EXPECT_EQ(match.player_1.map[7].kind, tile_kind::land);
-    EXPECT_EQ(match.settings.shown, screen::game_over);
+    EXPECT_EQ(match.flow.shown, screen::game_over);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
 }
 
 TEST_F(BattleFrame, CountersCarryOverPausesScreensAndRounds) {
     match.attack_timer = 5000;
-    match.settings.paused = true;
+    match.flow.paused = true;
     run_frames(50);
-    match.settings.paused = false;
+    match.flow.paused = false;
     handle_battle_key(key::enter);  // the computer's turn does not set the clock back either
     handle_battle_key(key::one);
     random.fall_back_to(0);
     restart_game();  // resignation and a new battle
     select_menu(0, {"Declare War!", "Resign!"});
-    match.settings.shown = screen::level_beaten;
+    match.flow.shown = screen::level_beaten;
     select_menu(0, {"Move Troops Forward!", "Back to Menu!"});
     set_player_board(player_picture);
     set_computer_board(computer_picture);
     EXPECT_EQ(match.attack_timer, 5000);
     run_frames(399);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
     run_frames(1);
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
     EXPECT_EQ(match.attack_timer, 0);
 }
 
@@ -534,11 +532,11 @@ TEST_F(BattleFrame, LossTestRunsBeforeTheScreenIsDrawn) {
     match.player_1.funds = 120;
     match.player_1.score = 3;
     match.player_2.funds = 30;  // the computer keeps 5 buildings
-    match.settings.time = 9;
+    match.flow.time = 9;
 
     battle_frame();
 
-    EXPECT_EQ(match.settings.shown, screen::game_over);
+    EXPECT_EQ(match.flow.shown, screen::game_over);
     EXPECT_EQ(match.player_1.score, 3 + 240);
     EXPECT_EQ(match.player_2.score, 60 + 10);
     EXPECT_TRUE(logged(screen_log(fake), "'Time: 0' 25 255,255,255 @265,667"));
@@ -548,17 +546,17 @@ TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
     set_computer_board(no_buildings);
     match.player_1.funds = 100;  // player 1 keeps 7 buildings
     match.player_2.funds = -5;
-    match.settings.time = 9;
-    match.settings.round = 3;  // the new board still comes from the easy table
+    match.flow.time = 9;
+    match.flow.round = 3;  // the new board still comes from the easy table
     random.then({1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1});
 
     battle_frame();
 
-    EXPECT_EQ(match.settings.shown, screen::level_beaten);
+    EXPECT_EQ(match.flow.shown, screen::level_beaten);
     EXPECT_EQ(match.player_1.score, 200 + 14);
     EXPECT_EQ(match.player_2.score, -10);
-    EXPECT_EQ(match.settings.time, 0);
-    EXPECT_EQ(match.settings.round, 4);
+    EXPECT_EQ(match.flow.time, 0);
+    EXPECT_EQ(match.flow.round, 4);
     const auto log = screen_log(fake);
     EXPECT_TRUE(logged(log, "'Time: 9' 25 255,255,255 @265,667"));
     EXPECT_TRUE(logged(log, "green-square@550,450"));  // the beaten board is what the frame showed
@@ -575,15 +573,15 @@ TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
         fresh_battle();
         set_player_board(no_buildings);
         set_computer_board(no_buildings);
-        match.settings.mode = mode;
-        match.settings.paused = true;  // a flight must not end here
+        match.flow.mode = mode;
+        match.flow.paused = true;  // a flight must not end here
         battle_frame();
-        EXPECT_EQ(match.settings.shown, screen::battle);
+        EXPECT_EQ(match.flow.shown, screen::battle);
     }
-    match.settings.mode = game_mode::build;
+    match.flow.mode = game_mode::build;
     random.fall_back_to(0);
     battle_frame();
-    EXPECT_EQ(match.settings.shown, screen::level_beaten_and_lost);
+    EXPECT_EQ(match.flow.shown, screen::level_beaten_and_lost);
 }
 
 }  // namespace

@@ -47,17 +47,17 @@ key_state current_state() {
     return {match.cursor.x,
             match.cursor.y,
             match.tool_index,
-            match.settings.mode,
-            match.settings.turn,
-            match.settings.paused,
-            match.settings.disable_messages,
-            match.settings.shown,
+            match.flow.mode,
+            match.flow.turn,
+            match.flow.paused,
+            match.flow.disable_messages,
+            match.flow.shown,
             cursor_picture(match.cursor.look),
             warning_picture(match.warning.shown),
             match.missile.current_x,
             match.missile.current_y,
             match.player_1.funds,
-            match.settings.round};
+            match.flow.round};
 }
 
 struct key_case {
@@ -74,7 +74,7 @@ bool choosing(game_mode mode) {
 class BattleKeys : public game_fixture {
   protected:
     BattleKeys() {
-        match.settings.shown = screen::battle;
+        match.flow.shown = screen::battle;
         set_computer_board("~~~~~~ ~a.m.~ ~.r..~ ~....~ ~....~ ~~~~~~");  // not yet beaten
     }
 };
@@ -138,11 +138,11 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
                     match.cursor = {.look = cursor_look::attack, .x = 300, .y = 200};
                     match.warning.shown = warning_kind::cannot_build_on_water;
                     match.tool_index = c.tool;
-                    match.settings.mode = mode;
-                    match.settings.turn = turn;
-                    match.settings.paused = paused;
-                    match.settings.shown = screen::battle;
-                    match.settings.round = 2;
+                    match.flow.mode = mode;
+                    match.flow.turn = turn;
+                    match.flow.paused = paused;
+                    match.flow.shown = screen::battle;
+                    match.flow.round = 2;
                     match.player_1.funds = 77;
                     match.missile.current_x = 333;
                     match.missile.current_y = 44;
@@ -164,8 +164,8 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
     random.fall_back_to(1);
     for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attacking}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        match.settings.mode = mode;
-        match.settings.turn = game_turn::player_1;
+        match.flow.mode = mode;
+        match.flow.turn = game_turn::player_1;
         reset_attack_unit();
         match.missile.kind = warhead::twin;  // what player 1 had loaded
         match.missile.original_x = 100;
@@ -174,8 +174,8 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
 
         battle_frame();
 
-        EXPECT_EQ(match.settings.turn, game_turn::player_2);
-        EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+        EXPECT_EQ(match.flow.turn, game_turn::player_2);
+        EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
         EXPECT_EQ(match.missile.kind, warhead::single);  // the computer's site at (650, 450)
         EXPECT_EQ(match.missile.original_x, 650);
         EXPECT_EQ(match.missile.original_y, 450);
@@ -199,7 +199,7 @@ TEST_F(BattleKeys, PressesOfOneFrameApplyInTurn) {
     fake.press(key::p);
     fake.press(key::p);
     battle_frame();
-    EXPECT_FALSE(match.settings.paused);
+    EXPECT_FALSE(match.flow.paused);
     EXPECT_TRUE(fake.of_kind(media_call::kind::render_text).size() > 0);
     for (const auto& text : fake.of_kind(media_call::kind::render_text)) {
         EXPECT_NE(text.words, "PAUSED");
@@ -211,7 +211,7 @@ TEST_F(BattleKeys, PressesOfOneFrameApplyInTurn) {
     fake.press(key::z);
     battle_frame();
     EXPECT_EQ(match.tool_index, 7);
-    EXPECT_FALSE(match.settings.disable_messages);
+    EXPECT_FALSE(match.flow.disable_messages);
 }
 
 TEST_F(BattleKeys, ThePanelShowsTheWrappedToolInTheSameFrame) {

@@ -39,7 +39,7 @@ TEST_F(FrameLoop, EveryScreenRunsItsOwnFrame) {
     random.fall_back_to(0);  // the battle frame wins on the all-land board and draws a new one
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.words);
-        match.settings.shown = c.shown;
+        match.flow.shown = c.shown;
         EXPECT_EQ(selected_screen(), c.selected);
         fake.clear();
         run_frame();
@@ -53,7 +53,7 @@ TEST_F(FrameLoop, EveryScreenRunsItsOwnFrame) {
 }
 
 TEST_F(FrameLoop, AFrameEndsWithOnePresent) {
-    match.settings.shown = screen::title;
+    match.flow.shown = screen::title;
     run_frame();
     ASSERT_FALSE(fake.calls.empty());
     EXPECT_EQ(fake.calls.back().what, kind::present);
@@ -72,7 +72,7 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
           case_t{"game over", screen::game_over}, case_t{"level beaten", screen::level_beaten},
           case_t{"lost and won", screen::level_beaten_and_lost}}) {
         SCOPED_TRACE(c.name);
-        match.settings.shown = c.shown;
+        match.flow.shown = c.shown;
         fake.clear();
         fake.request_quit();
         fake.press(key::enter);  // would leave the screen if it were handled
@@ -85,7 +85,7 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         EXPECT_EQ(fake.calls.back().what, kind::shut_down);
         EXPECT_TRUE(fake.of_kind(kind::present).empty());
         EXPECT_TRUE(fake.of_kind(kind::key_repeat).empty()) << "a key behind the quit was taken";
-        EXPECT_EQ(match.settings.shown, c.shown);
+        EXPECT_EQ(match.flow.shown, c.shown);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(FrameLoop, TheLoopRunsFramesUntilTheyRunOutOrOneQuits) {
     for (const case_t& c : {case_t{"no frame", 0, -1, 0, 0}, case_t{"three frames", 3, -1, 3, 3},
                             case_t{"the second frame quits", 5, 1, 1, 1}}) {
         SCOPED_TRACE(c.name);
-        match.settings.shown = screen::title;
+        match.flow.shown = screen::title;
         fake.clear();
         int asked = 0, paced = 0;
         const int status = run_frames(
@@ -169,8 +169,8 @@ TEST_F(FrameLoop, TheLoopHandsThePlayersPreferencesToTheBattle) {
     random.fall_back_to(0);  // the battle frame wins on the all-land board and draws a new one
     for (const bool captions : {false, true}) {
         SCOPED_TRACE(captions ? "captions" : "no captions");
-        match.settings.shown = screen::battle;
-        match.settings.disable_messages = false;
+        match.flow.shown = screen::battle;
+        match.flow.disable_messages = false;
         combat_events heard;  // the recording itself is not this test's
         enemy_message("enemy-message-no-quarter.wav", heard);
         fake.clear();

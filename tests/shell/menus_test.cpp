@@ -35,12 +35,12 @@ std::vector<tile_kind> codes_of(const board2& map) {
 
 // Player 1's layout for a round, as make_player_1_map builds it.
 std::vector<tile_kind> layout_of_round(int round) {
-    const int kept = match.settings.round;
+    const int kept = match.flow.round;
     const board1 kept_map = match.player_1.map;
-    match.settings.round = round;
+    match.flow.round = round;
     make_player_1_map();
     auto codes = codes_of(match.player_1.map);
-    match.settings.round = kept;
+    match.flow.round = kept;
     match.player_1.map = kept_map;
     return codes;
 }
@@ -92,7 +92,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
           "'Made by the KORVANTH team' 20 255,255,255 @525,710"}},
         {"game over",
          [] {
-             match.settings.shown = screen::game_over;
+             match.flow.shown = screen::game_over;
              match.menu_index = 1;
          },
          {"fill 0,0,255", "'Get More Troops!' 80 128,128,128 @345,450",
@@ -100,7 +100,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
           "'Your Score: 12    Computer's Score: -3' 25 0,255,0 @235,225"}},
         {"level beaten",
          [] {
-             match.settings.shown = screen::level_beaten;
+             match.flow.shown = screen::level_beaten;
              match.menu_index = 0;
          },
          {"fill 0,0,255", "'Move Troops Forward!' 80 255,255,255 @325,450",
@@ -136,7 +136,7 @@ TEST_F(Menus, ScreensDrawItemsAndFixedPartsAfterTheFill) {
 // layer to cut, never a whole pixel lost to whole-number division.
 TEST_F(Menus, CentringKeepsHalfPixels) {
     fake.width_per_character = 11;  // "Back to Menu!" is 143 wide
-    match.settings.shown = screen::game_over;
+    match.flow.shown = screen::game_over;
     match.player_1.score = 10;
     match.player_2.score = 2;  // the score line is 37 characters: 407 wide
     frame({});
@@ -181,39 +181,39 @@ TEST_F(Menus, ArrowsMoveTheIndexAndTheRangeRuleRunsAfterTheKeys) {
 // The match flow: each test plays frames from a screen and checks where the game is then.
 
 TEST_F(Menus, DeclareWarStartsTheBattleOnPlayerOnesTurn) {
-    match.settings.round = 1;
-    match.settings.turn = game_turn::player_2;
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.round = 1;
+    match.flow.turn = game_turn::player_2;
+    match.flow.mode = game_mode::attack_launch;
     const std::vector<tile_kind> expected_layout = layout_of_round(1);
     frame({key::enter});
     EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch);
     EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
 }
 
 TEST_F(Menus, ALostBattleShowsTheGameOverScreen) {
     set_player_board(empty_picture);
-    match.settings.shown = screen::battle;
+    match.flow.shown = screen::battle;
     frame({});
     EXPECT_EQ(selected_screen(), screen::game_over);
-    EXPECT_EQ(match.settings.time, 0);
+    EXPECT_EQ(match.flow.time, 0);
 }
 
 TEST_F(Menus, AWonBattleShowsTheLevelBeatenScreen) {
     set_computer_board(empty_picture);
-    match.settings.shown = screen::battle;
-    match.settings.round = 2;
+    match.flow.shown = screen::battle;
+    match.flow.round = 2;
     frame({});
     EXPECT_EQ(selected_screen(), screen::level_beaten);
-    EXPECT_EQ(match.settings.round, 3);
+    EXPECT_EQ(match.flow.round, 3);
 }
 
 TEST_F(Menus, ResignationStartsEverythingOverButTheIndicesAndThePause) {
-    match.settings.shown = screen::battle;
-    match.settings.round = 3;
-    match.settings.time = 40;
-    match.settings.paused = true;
+    match.flow.shown = screen::battle;
+    match.flow.round = 3;
+    match.flow.time = 40;
+    match.flow.paused = true;
     match.player_1.funds = 7;
     match.player_2.funds = 90;
     match.player_1.score = match.player_2.score = 30;
@@ -227,18 +227,18 @@ TEST_F(Menus, ResignationStartsEverythingOverButTheIndicesAndThePause) {
     EXPECT_EQ(match.player_2.funds, 50);
     EXPECT_EQ(match.player_1.score, 0);
     EXPECT_EQ(match.player_2.score, 0);
-    EXPECT_EQ(match.settings.time, 0);
-    EXPECT_EQ(match.settings.round, 0);
+    EXPECT_EQ(match.flow.time, 0);
+    EXPECT_EQ(match.flow.round, 0);
     EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
     EXPECT_EQ(codes_of(match.player_2.map)[8], tile_kind::aa_site);  // a new computer's board
-    EXPECT_TRUE(match.settings.paused);  // the next battle starts paused
+    EXPECT_TRUE(match.flow.paused);  // the next battle starts paused
     EXPECT_EQ(match.tool_index, 5);
     EXPECT_EQ(match.menu_index, 1);
 }
 
 TEST_F(Menus, GetMoreTroopsFightsTheSameRoundAgain) {
-    match.settings.shown = screen::game_over;  // after a battle
-    match.settings.round = 2;
+    match.flow.shown = screen::game_over;  // after a battle
+    match.flow.round = 2;
     match.player_1.funds = -20;
     match.player_1.score = 5;
     match.player_2.score = 7;
@@ -246,32 +246,32 @@ TEST_F(Menus, GetMoreTroopsFightsTheSameRoundAgain) {
     const std::vector<tile_kind> computer_before = codes_of(match.player_2.map);
     frame({key::enter});
     EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.settings.shown, screen::battle);
+    EXPECT_EQ(match.flow.shown, screen::battle);
     EXPECT_EQ(match.player_1.funds, -20);
     EXPECT_EQ(match.player_1.score, 5);
     EXPECT_EQ(match.player_2.score, 7);
-    EXPECT_EQ(match.settings.round, 2);
+    EXPECT_EQ(match.flow.round, 2);
     EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
     EXPECT_EQ(codes_of(match.player_2.map), computer_before);
 }
 
 TEST_F(Menus, BackToMenuAfterALostBattleLeavesResignHighlighted) {
-    match.settings.shown = screen::game_over;
+    match.flow.shown = screen::game_over;
     frame({key::down, key::enter});
     frame({});
     EXPECT_EQ(selected_screen(), screen::title);
-    EXPECT_EQ(match.settings.shown, screen::title);
+    EXPECT_EQ(match.flow.shown, screen::title);
     EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
 }
 
 TEST_F(Menus, MoveTroopsForwardPaysTheNextRoundsFundsAndClearsTheScores) {
-    match.settings.shown = screen::level_beaten;
+    match.flow.shown = screen::level_beaten;
     match.player_1.score = 101;
     match.player_2.score = 9;
     match.player_2.funds = 33;
     frame({key::enter});
     EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.settings.shown, screen::battle);
+    EXPECT_EQ(match.flow.shown, screen::battle);
     EXPECT_EQ(match.player_1.funds, 200);
     EXPECT_EQ(match.player_1.score, 0);
     EXPECT_EQ(match.player_2.score, 0);
@@ -279,8 +279,8 @@ TEST_F(Menus, MoveTroopsForwardPaysTheNextRoundsFundsAndClearsTheScores) {
 }
 
 TEST_F(Menus, BackToMenuAfterAWonBattleThenDeclareWarStartsTheNextRound) {
-    match.settings.shown = screen::level_beaten;
-    match.settings.round = 1;
+    match.flow.shown = screen::level_beaten;
+    match.flow.round = 1;
     match.player_1.funds = 61;
     match.player_1.score = 80;
     const std::vector<tile_kind> expected_layout = layout_of_round(1);
@@ -294,20 +294,20 @@ TEST_F(Menus, BackToMenuAfterAWonBattleThenDeclareWarStartsTheNextRound) {
 
 // A battle lost and won in one frame: the level-beaten screen, left by Back to Menu! twice.
 TEST_F(Menus, LostAndWonAtOnceTakesBackToMenuTwice) {
-    match.settings.shown = screen::level_beaten_and_lost;
+    match.flow.shown = screen::level_beaten_and_lost;
     frame({key::down, key::enter});
     EXPECT_EQ(selected_screen(), screen::level_beaten);
-    EXPECT_EQ(match.settings.shown, screen::level_beaten);  // the loss is left first
+    EXPECT_EQ(match.flow.shown, screen::level_beaten);  // the loss is left first
     frame({key::enter});
     EXPECT_EQ(selected_screen(), screen::title);
 }
 
 TEST_F(Menus, LostAndWonAtOnceMoveTroopsForwardLeavesBoth) {
-    match.settings.shown = screen::level_beaten_and_lost;
+    match.flow.shown = screen::level_beaten_and_lost;
     match.player_1.score = -3;
     frame({key::enter});
     EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.settings.shown, screen::battle);
+    EXPECT_EQ(match.flow.shown, screen::battle);
     EXPECT_EQ(match.player_1.funds, 148);
 }
 
@@ -320,10 +320,9 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
     for (const ending& c : std::vector<ending>{
              {"Resign!", [] { match.menu_index = 1; }, false},
              {"close on the title", [] {}, true},
-             {"close in battle", [] { match.settings.shown = screen::battle; }, true},
-             {"close when the game is over", [] { match.settings.shown = screen::game_over; },
-              true},
-             {"close when the level is beaten", [] { match.settings.shown = screen::level_beaten; },
+             {"close in battle", [] { match.flow.shown = screen::battle; }, true},
+             {"close when the game is over", [] { match.flow.shown = screen::game_over; }, true},
+             {"close when the level is beaten", [] { match.flow.shown = screen::level_beaten; },
               true},
          }) {
         SCOPED_TRACE(c.name);
@@ -354,10 +353,10 @@ TEST_F(Menus, FundsForTheNextRoundRoundHalvesToEven) {
 }
 
 TEST_F(Menus, AReturnOutsideTheItemsSelectsNothing) {
-    match.settings.shown = screen::game_over;
+    match.flow.shown = screen::game_over;
     select_menu(2, {"Get More Troops!", "Back to Menu!"});
     select_menu(-1, {"Get More Troops!", "Back to Menu!"});
-    EXPECT_EQ(match.settings.shown, screen::game_over);
+    EXPECT_EQ(match.flow.shown, screen::game_over);
     EXPECT_EQ(selected_screen(), screen::game_over);
 }
 

@@ -115,9 +115,9 @@ class StartUp : public game_fixture {
   protected:
     // Leaves traces of a played game so that start-up has to give every record its first value.
     void play_a_little() {
-        match.settings.shown = screen::battle;
-        match.settings.round = 1;  // the second layout, were the round not set back first
-        match.settings.mode = game_mode::attacking;
+        match.flow.shown = screen::battle;
+        match.flow.round = 1;  // the second layout, were the round not set back first
+        match.flow.mode = game_mode::attacking;
         match.tool_index = 6;
         match.player_1.funds = 7;
         match.player_2.funds = 9;
@@ -133,14 +133,14 @@ class StartUp : public game_fixture {
     // play_a_little, and a trace in every other record too.
     void play_a_lot() {
         play_a_little();
-        match.settings = {.mode = game_mode::attack_launch,
-                          .turn = game_turn::player_2,
-                          .paused = true,
-                          .is_enemy_message = true,
-                          .disable_messages = false,
-                          .shown = screen::level_beaten_and_lost,
-                          .time = 12,
-                          .round = 5};
+        match.flow = {.mode = game_mode::attack_launch,
+                      .turn = game_turn::player_2,
+                      .paused = true,
+                      .is_enemy_message = true,
+                      .disable_messages = false,
+                      .shown = screen::level_beaten_and_lost,
+                      .time = 12,
+                      .round = 5};
         match.player_2.score = 3;
         match.missile = {.kind = warhead::twin,
                          .damage = 40,
@@ -170,7 +170,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
         lines.push_back(line.str());
     };
     const auto name = [&fake](const void* handle) { return fake.name_of_handle(handle); };
-    const settings_record& s = match.settings;
+    const flow_record& s = match.flow;
     add("game_settings", static_cast<int>(s.mode), static_cast<int>(s.turn), s.paused,
         s.is_enemy_message, s.disable_messages, static_cast<int>(s.shown), s.time, s.round);
     add("player_1", match.player_1.score, match.player_1.funds, match.player_1.map.size());
@@ -268,9 +268,9 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
 
     start_up(fake);
 
-    EXPECT_EQ(match.settings.shown, screen::title);
-    EXPECT_EQ(match.settings.round, 0);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.shown, screen::title);
+    EXPECT_EQ(match.flow.round, 0);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     EXPECT_EQ(match.player_1.funds, 150);
     EXPECT_EQ(match.player_2.funds, 50);
     EXPECT_EQ(match.player_1.score, 0);

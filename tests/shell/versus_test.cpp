@@ -33,14 +33,14 @@ class Versus : public game_fixture {
   protected:
     Versus() {
         match.versus = true;
-        match.settings.shown = screen::title;
+        match.flow.shown = screen::title;
         start_versus_match();  // no random draw: both boards are laid out
         fake.clear();
     }
 
     // The side's turn, in build mode, the cursor at its home, as a hand-over leaves it.
     void give_turn_to(game_turn side) {
-        match.settings.turn = other_side(side);
+        match.flow.turn = other_side(side);
         hand_turn_to(side);
     }
 
@@ -56,7 +56,7 @@ class Versus : public game_fixture {
 
 TEST_F(Versus, PlayerTwosBoardIsPlayerOnesLayoutTurnedHalfATurn) {
     for (int round : {0, 1, 4}) {
-        match.settings.round = round;
+        match.flow.round = round;
         make_player_1_map();
         make_turned_player_2_map();
         ASSERT_EQ(match.player_2.map.size(), 36u);
@@ -79,9 +79,9 @@ TEST_F(Versus, PlayerTwosBoardIsPlayerOnesLayoutTurnedHalfATurn) {
 }
 
 TEST_F(Versus, AMatchStartsFreshWithPlayerOnesFundsForBoth) {
-    EXPECT_EQ(match.settings.shown, screen::battle);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.shown, screen::battle);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     EXPECT_EQ(match.player_1.funds, 150);
     EXPECT_EQ(match.player_2.funds, 150);
     EXPECT_EQ(match.cursor.x, 100);
@@ -101,7 +101,7 @@ TEST_F(Versus, AMatchStartsFreshWithPlayerOnesFundsForBoth) {
     match.player_2.map[14].kind = tile_kind::ruin;
     match.player_1.funds = -3;
     match.attack_timer = 400;
-    match.settings.shown = screen::title;
+    match.flow.shown = screen::title;
     start_battle();
     EXPECT_EQ(match.player_2.map[14].kind, tile_kind::land);
     EXPECT_EQ(match.player_1.funds, 150);
@@ -133,9 +133,9 @@ TEST_F(Versus, PlayerTwoAttacksPlayerOneAsPlayerOneAttacksTheComputer) {
     give_turn_to(game_turn::player_2);
     match.tool_index = 6;  // attack
     handle_battle_key(key::z);
-    EXPECT_EQ(match.settings.mode, game_mode::attack);
+    EXPECT_EQ(match.flow.mode, game_mode::attack);
     handle_battle_key(key::z);  // the double missile site at home
-    EXPECT_EQ(match.settings.mode, game_mode::attacking);
+    EXPECT_EQ(match.flow.mode, game_mode::attacking);
     EXPECT_EQ(match.missile.original_x, 700);
     EXPECT_EQ(match.missile.original_y, 550);
     EXPECT_EQ(match.missile.damage, 40);
@@ -179,7 +179,7 @@ TEST_F(Versus, OnlyTheSideWhoseTurnItIsActs) {
         fake.press(key::right, c.from);
         fake.press(key::enter, c.from);
         battle_frame();
-        EXPECT_EQ(match.cursor.x != x || match.settings.turn != c.turn, c.acts)
+        EXPECT_EQ(match.cursor.x != x || match.flow.turn != c.turn, c.acts)
             << name(c.turn) << " from " << static_cast<int>(c.from);
     }
 }
@@ -189,16 +189,16 @@ TEST_F(Versus, ReturnAndTheAttackClockHandTheTurnOverAndKeyOneDoesNothing) {
         SCOPED_TRACE(name(side));
         give_turn_to(side);
         handle_battle_key(key::one);
-        EXPECT_EQ(match.settings.turn, side);
+        EXPECT_EQ(match.flow.turn, side);
         handle_battle_key(key::enter);
-        EXPECT_EQ(match.settings.turn, other_side(side));
+        EXPECT_EQ(match.flow.turn, other_side(side));
 
         give_turn_to(side);
         match.attack_timer = attack_limit - 2;
         run_frames(1);
-        EXPECT_EQ(match.settings.turn, side);
+        EXPECT_EQ(match.flow.turn, side);
         run_frames(1);
-        EXPECT_EQ(match.settings.turn, other_side(side));
+        EXPECT_EQ(match.flow.turn, other_side(side));
         EXPECT_EQ(match.attack_timer, 0);
         const board_point home = for_side(other_side(side), 100, 150);
         EXPECT_EQ(match.cursor.x, home.x);
@@ -210,9 +210,9 @@ TEST_F(Versus, HandingOverDropsALauncherBeingChosen) {
     match.tool_index = 6;
     handle_battle_key(key::z);
     handle_battle_key(key::z);
-    ASSERT_EQ(match.settings.mode, game_mode::attacking);
+    ASSERT_EQ(match.flow.mode, game_mode::attacking);
     handle_battle_key(key::enter);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     EXPECT_EQ(match.cursor.look, cursor_look::build);
     EXPECT_EQ(match.cursor.x, 700);
 }
@@ -223,7 +223,7 @@ TEST_F(Versus, AfterEitherSidesBlastTheDrawDecides) {
         for (int draw : {2, 3}) {
             SCOPED_TRACE(std::string(name(side)) + " draw " + std::to_string(draw));
             give_turn_to(side);
-            match.settings.mode = game_mode::attack_launch;
+            match.flow.mode = game_mode::attack_launch;
             match.missile.phase = missile_phase::blast;
             match.missile.target_x = 600;  // far from the explosion: no arrival
             match.missile.target_y = 500;
@@ -234,8 +234,8 @@ TEST_F(Versus, AfterEitherSidesBlastTheDrawDecides) {
             combat_events events;
             missile_move(match.player_1.map, events);
             EXPECT_EQ(random.remaining(), 0u);
-            EXPECT_EQ(match.settings.mode, game_mode::build);
-            EXPECT_EQ(match.settings.turn, draw > 2 ? other_side(side) : side);
+            EXPECT_EQ(match.flow.mode, game_mode::build);
+            EXPECT_EQ(match.flow.turn, draw > 2 ? other_side(side) : side);
         }
     }
 }
@@ -252,7 +252,7 @@ TEST_F(Versus, AfterEitherSidesInterceptedMissileTheShooterHasTheTurnAgain) {
         for (int draw : {2, 3}) {
             SCOPED_TRACE(std::string(name(c.side)) + " draw " + std::to_string(draw));
             give_turn_to(c.side);
-            match.settings.mode = game_mode::attack_launch;
+            match.flow.mode = game_mode::attack_launch;
             match.missile.kind = warhead::single;
             show_flying(
                 match.missile,
@@ -269,30 +269,30 @@ TEST_F(Versus, AfterEitherSidesInterceptedMissileTheShooterHasTheTurnAgain) {
             combat_events events;
             aa_move(unit, 0, events);
             EXPECT_EQ(match.missile.phase, missile_phase::shot_down);
-            EXPECT_EQ(match.settings.turn, draw > 2 ? other_side(c.side) : c.side);
+            EXPECT_EQ(match.flow.turn, draw > 2 ? other_side(c.side) : c.side);
 
             match.missile.current_y = match.missile.when_hit_y - 50.5;  // risen its full height
             missile_move(match.player_1.map, events);
             EXPECT_EQ(random.remaining(), 0u);
-            EXPECT_EQ(match.settings.mode, game_mode::build);
-            EXPECT_EQ(match.settings.turn, c.side);
+            EXPECT_EQ(match.flow.mode, game_mode::build);
+            EXPECT_EQ(match.flow.turn, c.side);
         }
     }
 }
 
 TEST_F(Versus, TheComputerNeverActsAndNoEnemySpeaks) {
-    match.settings.disable_messages = false;
+    match.flow.disable_messages = false;
     give_turn_to(game_turn::player_2);
     match.player_2.funds = 1000;  // far above what the computer upgrades with
     const board2 before = match.player_2.map;
     run_frames(300);  // not one random draw: the scripted source would fail the test
-    EXPECT_EQ(match.settings.mode, game_mode::build);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
     EXPECT_EQ(match.missile.target_x, 0);
     EXPECT_EQ(board_picture(match.player_2.map), board_picture(before));
     EXPECT_EQ(match.player_2.funds, 1000);
 
     // A flight's end asks for no message: nothing plays, nothing pauses.
-    match.settings.mode = game_mode::attack_launch;
+    match.flow.mode = game_mode::attack_launch;
     match.missile.phase = missile_phase::blast;
     match.missile.target_x = 600;
     match.missile.current_x = 200;
@@ -300,8 +300,8 @@ TEST_F(Versus, TheComputerNeverActsAndNoEnemySpeaks) {
     match.missile.when_hit_y = 200;
     random.then(0);
     run_frames(1);
-    EXPECT_EQ(match.settings.mode, game_mode::build);
-    EXPECT_FALSE(match.settings.paused);
+    EXPECT_EQ(match.flow.mode, game_mode::build);
+    EXPECT_FALSE(match.flow.paused);
     EXPECT_TRUE(fake.of_kind(media_call::kind::play_file).empty());
     EXPECT_EQ(board_picture(match.player_2.map), board_picture(before));
 }
@@ -325,7 +325,7 @@ TEST_F(Versus, ASideWithNoBuildingLeftLosesAndTheEndScreenNamesTheWinner) {
     } cases[] = {{game_turn::player_1, "Player 2 wins!"}, {game_turn::player_2, "Player 1 wins!"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        match.settings.shown = screen::title;
+        match.flow.shown = screen::title;
         start_battle();
         if (c.loser == game_turn::player_1) {
             set_player_board("~~~~~~ ~..#.~ ~....~ ~....~ ~....~ ~~~~~~");
@@ -338,7 +338,7 @@ TEST_F(Versus, ASideWithNoBuildingLeftLosesAndTheEndScreenNamesTheWinner) {
         match.player_1.funds = 10;
         match.player_2.funds = 20;
         run_frames(1);
-        EXPECT_EQ(match.settings.shown, screen::versus_over);
+        EXPECT_EQ(match.flow.shown, screen::versus_over);
         EXPECT_EQ(match.winner, other_side(c.loser));
         // The tally: twice the funds and twice the seven buildings of the side left standing.
         EXPECT_EQ(match.player_1.score, c.loser == game_turn::player_1 ? 20 : 20 + 14);
@@ -361,19 +361,19 @@ TEST_F(Versus, ASideWithNoBuildingLeftLosesAndTheEndScreenNamesTheWinner) {
 
         fake.press(key::enter);
         run_frame();
-        EXPECT_EQ(match.settings.shown, screen::title);
+        EXPECT_EQ(match.flow.shown, screen::title);
     }
 }
 
 TEST_F(Versus, OnePlayerKeysAreUntouched) {
     match.versus = false;
-    match.settings.turn = game_turn::player_2;
+    match.flow.turn = game_turn::player_2;
     handle_battle_key(key::one);
-    EXPECT_EQ(match.settings.turn, game_turn::player_1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
     handle_battle_key(key::enter);
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
     handle_battle_key(key::enter);  // Return hands to the computer, never back
-    EXPECT_EQ(match.settings.turn, game_turn::player_2);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
     handle_battle_key(key::r, input_side::player_2);  // the keys act for player 1 on any turn
     EXPECT_EQ(match.cursor.x, 50);
     EXPECT_EQ(match.cursor.y, 100);

@@ -35,7 +35,7 @@ struct snapshot {
 };
 
 snapshot take_snapshot() {
-    const screen s = match.settings.shown;
+    const screen s = match.flow.shown;
     return {match.player_1.funds,
             match.player_2.funds,
             match.player_1.score,
@@ -185,8 +185,8 @@ void start_run(std::mt19937& engine) {
     set_first_values();
     const int start = draw_between(engine, 0, 2);
     if (start != 0) {
-        match.settings.shown = screen::battle;  // as if "Declare War!" had been chosen
-        match.tool_index = 6;                   // the attack tool, ready for the last blow
+        match.flow.shown = screen::battle;  // as if "Declare War!" had been chosen
+        match.tool_index = 6;               // the attack tool, ready for the last blow
     }
     switch (start) {
         case 1:  // player 1 keeps only the AA site at (150, 250), the computer's next target
@@ -203,7 +203,7 @@ void start_run(std::mt19937& engine) {
                 }
             }
             match.player_2.map[7] = {tile_kind::radar, 550, 450, 20};
-            match.settings.mode = game_mode::attacking;
+            match.flow.mode = game_mode::attacking;
             match.missile.kind = warhead::twin;
             match.missile.damage = attack_unit_damage.at(tile_kind::double_missile_site);
             match.missile.original_x = 100;
@@ -235,7 +235,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
     for (; result.frames < frames && result.failure.empty(); ++result.frames) {
         if (result.frames % 6000 == 0) {
             calm = draw_between(engine, 0, 1) == 1;
-            if (calm && match.settings.paused) {
+            if (calm && match.flow.paused) {
                 fake.press(key::p);  // a calm spell starts unpaused
             }
         }
@@ -248,7 +248,7 @@ soak_result run_soak(long frames, std::uint32_t seed) {
             fake.request_quit();
         }
         const snapshot before = take_snapshot();
-        const game_mode mode_before = match.settings.mode;
+        const game_mode mode_before = match.flow.mode;
         if (run_frame() == frame_end::quit) {
             fake.take_events();  // the events behind a quit are never handled
             start_run(engine);
@@ -260,10 +260,10 @@ soak_result run_soak(long frames, std::uint32_t seed) {
         (before.shown == screen::battle ? result.battle_frames : result.menu_frames) += 1;
         result.games_lost += after.game_over && !before.game_over ? 1 : 0;
         result.levels_beaten += after.level_beaten && !before.level_beaten ? 1 : 0;
-        result.flights += mode_before != game_mode::attack_launch &&
-                                  match.settings.mode == game_mode::attack_launch
-                              ? 1
-                              : 0;
+        result.flights +=
+            mode_before != game_mode::attack_launch && match.flow.mode == game_mode::attack_launch
+                ? 1
+                : 0;
         checker check;
         check_frame(check, before, after, keys);
         if (!check.ok()) {

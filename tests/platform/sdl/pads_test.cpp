@@ -263,7 +263,7 @@ std::vector<Uint32> play_first_missile(sdl_media& sdl, Press press) {
         press(frame);
         run_frame();
     }
-    EXPECT_EQ(match.settings.mode, game_mode::attack_launch) << "the missile is flying";
+    EXPECT_EQ(match.flow.mode, game_mode::attack_launch) << "the missile is flying";
     for (int frame = 0; frame < 200; ++frame) {
         run_frame();
     }
@@ -337,12 +337,12 @@ TEST(PadGame, TwoControllersPlayAVersusMatchOneSideEach) {
     };
     frame(nullptr, SDL_CONTROLLER_BUTTON_INVALID, nullptr);  // the title opens the controllers
     frame(&*one, SDL_CONTROLLER_BUTTON_BACK, nullptr);       // "Declare War!"
-    ASSERT_EQ(match.settings.shown, screen::battle);
+    ASSERT_EQ(match.flow.shown, screen::battle);
 
     frame(&*two, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "pads-first-frame");  // not player 2's turn
     EXPECT_EQ(match.tool_index, 0);
     frame(&*one, SDL_CONTROLLER_BUTTON_BACK, "pads-player-2s-turn");  // player 1 hands it over
-    ASSERT_EQ(match.settings.turn, game_turn::player_2);
+    ASSERT_EQ(match.flow.turn, game_turn::player_2);
     EXPECT_EQ(match.cursor.x, 700);
     EXPECT_EQ(match.cursor.y, 550);
     frame(&*one, SDL_CONTROLLER_BUTTON_DPAD_LEFT, nullptr);  // not player 1's turn
@@ -358,11 +358,11 @@ TEST(PadGame, TwoControllersPlayAVersusMatchOneSideEach) {
          {left, left, left, left, left, a, d, a, l, a, u, a, l, l, a, u, u, a, r, r, a}) {
         frame(&*two, button, nullptr);
     }
-    EXPECT_EQ(match.settings.shown, screen::versus_over);
+    EXPECT_EQ(match.flow.shown, screen::versus_over);
     EXPECT_EQ(match.winner, game_turn::player_1);
     frame(nullptr, SDL_CONTROLLER_BUTTON_INVALID, "pads-end");
     frame(&*two, SDL_CONTROLLER_BUTTON_BACK, nullptr);  // "Back to Menu!"
-    EXPECT_EQ(match.settings.shown, screen::title);
+    EXPECT_EQ(match.flow.shown, screen::title);
     one.reset();
     two.reset();
     sdl.shut_down();
