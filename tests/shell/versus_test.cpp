@@ -365,6 +365,18 @@ TEST_F(Versus, ASideWithNoBuildingLeftLosesAndTheEndScreenNamesTheWinner) {
     }
 }
 
+TEST_F(Versus, QLeavesTheMatchForTheTitleWithoutDrawingABoard) {
+    give_turn_to(game_turn::player_2);
+    match.player_2.map[14].kind = tile_kind::ruin;
+    handle_battle_key(key::q);  // no random draw: the scripted source would fail the test
+    EXPECT_EQ(match.flow.shown, screen::title);
+    EXPECT_EQ(match.player_2.map[14].kind, tile_kind::ruin);
+    EXPECT_TRUE(match.versus);
+    start_battle();  // "Declare War!"
+    EXPECT_EQ(match.player_2.map[14].kind, tile_kind::land);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
+}
+
 TEST_F(Versus, OnePlayerKeysAreUntouched) {
     match.versus = false;
     match.flow.turn = game_turn::player_2;
