@@ -7,7 +7,9 @@ canvas at the title and at a seeded battle frame equals the desktop's picture of
 The other way round, a desktop game's recording (the first frames of tests/games/flights.krec)
 fetched through ?replay= reaches the desktop's picture of a frame with missiles in flight and
 the page says that the replay has ended; the same recording without its end line, dropped on
-the page, replays to where it was cut short. Pictures are equal when every pixel outside the
+the page, replays to where it was cut short. A versus match (tests/games/versus.krec) replays
+in the page to the desktop's pictures of player 2's missile in flight and of the end screen.
+Pictures are equal when every pixel outside the
 texts is within TOLERANCE per channel. Texts are left aside (their boxes, grown by
 TEXT_MARGIN): the desktop rasterises letters with FreeType, the page with stb_truetype.
 
@@ -34,6 +36,8 @@ BATTLE_FRAME = 899
 DESKTOP_GAME = "tests/games/flights.krec"
 REPLAY_FRAME = 599  # its double missile in flight
 REPLAY_END = 650
+VERSUS_GAME = "tests/games/versus.krec"
+VERSUS_FRAMES = [4400, 10799]  # player 2's double missile in flight; the end screen
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -160,6 +164,20 @@ def replays_in_page(browser, address, cut, cut_at, work):
     return shot, texts
 
 
+def versus_in_page(browser, address, work):
+    """The versus match replayed through ?replay=: the canvas and its texts at VERSUS_FRAMES."""
+    shots = {}
+    page = browser.open(f"{address}?replay=versus.krec&mute&stop={VERSUS_FRAMES[0] + 1}")
+    page.wait_for(f"korvanth.frames() === {VERSUS_FRAMES[0] + 1}", 300)
+    for frame in VERSUS_FRAMES:
+        # At the game's pace: the end screen is some forty seconds of play away.
+        page.evaluate(f"korvanth.runTo({frame + 1})")
+        page.wait_for(f"korvanth.frames() === {frame + 1}", 300)
+        shots[frame] = (canvas_shot(page, os.path.join(work, f"versus-{frame}.png")),
+                        page.evaluate("korvanth.textBoxes()"))
+    return shots
+
+
 def main():
     if len(sys.argv) != 3:
         fail("usage: page_in_chromium.py SITE DESKTOP_BINARY")
@@ -174,6 +192,7 @@ def main():
     desktop_krec = os.path.join(served, "desktop.krec")
     with open(desktop_krec, "w") as f:
         f.write(complete)
+    shutil.copy(os.path.join(ROOT, VERSUS_GAME), os.path.join(served, "versus.krec"))
     server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), served,
                                str(20000 + os.getpid() % 20000)],
                               stdout=subprocess.PIPE, text=True)
@@ -210,6 +229,7 @@ def main():
             recording = page.evaluate("korvanth.recording()")
             cut_recording_offered(page, recording)
             replay, replay_texts = replays_in_page(browser, address, cut, cut_at, work)
+            versus = versus_in_page(browser, address, work)
         expected_keys = ["60 return", "100 period right other z return"]
         lines = recording.splitlines()
         if lines[:3] != ["KORVANTH recording", lines[1], "seed 7"] or \
@@ -226,6 +246,10 @@ def main():
         replayed = desktop_pictures(binary, desktop_krec, [REPLAY_FRAME], work)
         differing += compare(f"replay frame {REPLAY_FRAME}", replay, replayed[REPLAY_FRAME],
                              replay_texts)
+        versus_desktop = desktop_pictures(binary, os.path.join(ROOT, VERSUS_GAME), VERSUS_FRAMES,
+                                          work)
+        for frame, (shot, texts) in versus.items():
+            differing += compare(f"versus frame {frame}", shot, versus_desktop[frame], texts)
         if differing:
             fail(f"the pictures differ; they are kept in {work}")
         if not os.environ.get("KORVANTH_KEEP_PICTURES"):
