@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "board/layouts.h"
 #include "board/rounds.h"
@@ -375,6 +376,43 @@ TEST_F(Versus, QLeavesTheMatchForTheTitleWithoutDrawingABoard) {
     start_battle();  // "Declare War!"
     EXPECT_EQ(match.player_2.map[14].kind, tile_kind::land);
     EXPECT_EQ(match.flow.turn, game_turn::player_1);
+}
+
+// Two people mashing every key on every side, match after match: the boards keep their
+// shape, the computer never stirs, and nothing breaks.
+TEST_F(Versus, AKeyStormFromBothSidesKeepsTheMatchWhole) {
+    std::mt19937 engine(28);
+    for (int i = 0; i < 400000; ++i) {
+        random.then(static_cast<int>(engine() % 5) + 1);  // within every range the rules draw
+    }
+    const key keys[] = {key::left,  key::right,  key::up,    key::down, key::r,
+                        key::q,     key::period, key::comma, key::z,    key::escape,
+                        key::enter, key::one,    key::b,     key::p,    key::other};
+    const input_side from[] = {input_side::on_turn, input_side::player_1, input_side::player_2};
+    for (int frame = 0; frame < 40000; ++frame) {
+        // Mostly arrows and z, now and then anything; q seldom, so matches run long.
+        const key common[] = {key::left, key::right, key::up, key::down, key::z, key::period};
+        const key k = engine() % 4 == 0 ? keys[engine() % 15] : common[engine() % 6];
+        if (k != key::q || engine() % 50 == 0) {
+            fake.press(k, from[engine() % 3]);
+        }
+        fake.clear();
+        run_frame();
+        ASSERT_TRUE(match.versus);
+        ASSERT_EQ(match.player_1.map.size(), 36u);
+        ASSERT_EQ(match.player_2.map.size(), 36u);
+        for (int i = 0; i < 36; ++i) {
+            const bool ring = i < 6 || i >= 30 || i % 6 == 0 || i % 6 == 5;
+            ASSERT_EQ(match.player_1.map[static_cast<std::size_t>(i)].kind == tile_kind::water,
+                      ring);
+            ASSERT_EQ(match.player_2.map[static_cast<std::size_t>(i)].kind == tile_kind::water,
+                      ring);
+        }
+        ASSERT_GE(match.tool_index, 0);
+        ASSERT_LT(match.tool_index, 8);
+        ASSERT_FALSE(match.flow.is_enemy_message);
+    }
+    EXPECT_GT(random.draws().size(), 0u) << "no missile ever flew";
 }
 
 TEST_F(Versus, OnePlayerKeysAreUntouched) {
