@@ -14,7 +14,7 @@ struct cell_note {
     int x, y;
     int hit_points;
     bool upgraded;
-    bool attack_unit;
+    bool launcher;
 };
 
 struct layout {
@@ -83,7 +83,7 @@ board1 layout_board(int round) {
             if (note.x == tile.x && note.y == tile.y) {
                 tile.hit_points = note.hit_points;
                 tile.upgraded = note.upgraded;
-                tile.attack_unit = note.attack_unit;
+                tile.launcher = note.launcher;
             }
         }
         map.push_back(tile);
@@ -108,7 +108,7 @@ void make_turned_player_2_map() {
                                    .y = player2_top + tile_size * (i / board_side),
                                    .hit_points = turned.hit_points,
                                    .upgraded = turned.upgraded,
-                                   .attack_unit = turned.attack_unit});
+                                   .launcher = turned.launcher});
     }
     match.player_2.map = std::move(map);
 }

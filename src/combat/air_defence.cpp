@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "platform/random.h"
 #include "records/match_state.h"
 

@@ -1,7 +1,7 @@
 // The blast: the target tile and its eight neighbours take the missile's damage.
 #include "combat/blast.h"
 
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "records/match_state.h"
 
 namespace korvanth {

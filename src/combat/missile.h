@@ -1,7 +1,7 @@
 // The one missile's flight, frame by frame, and how it ends.
 #pragma once
 
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "records/combat_events.h"
 #include "records/match_state.h"
 #include "records/tiles.h"

@@ -1,7 +1,7 @@
 // Player 1's tools: build, destroy, upgrade, clear, the attack's launcher and target, messages.
 #include "combat/tools.h"
 
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
 
@@ -22,7 +22,7 @@ void build(Tile& tile, tile_kind kind, int& funds) {
     if (!is_land(tile.kind))
         return warn(warning_kind::cannot_build_on_building);
     tile.kind = kind;
-    tile.attack_unit = kind == tile_kind::missile_site;
+    tile.launcher = kind == tile_kind::missile_site;
     tile.hit_points = building_hit_points_dict.at(kind);
     funds -= building_cost.at(kind);
 }
@@ -36,7 +36,7 @@ void destroy(Tile& tile) {
     tile.kind = tile_kind::land;
     tile.hit_points = 0;
     tile.upgraded = false;
-    tile.attack_unit = false;
+    tile.launcher = false;
 }
 
 template <class Tile>
@@ -97,12 +97,12 @@ void move_cursor(game_turn side, int x, int y) {
 
 template <class Tile>
 void choose_launcher(const Tile& tile, game_turn side) {
-    if (!tile.attack_unit)
+    if (!tile.launcher)
         return warn(warning_kind::unit_does_not_attack);
     match.flow.mode = game_mode::attacking;
     // Only missile sites carry the flag; any other kind would fire a dud.
-    const auto damage = attack_unit_damage.find(tile.kind);
-    match.missile.damage = damage != attack_unit_damage.end() ? damage->second : 0;
+    const auto damage = launcher_damage.find(tile.kind);
+    match.missile.damage = damage != launcher_damage.end() ? damage->second : 0;
     match.missile.kind = warhead_of(tile.kind);
     match.missile.original_x = tile.x;
     match.missile.original_y = tile.y;

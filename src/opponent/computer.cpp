@@ -1,7 +1,7 @@
 // The computer opponent: it picks or builds a launcher, picks a target, and upgrades.
 #include "opponent/computer.h"
 
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "records/match_state.h"
 
 namespace korvanth {
@@ -26,7 +26,7 @@ void load_from_site(const tile_player2& site) {
     match.missile.current_y = site.y;
     match.missile.kind = is_double ? warhead::twin : warhead::single;
     match.missile.damage =
-        attack_unit_damage.at(is_double ? tile_kind::double_missile_site : tile_kind::missile_site);
+        launcher_damage.at(is_double ? tile_kind::double_missile_site : tile_kind::missile_site);
     show_flying(match.missile, missile_side::player_2,
                 is_double ? missile_look::twin : missile_look::single);
 }

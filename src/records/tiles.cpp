@@ -46,7 +46,7 @@ bool upgrade_tile(Tile& tile) {
 void tile_player1::hit(int damage) {
     if (take_hit(*this, damage)) {
         upgraded = false;  // a ruin launches nothing and counts as plain
-        attack_unit = false;
+        launcher = false;
     }
 }
 
@@ -58,7 +58,7 @@ bool tile_player1::upgrade_building() {
 void tile_player2::hit(int damage) {
     if (take_hit(*this, damage)) {
         upgraded = false;
-        attack_unit = false;
+        launcher = false;
     }
 }
 

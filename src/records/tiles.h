@@ -15,8 +15,8 @@ struct tile_player1 {
     int x = 0;
     int y = 0;
     int hit_points = 0;
-    bool upgraded = false;     // counts as upgraded (data of its own, not derived from the kind)
-    bool attack_unit = false;  // may be chosen as a launcher
+    bool upgraded = false;  // counts as upgraded (data of its own, not derived from the kind)
+    bool launcher = false;  // may be chosen as a launcher
 
     // Takes damage; at 0 or below the tile becomes a ruin and loses its flags.
     void hit(int damage);
@@ -31,8 +31,8 @@ struct tile_player2 {
     int x = 0;
     int y = 0;
     int hit_points = 0;
-    bool upgraded = false;     // versus only
-    bool attack_unit = false;  // versus only
+    bool upgraded = false;  // versus only
+    bool launcher = false;  // versus only
 
     void hit(int damage);
     // Player 2's upgrade tool in versus; the computer upgrades by its own rule.

@@ -110,8 +110,8 @@ void draw_build_panel() {
 template <class Tile>
 void cost_of_launcher_at_cursor(const std::vector<Tile>& own_map) {
     if (const Tile* tile = find_tile(own_map, match.cursor.x, match.cursor.y)) {
-        const auto price = attack_unit_cost.find(tile->kind);
-        match.cost = price != attack_unit_cost.end() ? price->second : std::nullopt;
+        const auto price = launcher_cost.find(tile->kind);
+        match.cost = price != launcher_cost.end() ? price->second : std::nullopt;
     }
 }
 

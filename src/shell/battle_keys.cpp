@@ -2,7 +2,7 @@
 #include "shell/battle_keys.h"
 
 #include "board/rounds.h"
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "combat/tools.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"

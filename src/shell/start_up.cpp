@@ -4,7 +4,7 @@
 #include "board/computer_board.h"
 #include "board/layouts.h"
 #include "combat/air_defence.h"
-#include "combat/missile_record.h"
+#include "combat/launchers.h"
 #include "records/catalogue.h"
 #include "records/frame_counters.h"
 #include "records/match_state.h"

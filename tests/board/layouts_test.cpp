@@ -68,7 +68,7 @@ TEST_F(Layouts, EachRoundGetsItsLayoutWithItsFlagsAndIncome) {
         ASSERT_EQ(match.player_1.map.size(), 36u);
         EXPECT_EQ(tests::board_picture(match.player_1.map), c.cells_expected);
         EXPECT_EQ(with_flag(match.player_1.map, &tile_player1::upgraded), c.upgraded);
-        EXPECT_EQ(with_flag(match.player_1.map, &tile_player1::attack_unit), c.launchers);
+        EXPECT_EQ(with_flag(match.player_1.map, &tile_player1::launcher), c.launchers);
         EXPECT_EQ(make_funds(match.player_1.map), c.income);
         for (int i = 0; i < 36; ++i) {
             const tile_player1& tile = match.player_1.map[i];

@@ -111,7 +111,7 @@ TEST_F(Blast, OnPlayer1sBoardAWreckClearsTheFlags) {
         const tile_player1& t = *find_tile(match.player_1.map, 100, y);
         EXPECT_EQ(t.kind, tile_kind::ruin);
         EXPECT_FALSE(t.upgraded);
-        EXPECT_FALSE(t.attack_unit);
+        EXPECT_FALSE(t.launcher);
         EXPECT_EQ(t.hit_points, -20);
     }
     EXPECT_EQ(find_tile(match.player_1.map, 50, 50)->kind, tile_kind::water);

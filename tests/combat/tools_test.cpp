@@ -106,7 +106,7 @@ TEST_F(Tools, BuildModeActsByToolAndTileKind) {
         EXPECT_EQ(image_of(t.kind), assets.*c.tile_image);
         EXPECT_EQ(t.hit_points, c.hit_points);
         EXPECT_EQ(t.upgraded, c.upgraded);
-        EXPECT_EQ(t.attack_unit, c.launcher);
+        EXPECT_EQ(t.launcher, c.launcher);
         EXPECT_EQ(match.player_1.funds, c.funds_after);
         EXPECT_EQ(warning_picture(match.warning.shown), assets.*c.warning);
         EXPECT_EQ(cursor_picture(match.cursor.look), assets.build_highlighter);
@@ -169,7 +169,7 @@ TEST_F(Tools, AttackModeChoosesALauncherWithAnyToolButTheToggle) {
         set_player_board(tool_board);
         match.player_1.funds = 100;
         match.flow.mode = game_mode::attack;
-        reset_attack_unit();
+        match.missile = missile_record{};
         match.missile.damage = 7;
         match.missile.kind = warhead::blank;
         match.missile.original_x = match.missile.original_y = 0;
@@ -220,7 +220,7 @@ TEST_F(Tools, AttackingModeChoosesATargetWithAnyToolAndCharges) {
     for (const target_case& c : cases) {
         SCOPED_TRACE(c.name);
         match.player_1.funds = 100;
-        reset_attack_unit();
+        match.missile = missile_record{};
         match.missile.kind = c.launcher_type;
         match.missile.damage = 40;
         match.missile.original_x = double_x;

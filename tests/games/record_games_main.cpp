@@ -146,7 +146,7 @@ const tile_player1* first_player_tile(const std::function<bool(const tile_player
 // Launcher, then target: player 1's missile is in the air. Builds a missile site first when
 // the board has no launcher left.
 bool launch_at(driver& d, int x, int y) {
-    if (first_player_tile([](const tile_player1& t) { return t.attack_unit; }) == nullptr) {
+    if (first_player_tile([](const tile_player1& t) { return t.launcher; }) == nullptr) {
         const tile_player1* land =
             first_player_tile([](const tile_player1& t) { return t.kind == tile_kind::land; });
         if (land == nullptr) {
@@ -156,7 +156,7 @@ bool launch_at(driver& d, int x, int y) {
         d.idle(30);
     }
     const tile_player1* launcher =
-        first_player_tile([](const tile_player1& t) { return t.attack_unit; });
+        first_player_tile([](const tile_player1& t) { return t.launcher; });
     if (launcher == nullptr) {
         return false;
     }
@@ -341,7 +341,7 @@ bool versus_flight_over() {
 // missile site first when it has no launcher left; false when it cannot fire.
 template <class Own, class Enemy>
 bool versus_launch(driver& d, const std::vector<Own>& own, const std::vector<Enemy>& enemy) {
-    if (first_tile<Own>(own, [](const Own& t) { return t.attack_unit; }) == nullptr) {
+    if (first_tile<Own>(own, [](const Own& t) { return t.launcher; }) == nullptr) {
         const Own* land = first_tile<Own>(own, [](const Own& t) { return is_land(t.kind); });
         if (land == nullptr) {
             return false;
@@ -349,7 +349,7 @@ bool versus_launch(driver& d, const std::vector<Own>& own, const std::vector<Ene
         d.frame(tool(missile_site_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
         d.idle(30);
     }
-    const Own* launcher = first_tile<Own>(own, [](const Own& t) { return t.attack_unit; });
+    const Own* launcher = first_tile<Own>(own, [](const Own& t) { return t.launcher; });
     const Enemy* target = most_crowded(enemy);
     if (launcher == nullptr || target == nullptr) {
         return false;

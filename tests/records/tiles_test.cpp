@@ -44,11 +44,11 @@ TEST_F(Tiles, HitsWreckAtZeroOrBelowAndClearTheFlags) {
         EXPECT_EQ(tile.kind == ruin, c.wrecked);
         if (c.wrecked) {
             EXPECT_FALSE(tile.upgraded);
-            EXPECT_FALSE(tile.attack_unit);
+            EXPECT_FALSE(tile.launcher);
         } else {
             EXPECT_EQ(tile.kind, c.kind);
             EXPECT_TRUE(tile.upgraded);
-            EXPECT_TRUE(tile.attack_unit);
+            EXPECT_TRUE(tile.launcher);
         }
         EXPECT_EQ(tile.x, 100);
 
@@ -70,7 +70,7 @@ TEST_F(Tiles, UpgradeSetsKindHitPointsAndFlag) {
     tile_player1 site = player_tile(missile_site, 20, false, true);
     EXPECT_TRUE(site.upgrade_building());
     EXPECT_EQ(site.kind, double_missile_site);
-    EXPECT_TRUE(site.attack_unit);
+    EXPECT_TRUE(site.launcher);
 
     // No upgrade path: nothing changes.
     for (tile_kind kind : {ruin, upgraded_aa_site, radar, land}) {

@@ -166,7 +166,7 @@ TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
         SCOPED_TRACE(static_cast<int>(mode));
         match.flow.mode = mode;
         match.flow.turn = game_turn::player_1;
-        reset_attack_unit();
+        match.missile = missile_record{};
         match.missile.kind = warhead::twin;  // what player 1 had loaded
         match.missile.original_x = 100;
         match.missile.original_y = 150;

@@ -176,7 +176,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
     add("player_1", match.player_1.score, match.player_1.funds, match.player_1.map.size());
     for (const tile_player1& t : match.player_1.map) {
         add("player_1 tile", static_cast<int>(t.kind), t.x, t.y, t.hit_points, t.upgraded,
-            t.attack_unit);
+            t.launcher);
     }
     add("player_2", match.player_2.score, match.player_2.funds, match.player_2.map.size());
     for (const tile_player2& t : match.player_2.map) {
@@ -185,7 +185,7 @@ std::vector<std::string> every_record(const recording_media& fake) {
     add("highlighter", name(cursor_picture(match.cursor.look)), match.cursor.x, match.cursor.y);
     add("warning_image_class", name(warning_picture(match.warning.shown)));
     const missile_record& m = match.missile;
-    add("attack_unit", static_cast<int>(m.kind), m.damage, name(missile_picture(m)), m.original_x,
+    add("missile", static_cast<int>(m.kind), m.damage, name(missile_picture(m)), m.original_x,
         m.original_y, m.target_x, m.target_y, m.current_x, m.current_y, m.when_hit_y, m.duration);
     add("counters", match.warning_timer, match.funds_timer, match.enemy_message_timer,
         match.game_timer, match.attack_timer);

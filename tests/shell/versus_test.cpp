@@ -73,7 +73,7 @@ TEST_F(Versus, PlayerTwosBoardIsPlayerOnesLayoutTurnedHalfATurn) {
                 EXPECT_EQ(two.kind, one.kind);
                 EXPECT_EQ(two.hit_points, one.hit_points);
                 EXPECT_EQ(two.upgraded, one.upgraded);
-                EXPECT_EQ(two.attack_unit, one.attack_unit);
+                EXPECT_EQ(two.launcher, one.launcher);
             }
         }
     }
@@ -95,7 +95,7 @@ TEST_F(Versus, AMatchStartsFreshWithPlayerOnesFundsForBoth) {
               "~a.rM~"
               "~..rA~"
               "~~~~~~");
-    EXPECT_TRUE(find_tile(match.player_2.map, 700, 550)->attack_unit);
+    EXPECT_TRUE(find_tile(match.player_2.map, 700, 550)->launcher);
     EXPECT_TRUE(find_tile(match.player_2.map, 550, 450)->upgraded);
 
     // A match played and left, then declared again, starts afresh.

@@ -205,7 +205,7 @@ void start_run(std::mt19937& engine) {
             match.player_2.map[7] = {tile_kind::radar, 550, 450, 20};
             match.flow.mode = game_mode::attacking;
             match.missile.kind = warhead::twin;
-            match.missile.damage = attack_unit_damage.at(tile_kind::double_missile_site);
+            match.missile.damage = launcher_damage.at(tile_kind::double_missile_site);
             match.missile.original_x = 100;
             match.missile.original_y = 150;
             match.cursor.x = 550;

@@ -1,13 +1,11 @@
-// The one missile's record and its launcher tables.
-#include "combat/missile_record.h"
-
-#include "records/match_state.h"
+// The launchers' tables.
+#include "combat/launchers.h"
 
 namespace korvanth {
 
-const std::map<tile_kind, int> attack_unit_damage = {{tile_kind::missile_site, 20},
-                                                     {tile_kind::double_missile_site, 40}};
-const std::map<tile_kind, std::optional<int>> attack_unit_cost = {
+const std::map<tile_kind, int> launcher_damage = {{tile_kind::missile_site, 20},
+                                                  {tile_kind::double_missile_site, 40}};
+const std::map<tile_kind, std::optional<int>> launcher_cost = {
     {tile_kind::missile_site, 4},
     {tile_kind::double_missile_site, 8},
     {tile_kind::water, std::nullopt},
@@ -31,17 +29,13 @@ warhead warhead_of(tile_kind launcher) {
 std::optional<int> launch_cost(warhead kind) {
     switch (kind) {
         case warhead::single:
-            return attack_unit_cost.at(tile_kind::missile_site);
+            return launcher_cost.at(tile_kind::missile_site);
         case warhead::twin:
-            return attack_unit_cost.at(tile_kind::double_missile_site);
+            return launcher_cost.at(tile_kind::double_missile_site);
         case warhead::blank:
             break;
     }
     return std::nullopt;
-}
-
-void reset_attack_unit() {
-    match.missile = missile_record{};
 }
 
 }  // namespace korvanth

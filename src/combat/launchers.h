@@ -1,5 +1,4 @@
-// The one missile's record and its launcher tables: what the tools, the interceptors, the
-// blast and the computer read and set about the missile.
+// The launchers: what a missile site and a double missile site fire, what it does and costs.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +14,10 @@ namespace korvanth {
 // double ones; any other kind fires a dud.
 warhead warhead_of(tile_kind launcher);
 
-extern const std::map<tile_kind, int> attack_unit_damage;
-extern const std::map<tile_kind, std::optional<int>> attack_unit_cost;  // empty: "N/A"
+extern const std::map<tile_kind, int> launcher_damage;
+extern const std::map<tile_kind, std::optional<int>> launcher_cost;  // empty: "N/A"
 
 // What launching this missile costs: the launch cost of its launcher; nothing for a blank.
 std::optional<int> launch_cost(warhead kind);
-
-// Sets the missile record to its first values.
-void reset_attack_unit();
 
 }  // namespace korvanth
