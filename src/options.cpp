@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "net/peer_link.h"
+#include "replay/recording_file.h"
+
 namespace korvanth {
 
 namespace {
@@ -26,6 +29,8 @@ enum class option_id {
     record,
     replay,
     versus,
+    host,
+    join,
     help,
     version
 };
@@ -56,6 +61,10 @@ const option_entry option_table[] = {
     {option_id::replay, "replay", "FILE", "play the recording FILE back, then end"},
     {option_id::versus, "versus", nullptr,
      "two players at this machine: a second person takes player 2's side"},
+    {option_id::host, "host", "[ADDRESS:]PORT",
+     "play a friend over the network: start a relay on PORT (this machine only unless an "
+     "ADDRESS is given) and print the address to join"},
+    {option_id::join, "join", "URL", "play a friend over the network: join ws://ADDRESS:PORT/CODE"},
     {option_id::help, "help", nullptr, "show this help and exit"},
     {option_id::version, "version", nullptr, "show the version and exit"},
 };
@@ -234,6 +243,19 @@ parsed_options parse_options(const std::vector<std::string>& arguments, options 
             case option_id::versus:
                 result.chosen.versus = true;
                 break;
+            case option_id::host:
+                if (!read_listen_address(optarg)) {
+                    return refused("--host wants [ADDRESS:]PORT, not " + shown_word(optarg));
+                }
+                result.chosen.host = optarg;
+                break;
+            case option_id::join:
+                if (!read_match_address(optarg)) {
+                    return refused("--join wants ws://ADDRESS:PORT/CODE, not " +
+                                   shown_word(optarg));
+                }
+                result.chosen.join = optarg;
+                break;
             case option_id::help:
                 result.what = parsed_options::outcome::help;
                 return result;
@@ -250,6 +272,14 @@ parsed_options parse_options(const std::vector<std::string>& arguments, options 
     }
     if (result.chosen.seed && !result.chosen.replay_path.empty()) {
         return refused("--seed and --replay: a recording has its own seed");
+    }
+    const bool networked = !result.chosen.host.empty() || !result.chosen.join.empty();
+    if (!result.chosen.host.empty() && !result.chosen.join.empty()) {
+        return refused("--host and --join: a game hosts a match or joins one");
+    }
+    if (networked && (result.chosen.seed || !result.chosen.replay_path.empty())) {
+        return refused(std::string(result.chosen.seed ? "--seed" : "--replay") +
+                       " over the network: the relay draws the match's seed");
     }
     if (!result.chosen.record_path.empty() && !result.chosen.replay_path.empty() &&
         same_file(result.chosen.record_path, result.chosen.replay_path)) {

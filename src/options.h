@@ -23,6 +23,10 @@ struct options {
     std::string record_path;  // absolute, so that they do not move with the working directory
     std::string replay_path;
     bool versus = false;  // a second person takes player 2's side; never from the settings file
+    // A match over the network: hosted here ([ADDRESS:]PORT of its relay), or joined (its
+    // address, ws://ADDRESS:PORT/CODE); both checked when read.
+    std::string host;
+    std::string join;
 };
 
 struct parsed_options {

@@ -329,6 +329,26 @@ void check_rules(line_reader& lines, std::string& line) {
 
 }  // namespace
 
+std::vector<std::string_view> line_words(std::string_view line) {
+    return words_of(line);
+}
+
+std::string event_word(const input_event& event) {
+    return word_of(event);
+}
+
+std::optional<input_event> word_event(std::string_view word) {
+    return event_of(word, false);
+}
+
+std::optional<std::uint32_t> number_word(std::string_view text, std::uint32_t most) {
+    return whole_number(text, most);
+}
+
+std::string shown_word(std::string_view word) {
+    return shown(word);
+}
+
 recording read_recording(std::istream& in, const std::string& name) {
     line_reader lines(in, name);
     std::string line;

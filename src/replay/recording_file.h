@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/media.h"
@@ -45,6 +47,18 @@ constexpr std::size_t longest_line = 16384;  // a frame of most_events_in_frame 
 struct recording_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The format's words, shared with the lines two games send each other over the network.
+// A line's words, split at spaces.
+std::vector<std::string_view> line_words(std::string_view line);
+// The word of a key press or a quit request (with its side's prefix where it has one), and the
+// event of a word without a prefix (none for an unknown one).
+std::string event_word(const input_event& event);
+std::optional<input_event> word_event(std::string_view word);
+// A whole number of at most ten digits and at most `most`; nothing else.
+std::optional<std::uint32_t> number_word(std::string_view text, std::uint32_t most);
+// A word from outside as a message may show it: short, and nothing a terminal would obey.
+std::string shown_word(std::string_view word);
 
 // Reads a recording; `name` names it in messages. Throws recording_error.
 recording read_recording(std::istream& in, const std::string& name);

@@ -18,4 +18,4 @@ install_missing() {
 }
 
 # What building the game needs.
-game_packages=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev cmake g++ pkg-config)
+game_packages=(libboost-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev cmake g++ pkg-config)

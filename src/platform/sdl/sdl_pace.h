@@ -13,6 +13,9 @@ class screen_pace {
     // Call after each frame: sleeps until the next one is due and tells the screen whether to
     // draw and show it.
     void next_frame();
+    // A wait outside the frames (for the other player's keys) moves the schedule on: the
+    // frames after it run at the pace again instead of rushing to make it up.
+    void delay(std::chrono::steady_clock::duration wait) { pacer_.delay_schedule(wait); }
 
   private:
     sdl_media& screen_;

@@ -1,0 +1,73 @@
+// Referees on the game's rules: each keeps a match record and a twister, and swaps them in
+// around the frames it runs.
+#include "match_referee.h"
+
+#include <random>
+
+#include "platform/null_media.h"
+#include "platform/random.h"
+#include "records/match_hash.h"
+#include "records/match_state.h"
+#include "shell/frame_loop.h"
+#include "shell/start_up.h"
+
+namespace korvanth {
+
+namespace {
+
+// The screenless layer every referee plays on, with the catalogue loaded once.
+null_media& referee_screen() {
+    static null_media screen;
+    static const bool loaded = [] {
+        set_media_layer(&screen);
+        start_up(screen);
+        return true;
+    }();
+    (void)loaded;
+    return screen;
+}
+
+class match_referee : public referee {
+  public:
+    explicit match_referee(std::uint32_t seed) : twister_(seed) {
+        lend([] {
+            set_first_values();
+            match.versus = true;  // a match over the network is a versus match
+        });
+    }
+
+    std::uint32_t run_frame(const std::vector<input_event>& events) override {
+        if (!quit_) {
+            lend([&] {
+                referee_screen().give_events(events);
+                quit_ = korvanth::run_frame() == frame_end::quit;
+            });
+        }
+        return match_hash(match_);
+    }
+
+  private:
+    // Runs `play` on this referee's match and draws, then keeps what it left.
+    template <typename Play>
+    void lend(Play play) {
+        null_media& screen = referee_screen();
+        set_media_layer(&screen);
+        set_random_source([this](int low, int high) { return draw_between(twister_, low, high); });
+        match = std::move(match_);
+        play();
+        match_ = std::move(match);
+        set_random_source({});
+    }
+
+    std::mt19937 twister_;
+    match_record match_;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<referee> make_match_referee(std::uint32_t seed) {
+    return std::make_unique<match_referee>(seed);
+}
+
+}  // namespace korvanth

@@ -1,0 +1,122 @@
+// Join addresses and match codes.
+#include "net/peer_link.h"
+
+#include <random>
+#include <string_view>
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::size_t longest_code = 32;
+constexpr std::size_t longest_host = 253;
+
+bool code_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool host_character(char c) {
+    return code_character(c) || c == '.' || c == '-' || c == ':';
+}
+
+}  // namespace
+
+std::optional<match_address> read_match_address(const std::string& url) {
+    constexpr std::string_view scheme = "ws://";
+    std::string_view rest(url);
+    if (rest.substr(0, scheme.size()) != scheme) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(scheme.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view authority = rest.substr(0, slash);
+    const std::string_view code = rest.substr(slash + 1);
+    match_address address;
+    std::size_t colon;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || close + 1 >= authority.size() ||
+            authority[close + 1] != ':') {
+            return std::nullopt;
+        }
+        address.host = std::string(authority.substr(1, close - 1));
+        colon = close + 1;
+    } else {
+        colon = authority.rfind(':');
+        if (colon == std::string_view::npos) {
+            return std::nullopt;
+        }
+        address.host = std::string(authority.substr(0, colon));
+        if (address.host.find(':') != std::string::npos) {
+            return std::nullopt;  // an IPv6 address goes in brackets
+        }
+    }
+    const std::string_view port = authority.substr(colon + 1);
+    if (address.host.empty() || address.host.size() > longest_host || port.empty() ||
+        port.size() > 5) {
+        return std::nullopt;
+    }
+    for (const char c : address.host) {
+        if (!host_character(c)) {
+            return std::nullopt;
+        }
+    }
+    unsigned long number = 0;
+    for (const char c : port) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (number == 0 || number > 65535 || code.empty() || code.size() > longest_code) {
+        return std::nullopt;
+    }
+    for (const char c : code) {
+        if (!code_character(c)) {
+            return std::nullopt;
+        }
+    }
+    address.port = static_cast<std::uint16_t>(number);
+    address.code = std::string(code);
+    return address;
+}
+
+std::optional<match_address> read_listen_address(const std::string& text) {
+    const bool bare_port = text.find(':') == std::string::npos;
+    std::string url = "ws://" + (bare_port ? "127.0.0.1:" + text : text) + "/x";
+    // Port 0 is a free one here: read it as 1 and put it back.
+    const bool any_port = text.size() >= 2 && text.substr(text.size() - 2) == ":0";
+    if (any_port || text == "0") {
+        url = url.substr(0, url.size() - 3) + "1/x";
+    }
+    std::optional<match_address> address = read_match_address(url);
+    if (address) {
+        address->code.clear();
+        if (any_port || text == "0") {
+            address->port = 0;
+        }
+    }
+    return address;
+}
+
+std::string match_url(const match_address& address) {
+    const bool six = address.host.find(':') != std::string::npos;
+    return "ws://" + (six ? "[" + address.host + "]" : address.host) + ":" +
+           std::to_string(address.port) + "/" + address.code;
+}
+
+std::string new_match_code() {
+    // No 0, o, 1, l: a code read out loud or copied by hand comes through.
+    constexpr std::string_view letters = "abcdefghijkmnpqrstuvwxyz23456789";
+    std::random_device entropy;
+    std::string code;
+    for (int i = 0; i < 10; ++i) {
+        code += letters[entropy() % letters.size()];
+    }
+    return code;
+}
+
+}  // namespace korvanth

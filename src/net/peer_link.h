@@ -1,0 +1,43 @@
+// A game's connection to its relay, as the game sees it: lines out, lines in, and whether it
+// still holds. The desktop's runs over a WebSocket of its own thread; the page's is the
+// browser's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvanth {
+
+class peer_link {
+  public:
+    virtual ~peer_link() = default;
+    // Sends one line; after the link has closed it goes nowhere.
+    virtual void send(const std::string& line) = 0;
+    // The lines that came since the last call, in order of arrival.
+    virtual std::vector<std::string> take_lines() = 0;
+    // Why the link closed, once it has; empty while it holds.
+    virtual std::string closed() const = 0;
+};
+
+// Where a game joins a match: ws://ADDRESS:PORT/CODE.
+struct match_address {
+    std::string host;  // a name, an IPv4 address, or an IPv6 one without its brackets
+    std::uint16_t port = 0;
+    std::string code;  // letters and digits, 1 to 32 of them
+};
+
+// Reads a join address; none when it is not one.
+std::optional<match_address> read_match_address(const std::string& url);
+std::string match_url(const match_address& address);
+
+// Where a relay listens: "PORT" (on loopback), "ADDRESS:PORT" or "[IPV6]:PORT"; none when it
+// is not one. The port may be 0 (any free one).
+std::optional<match_address> read_listen_address(const std::string& text);
+
+// A new match code, hard to guess.
+std::string new_match_code();
+
+}  // namespace korvanth

@@ -1,0 +1,288 @@
+// One match at the relay, from the first player's hello to the last line.
+#include "net/relay_match.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::uint32_t pings = 3;
+constexpr std::uint32_t least_delay = 27;  // a tenth of a second
+constexpr auto longest_start = std::chrono::seconds(10);
+
+std::string bye(const std::string& reason) {
+    return peer_line(bye_message{reason});
+}
+
+player_side side_of(int index) {
+    return index == 0 ? player_side::one : player_side::two;
+}
+
+}  // namespace
+
+std::uint32_t input_delay_for(std::chrono::steady_clock::duration one,
+                              std::chrono::steady_clock::duration two) {
+    const double one_way = std::chrono::duration<double>(one + two).count() / 2;
+    // Half as much again for the jitter, and a picture's frames for the batching.
+    const double frames = std::ceil(one_way * 1.5 * 270) + 5;
+    return static_cast<std::uint32_t>(std::clamp<double>(frames, least_delay, most_delay));
+}
+
+relay_match::relay_match(std::uint32_t seed, relay_match_settings settings)
+    : seed_(seed), settings_(std::move(settings)) {}
+
+relay_match::~relay_match() {
+    if (writer_) {
+        try {
+            writer_->finish(frames_);
+        } catch (const std::exception&) {
+            // The partial recording stays; the relay goes on.
+        }
+    }
+}
+
+void relay_match::join(player_end& end, clock::time_point now) {
+    const int index = players_[0].end == nullptr ? 0 : 1;
+    players_[index].end = &end;
+    players_[index].last_heard = now;
+    if (index == 0) {
+        end.send(peer_line(wait_message{}));
+    }
+}
+
+void relay_match::receive(int index, std::string_view line, clock::time_point now) {
+    if (over_) {
+        return;
+    }
+    player& from = players_[index];
+    from.last_heard = now;
+    peer_message message;
+    try {
+        message = read_peer_message(line);
+        if (from.stream) {
+            from.stream->check(message, now);
+        }
+    } catch (const peer_error& refused) {
+        const std::string why = refused.what();
+        const std::string who = index == 0 ? "player 1" : "player 2";
+        finish(index == 0 ? "refused: " + why : "the other player's game was refused: " + why,
+               index == 1 ? "refused: " + why : "the other player's game was refused: " + why,
+               who + " refused: " + why);
+        return;
+    }
+    if (const auto* leaving = std::get_if<bye_message>(&message)) {
+        if (player_end* other = players_[1 - index].end) {
+            other->send(peer_line(*leaving));
+        }
+        finish("", "", "player " + std::to_string(index + 1) + " said bye");
+        return;
+    }
+    if (!from.greeted) {
+        greet(index, message, now);
+    } else if (const auto* answer = std::get_if<pong_message>(&message)) {
+        pong(index, answer->number, now);
+    } else if (stage_ == stage::playing) {
+        play(index, line, message);
+    } else {
+        finish("refused: " + peer_line(message) + " before the match started", "",
+               "a line before the start");
+    }
+}
+
+void relay_match::greet(int index, const peer_message& message, clock::time_point now) {
+    const auto* hello = std::get_if<hello_message>(&message);
+    if (hello == nullptr) {
+        finish("refused: a game says hello first", "", "no hello");
+        return;
+    }
+    if (hello->protocol != protocol_version || hello->rules != rules_version) {
+        const std::string ours = "this relay speaks protocol " + std::to_string(protocol_version) +
+                                 " and plays rules " + std::to_string(rules_version);
+        finish("refused: " + ours, "", "another version");
+        return;
+    }
+    players_[index].greeted = true;
+    if (players_[0].greeted && players_[1].greeted) {
+        stage_ = stage::measuring;
+        measuring_since_ = now;
+        ping(0, now);
+        ping(1, now);
+    }
+}
+
+void relay_match::ping(int index, clock::time_point now) {
+    const std::uint32_t number = players_[index].pongs + 1;
+    ping_sent_[static_cast<std::size_t>(index) * 2] = now;  // one ping in flight per player
+    players_[index].end->send(peer_line(ping_message{number}));
+}
+
+void relay_match::pong(int index, std::uint32_t number, clock::time_point now) {
+    player& from = players_[index];
+    if (stage_ != stage::measuring || number != from.pongs + 1) {
+        return;  // a late answer measures nothing
+    }
+    from.slowest = std::max(from.slowest, now - ping_sent_[static_cast<std::size_t>(index) * 2]);
+    if (++from.pongs < pings) {
+        ping(index, now);
+        return;
+    }
+    if (players_[0].pongs == pings && players_[1].pongs == pings) {
+        start(now);
+    }
+}
+
+void relay_match::start(clock::time_point now) {
+    delay_ = input_delay_for(players_[0].slowest, players_[1].slowest);
+    for (int index = 0; index < 2; ++index) {
+        player& p = players_[index];
+        p.stream.emplace(side_of(index), now, delay_);
+        p.keys.assign(delay_, {});
+        p.end->send(peer_line(start_message{side_of(index), seed_, delay_}));
+    }
+    stage_ = stage::playing;
+    if (!settings_.recording_path.empty()) {
+        try {
+            writer_.emplace(settings_.recording_path, seed_, true);
+        } catch (const std::exception&) {
+            // The match is played all the same; the relay said why when it started.
+        }
+    }
+    if (settings_.make_referee) {
+        referee_ = settings_.make_referee(seed_);
+    }
+}
+
+void relay_match::play(int index, std::string_view line, const peer_message& message) {
+    player& from = players_[index];
+    player& other = players_[1 - index];
+    if (const auto* keys = std::get_if<keys_message>(&message)) {
+        from.keys.insert(from.keys.end(), keys->frames.begin(), keys->frames.end());
+        other.end->send(std::string(line));
+        run_frames();
+    } else if (const auto* hash = std::get_if<hash_message>(&message)) {
+        from.hashes.push_back(*hash);
+        other.end->send(std::string(line));
+        compare_hashes();
+    }
+}
+
+void relay_match::run_frames() {
+    std::deque<std::vector<input_event>>& one = players_[0].keys;
+    std::deque<std::vector<input_event>>& two = players_[1].keys;
+    while (!over_ && !one.empty() && !two.empty()) {
+        const std::vector<input_event> events = events_of_frame({one.front(), two.front()});
+        one.pop_front();
+        two.pop_front();
+        const std::uint32_t frame = frames_++;
+        try {
+            if (writer_ && !events.empty()) {
+                writer_->write_frame(frame, events);
+            }
+        } catch (const std::exception&) {
+            writer_.reset();  // the partial recording keeps what was written
+        }
+        if (referee_) {
+            const std::uint32_t hash = referee_->run_frame(events);
+            if ((frame + 1) % frames_between_hashes == 0) {
+                referee_hashes_.push_back({frame, hash});
+            }
+        }
+        const bool quit = std::any_of(events.begin(), events.end(), [](const input_event& e) {
+            return e.type == input_event::kind::quit;
+        });
+        if (quit) {
+            finish("", "", "the match ended at frame " + std::to_string(frames_));
+        }
+    }
+    compare_hashes();
+}
+
+// Each game's hash against the referee's for the same frame (the games compare their own).
+void relay_match::compare_hashes() {
+    if (!referee_) {
+        return;
+    }
+    for (int index = 0; index < 2 && !over_; ++index) {
+        std::deque<hash_message>& game = players_[index].hashes;
+        while (!game.empty()) {
+            const auto found =
+                std::find_if(referee_hashes_.begin(), referee_hashes_.end(),
+                             [&](const hash_message& h) { return h.frame == game.front().frame; });
+            if (found == referee_hashes_.end()) {
+                break;
+            }
+            if (found->hash != game.front().hash) {
+                const std::string why = "player " + std::to_string(index + 1) +
+                                        "'s game differs from the referee's at frame " +
+                                        std::to_string(found->frame);
+                finish(why, why, why);
+                return;
+            }
+            game.pop_front();
+        }
+    }
+    // A game's hash comes within a second of the referee's frame.
+    while (referee_hashes_.size() > 8) {
+        referee_hashes_.pop_front();
+    }
+}
+
+void relay_match::leave(int index, clock::time_point now) {
+    (void)now;
+    players_[index].end = nullptr;
+    if (!over_) {
+        const std::string why = "the other player's game is gone";
+        finish(index == 1 ? why : "", index == 0 ? why : "",
+               "player " + std::to_string(index + 1) + " left");
+    }
+}
+
+void relay_match::tick(clock::time_point now) {
+    if (over_) {
+        return;
+    }
+    if (stage_ == stage::measuring && now - measuring_since_ > longest_start) {
+        finish("the other player's game does not answer", "the other player's game does not answer",
+               "no answer to the pings");
+        return;
+    }
+    for (int index = 0; index < 2; ++index) {
+        const player& p = players_[index];
+        if (stage_ == stage::playing && p.end != nullptr &&
+            now - p.last_heard >= silence_ends_after) {
+            const std::string why = "the other player has not answered for 5 seconds";
+            finish(index == 1 ? why : "", index == 0 ? why : "",
+                   "player " + std::to_string(index + 1) + " silent");
+            return;
+        }
+    }
+}
+
+void relay_match::finish(const std::string& to_one, const std::string& to_two,
+                         const std::string& why) {
+    over_ = true;
+    ended_because_ = why;
+    const std::array<const std::string*, 2> told = {&to_one, &to_two};
+    for (int index = 0; index < 2; ++index) {
+        player_end* end = players_[index].end;
+        if (end == nullptr) {
+            continue;
+        }
+        if (!told[index]->empty()) {
+            end->send(bye(*told[index]));
+        }
+        end->close();
+        players_[index].end = nullptr;
+    }
+    if (writer_) {
+        try {
+            writer_->finish(frames_);
+        } catch (const std::exception&) {
+        }
+        writer_.reset();
+    }
+}
+
+}  // namespace korvanth

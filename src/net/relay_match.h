@@ -1,0 +1,112 @@
+// One match at the relay: two players paired by a code, the input delay measured for both,
+// every line checked before it is passed on, the match played by a referee and recorded.
+// Plain code: the sockets live in net/ws/relay_server, the clock is handed in.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/lockstep.h"
+#include "net/peer_messages.h"
+#include "replay/recording_file.h"
+
+namespace korvanth {
+
+// Plays the match's frames as the games do, with no screen: the hash of the match record
+// after each frame.
+class referee {
+  public:
+    virtual ~referee() = default;
+    virtual std::uint32_t run_frame(const std::vector<input_event>& events) = 0;
+};
+using referee_maker = std::function<std::unique_ptr<referee>(std::uint32_t seed)>;
+
+// Where a player's lines go: the socket, or a test's list.
+class player_end {
+  public:
+    virtual ~player_end() = default;
+    virtual void send(const std::string& line) = 0;
+    // Closes the connection once what was sent has gone.
+    virtual void close() = 0;
+};
+
+struct relay_match_settings {
+    std::string recording_path;  // empty: the match is not kept
+    referee_maker make_referee;  // empty: no referee
+};
+
+class relay_match {
+  public:
+    using clock = std::chrono::steady_clock;
+
+    relay_match(std::uint32_t seed, relay_match_settings settings);
+    ~relay_match();
+    relay_match(const relay_match&) = delete;
+    relay_match& operator=(const relay_match&) = delete;
+
+    // Both places are taken.
+    bool full() const { return players_[1].end != nullptr; }
+    // A player comes: player 1 first, then player 2. Only when not full().
+    void join(player_end& end, clock::time_point now);
+    // A line from player `index` (0 or 1).
+    void receive(int index, std::string_view line, clock::time_point now);
+    // Player `index`'s connection is gone.
+    void leave(int index, clock::time_point now);
+    // Ends what has waited too long.
+    void tick(clock::time_point now);
+    // The match is over and both connections closed or asked to close.
+    bool over() const { return over_; }
+    // Why it ended.
+    const std::string& ended_because() const { return ended_because_; }
+    std::uint32_t frames_played() const { return frames_; }
+    std::uint32_t delay() const { return delay_; }
+
+  private:
+    struct player {
+        player_end* end = nullptr;
+        bool greeted = false;
+        std::uint32_t pongs = 0;
+        clock::duration slowest{};
+        clock::time_point last_heard;
+        std::optional<peer_stream> stream;
+        std::deque<std::vector<input_event>> keys;
+        std::deque<hash_message> hashes;
+    };
+
+    void greet(int index, const peer_message& message, clock::time_point now);
+    void ping(int index, clock::time_point now);
+    void pong(int index, std::uint32_t number, clock::time_point now);
+    void start(clock::time_point now);
+    void play(int index, std::string_view line, const peer_message& message);
+    void run_frames();
+    void compare_hashes();
+    // Ends the match: each player still here is told why and let go.
+    void finish(const std::string& to_one, const std::string& to_two, const std::string& why);
+
+    std::uint32_t seed_;
+    relay_match_settings settings_;
+    std::array<player, 2> players_;
+    enum class stage { gathering, measuring, playing } stage_ = stage::gathering;
+    clock::time_point measuring_since_;
+    std::array<clock::time_point, 4> ping_sent_{};
+    std::uint32_t delay_ = 0;
+    std::uint32_t frames_ = 0;  // frames whose keys both sides have sent
+    std::unique_ptr<referee> referee_;
+    std::deque<hash_message> referee_hashes_;
+    std::optional<recording_writer> writer_;
+    bool over_ = false;
+    std::string ended_because_;
+};
+
+// The input delay for two games whose slowest round trips to the relay took `one` and `two`:
+// a tenth of a second at least, and the way from one game to the other with room to spare.
+std::uint32_t input_delay_for(std::chrono::steady_clock::duration one,
+                              std::chrono::steady_clock::duration two);
+
+}  // namespace korvanth

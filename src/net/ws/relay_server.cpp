@@ -1,0 +1,358 @@
+// The relay's sockets (Boost.Beast on one thread): the HTTP upgrade, the code in its path, and
+// each connection's lines to and from its match. Every message is bounded by the reader's
+// longest line before it is read whole.
+#include "net/ws/relay_server.h"
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <map>
+#include <random>
+
+#include "net/peer_link.h"
+
+namespace korvanth {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using steady = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto upgrade_timeout = std::chrono::seconds(10);
+constexpr auto tick_period = std::chrono::milliseconds(250);
+// Lines waiting for a game that takes none: it is gone.
+constexpr std::size_t most_unsent = 4096;
+
+class connection;
+
+// A match and the two connections that play it.
+struct match_slot {
+    std::string code;
+    std::unique_ptr<relay_match> match;
+    std::shared_ptr<connection> players[2];
+};
+
+}  // namespace
+
+struct relay_server::state : std::enable_shared_from_this<relay_server::state> {
+    relay_settings settings;
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    asio::steady_timer ticker{io};
+    std::map<std::string, std::shared_ptr<match_slot>> matches;
+    std::mt19937 draw{std::random_device{}()};
+    std::atomic<std::size_t> matches_now{0};  // for other threads
+
+    void accept();
+    void tick();
+    void drop_over();
+    std::chrono::milliseconds added_delay() {
+        if (settings.added_jitter.count() == 0) {
+            return settings.added_delay;
+        }
+        std::uniform_int_distribution<long> spread(-settings.added_jitter.count(),
+                                                   settings.added_jitter.count());
+        return std::max(std::chrono::milliseconds(0),
+                        settings.added_delay + std::chrono::milliseconds(spread(draw)));
+    }
+};
+
+namespace {
+
+class connection : public std::enable_shared_from_this<connection>, public player_end {
+  public:
+    connection(tcp::socket socket, std::shared_ptr<relay_server::state> relay)
+        : ws_(std::move(socket)), timer_(ws_.get_executor()), relay_(std::move(relay)) {}
+
+    void start() {
+        beast::get_lowest_layer(ws_).expires_after(upgrade_timeout);
+        request_.body_limit(0);
+        request_.header_limit(8192);
+        http::async_read(ws_.next_layer(), buffer_, request_,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             self->upgrade(error);
+                         });
+    }
+
+    void send(const std::string& line) override {
+        if (closing_) {
+            return;
+        }
+        if (out_.size() >= most_unsent) {
+            closing_ = true;
+            ws_.next_layer().close();
+            return;
+        }
+        const steady::time_point due = std::max(last_due_, steady::now() + relay_->added_delay());
+        last_due_ = due;
+        out_.push_back({due, line});
+        if (!writing_) {
+            write_next();
+        }
+    }
+
+    void close() override {
+        slot_.reset();
+        closing_ = true;
+        if (!writing_) {
+            close_now();
+        }
+    }
+
+  private:
+    void upgrade(beast::error_code error) {
+        if (error) {
+            return;
+        }
+        const std::optional<match_address> address =
+            read_match_address("ws://x:1" + std::string(request_.get().target()));
+        if (!websocket::is_upgrade(request_.get()) || !address) {
+            http::response<http::string_body> refusal{http::status::bad_request, 11};
+            refusal.set(http::field::content_type, "text/plain");
+            refusal.body() = "KORVANTH relay: join ws://ADDRESS:PORT/CODE\n";
+            refusal.prepare_payload();
+            auto kept = std::make_shared<http::response<http::string_body>>(std::move(refusal));
+            http::async_write(ws_.next_layer(), *kept,
+                              [self = shared_from_this(), kept](beast::error_code, std::size_t) {
+                                  self->ws_.next_layer().close();
+                              });
+            return;
+        }
+        code_ = address->code;
+        beast::get_lowest_layer(ws_).expires_never();
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.read_message_max(longest_peer_line);
+        ws_.text(true);
+        beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
+        ws_.async_accept(request_.get(), [self = shared_from_this()](beast::error_code failed) {
+            if (!failed) {
+                self->enter();
+            }
+        });
+    }
+
+    void enter() {
+        auto found = relay_->matches.find(code_);
+        if (found == relay_->matches.end()) {
+            if (relay_->matches.size() >= relay_->settings.most_matches) {
+                refuse("the relay is full: it holds " +
+                       std::to_string(relay_->settings.most_matches) + " matches; try later");
+                return;
+            }
+            auto slot = std::make_shared<match_slot>();
+            slot->code = code_;
+            relay_match_settings settings{.make_referee = relay_->settings.make_referee};
+            if (!relay_->settings.recordings.empty()) {
+                settings.recording_path = relay_->settings.recordings + "/" + code_ + ".krec";
+            }
+            slot->match = std::make_unique<relay_match>(static_cast<std::uint32_t>(relay_->draw()),
+                                                        std::move(settings));
+            found = relay_->matches.emplace(code_, std::move(slot)).first;
+            relay_->matches_now = relay_->matches.size();
+        }
+        slot_ = found->second;
+        if (slot_->match->full() || slot_->match->over()) {
+            slot_.reset();
+            refuse("that match has its two players");
+            return;
+        }
+        index_ = slot_->players[0] ? 1 : 0;
+        slot_->players[index_] = shared_from_this();
+        slot_->match->join(*this, steady::now());
+        read_next();
+    }
+
+    void refuse(const std::string& why) {
+        send(peer_line(bye_message{why}));
+        close();
+    }
+
+    void read_next() {
+        ws_.async_read(in_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->got(error);
+        });
+    }
+
+    void got(beast::error_code error) {
+        std::shared_ptr<match_slot> slot = slot_;
+        if (error) {
+            if (slot) {
+                slot->match->leave(index_, steady::now());
+                forget(*slot);
+            }
+            return;
+        }
+        const std::string line = beast::buffers_to_string(in_.data());
+        in_.consume(in_.size());
+        if (slot) {
+            slot->match->receive(index_, line, steady::now());
+            if (slot->match->over()) {
+                forget(*slot);
+            }
+        }
+        read_next();
+    }
+
+    // The match is over: it leaves the relay once neither player needs it.
+    void forget(match_slot& slot) {
+        slot_.reset();
+        slot.players[index_].reset();
+        relay_->drop_over();
+    }
+
+    void write_next() {
+        if (out_.empty()) {
+            writing_ = false;
+            if (closing_) {
+                close_now();
+            }
+            return;
+        }
+        writing_ = true;
+        if (out_.front().first > steady::now()) {
+            timer_.expires_at(out_.front().first);
+            timer_.async_wait(
+                [self = shared_from_this()](beast::error_code) { self->write_next_now(); });
+            return;
+        }
+        write_next_now();
+    }
+
+    void write_next_now() {
+        ws_.async_write(asio::buffer(out_.front().second),
+                        [self = shared_from_this()](beast::error_code error, std::size_t) {
+                            if (error) {
+                                self->out_.clear();
+                                self->writing_ = false;
+                                return;
+                            }
+                            self->out_.pop_front();
+                            self->write_next();
+                        });
+    }
+
+    void close_now() {
+        if (closed_) {
+            return;
+        }
+        closed_ = true;
+        ws_.async_close(websocket::close_code::normal,
+                        [self = shared_from_this()](beast::error_code) {});
+    }
+
+    websocket::stream<beast::tcp_stream> ws_;
+    asio::steady_timer timer_;
+    std::shared_ptr<relay_server::state> relay_;
+    beast::flat_buffer buffer_;
+    http::request_parser<http::empty_body> request_;
+    beast::flat_buffer in_;
+    std::string code_;
+    std::shared_ptr<match_slot> slot_;
+    int index_ = 0;
+    std::deque<std::pair<steady::time_point, std::string>> out_;
+    steady::time_point last_due_{};
+    bool writing_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+void relay_server::state::accept() {
+    acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
+        if (!error) {
+            std::make_shared<connection>(std::move(socket), shared_from_this())->start();
+        }
+        if (acceptor.is_open()) {
+            accept();
+        }
+    });
+}
+
+void relay_server::state::tick() {
+    ticker.expires_after(tick_period);
+    ticker.async_wait([this](beast::error_code error) {
+        if (error) {
+            return;
+        }
+        const steady::time_point now = steady::now();
+        for (auto& [code, slot] : matches) {
+            slot->match->tick(now);
+        }
+        drop_over();
+        tick();
+    });
+}
+
+void relay_server::state::drop_over() {
+    for (auto at = matches.begin(); at != matches.end();) {
+        match_slot& slot = *at->second;
+        if (slot.match->over()) {
+            if (settings.log) {
+                settings.log("match " + slot.code + ": " +
+                             std::to_string(slot.match->frames_played()) + " frames, input delay " +
+                             std::to_string(slot.match->delay()) + "; " +
+                             slot.match->ended_because());
+            }
+            // Its connections let go of it as they close.
+            slot.players[0].reset();
+            slot.players[1].reset();
+            at = matches.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    matches_now = matches.size();
+}
+
+relay_server::relay_server(relay_settings settings) : state_(std::make_shared<state>()) {
+    state_->settings = std::move(settings);
+    try {
+        const tcp::endpoint endpoint(asio::ip::make_address(state_->settings.address),
+                                     state_->settings.port);
+        state_->acceptor.open(endpoint.protocol());
+        state_->acceptor.set_option(asio::socket_base::reuse_address(true));
+        state_->acceptor.bind(endpoint);
+        state_->acceptor.listen();
+    } catch (const std::exception& failure) {
+        throw std::runtime_error("cannot listen on " + state_->settings.address + ":" +
+                                 std::to_string(state_->settings.port) + ": " + failure.what());
+    }
+}
+
+relay_server::~relay_server() {
+    state_->matches.clear();
+}
+
+std::uint16_t relay_server::port() const {
+    return state_->acceptor.local_endpoint().port();
+}
+
+void relay_server::run() {
+    state_->accept();
+    state_->tick();
+    state_->io.run();
+}
+
+void relay_server::stop() {
+    asio::post(state_->io, [s = state_] {
+        beast::error_code ignored;
+        s->acceptor.close(ignored);
+        s->ticker.cancel();
+        s->io.stop();
+    });
+}
+
+std::size_t relay_server::matches() const {
+    return state_->matches_now;
+}
+
+}  // namespace korvanth

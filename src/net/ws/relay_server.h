@@ -1,0 +1,50 @@
+// The relay's sockets: WebSocket connections on one thread, each paired into its match by
+// the code in its address (ws://ADDRESS:PORT/CODE). Listens on loopback unless told otherwise.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/relay_match.h"
+
+namespace korvanth {
+
+struct relay_settings {
+    std::string address = "127.0.0.1";
+    std::uint16_t port = 0;         // 0: a free one, which port() then tells
+    std::size_t most_matches = 64;  // more are refused
+    std::string recordings;         // the folder each match's recording goes to; empty: none kept
+    referee_maker make_referee;     // empty: no referee
+    // A test option: every line to a game is held back this long, give or take the jitter.
+    std::chrono::milliseconds added_delay{0};
+    std::chrono::milliseconds added_jitter{0};
+    // Told a line about each match that ends.
+    std::function<void(const std::string&)> log;
+};
+
+class relay_server {
+  public:
+    // Binds the address; throws std::runtime_error saying why it cannot.
+    explicit relay_server(relay_settings settings);
+    ~relay_server();
+    relay_server(const relay_server&) = delete;
+    relay_server& operator=(const relay_server&) = delete;
+
+    std::uint16_t port() const;
+    // Serves until stop().
+    void run();
+    // From any thread.
+    void stop();
+    // Matches being played or waiting for their second player.
+    std::size_t matches() const;
+
+    struct state;
+
+  private:
+    std::shared_ptr<state> state_;
+};
+
+}  // namespace korvanth

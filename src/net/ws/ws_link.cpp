@@ -1,0 +1,199 @@
+// A WebSocket to the relay (Boost.Beast), run on its own thread: lines the game sends are
+// posted to it, lines that come are kept under a lock until the game takes them.
+#include "net/ws/ws_link.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "net/peer_messages.h"
+
+namespace korvanth {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+constexpr auto connect_timeout = std::chrono::seconds(5);
+// Lines waiting to go out: a relay that takes nothing for this long is gone.
+constexpr std::size_t most_unsent = 4096;
+
+class ws_link : public peer_link {
+  public:
+    explicit ws_link(match_address address) : address_(std::move(address)) {
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~ws_link() override {
+        asio::post(io_, [this] { close(); });
+        {
+            std::unique_lock<std::mutex> held(lock_);
+            finished_.wait_for(held, std::chrono::seconds(1), [this] { return stopped_; });
+        }
+        io_.stop();
+        thread_.join();
+    }
+
+    ws_link(const ws_link&) = delete;
+    ws_link& operator=(const ws_link&) = delete;
+
+    void send(const std::string& line) override {
+        asio::post(io_, [this, line] {
+            if (out_.size() >= most_unsent) {
+                fail("the relay takes nothing");
+                return;
+            }
+            out_.push_back(line);
+            if (open_ && !writing_) {
+                write_next();
+            }
+        });
+    }
+
+    std::vector<std::string> take_lines() override {
+        std::lock_guard<std::mutex> held(lock_);
+        std::vector<std::string> lines;
+        lines.swap(in_);
+        return lines;
+    }
+
+    std::string closed() const override {
+        std::lock_guard<std::mutex> held(lock_);
+        return closed_;
+    }
+
+  private:
+    void run() {
+        try {
+            tcp::resolver resolver(io_);
+            const auto found = resolver.resolve(address_.host, std::to_string(address_.port));
+            beast::get_lowest_layer(ws_).expires_after(connect_timeout);
+            beast::get_lowest_layer(ws_).connect(found);
+            beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
+            ws_.set_option(websocket::stream_base::timeout{connect_timeout,
+                                                           websocket::stream_base::none(), false});
+            ws_.read_message_max(longest_peer_line);
+            ws_.text(true);
+            beast::get_lowest_layer(ws_).expires_never();
+            ws_.handshake(address_.host, "/" + address_.code);
+            open_ = true;
+            read_next();
+            if (!out_.empty()) {
+                write_next();
+            }
+        } catch (const std::exception& failure) {
+            fail(std::string("cannot reach the relay at ") + match_url(address_) + ": " +
+                 failure.what());
+        }
+        io_.run();
+        std::lock_guard<std::mutex> held(lock_);
+        stopped_ = true;
+        finished_.notify_all();
+    }
+
+    void read_next() {
+        ws_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
+            if (error) {
+                fail(error == websocket::error::closed
+                         ? "the relay closed the connection"
+                         : "the relay is gone (" + error.message() + ")");
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> held(lock_);
+                in_.push_back(beast::buffers_to_string(buffer_.data()));
+            }
+            buffer_.consume(buffer_.size());
+            read_next();
+        });
+    }
+
+    void write_next() {
+        writing_ = true;
+        ws_.async_write(asio::buffer(out_.front()), [this](beast::error_code error, std::size_t) {
+            if (error) {
+                fail("the relay is gone (" + error.message() + ")");
+                return;
+            }
+            out_.pop_front();
+            writing_ = false;
+            if (!out_.empty()) {
+                write_next();
+            }
+        });
+    }
+
+    // Every write waits behind the one before; the close goes after what was sent.
+    void close() {
+        if (!open_) {
+            io_.stop();
+            return;
+        }
+        open_ = false;
+        const auto after_writes = [this] {
+            ws_.async_close(websocket::close_code::normal,
+                            [this](beast::error_code) { io_.stop(); });
+        };
+        if (!writing_) {
+            after_writes();
+            return;
+        }
+        // Let the lines in flight go first.
+        drain_then_ = after_writes;
+        asio::post(io_, [this] { drain(); });
+    }
+
+    void drain() {
+        if (writing_) {
+            asio::post(io_, [this] { drain(); });
+            return;
+        }
+        if (drain_then_) {
+            auto then = std::move(drain_then_);
+            drain_then_ = nullptr;
+            then();
+        }
+    }
+
+    void fail(const std::string& why) {
+        open_ = false;
+        std::lock_guard<std::mutex> held(lock_);
+        if (closed_.empty()) {
+            closed_ = why;
+        }
+    }
+
+    match_address address_;
+    asio::io_context io_;
+    websocket::stream<beast::tcp_stream> ws_{io_};
+    beast::flat_buffer buffer_;
+    std::deque<std::string> out_;  // the io thread's only
+    bool open_ = false;
+    bool writing_ = false;
+    std::function<void()> drain_then_;
+    std::thread thread_;
+
+    mutable std::mutex lock_;
+    std::condition_variable finished_;
+    std::vector<std::string> in_;
+    std::string closed_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<peer_link> connect_to_relay(const match_address& address) {
+    return std::make_unique<ws_link>(address);
+}
+
+}  // namespace korvanth

@@ -1,0 +1,108 @@
+// korvanth-relay: pairs two games by their match code and passes their lines, with a referee
+// playing each match and its recording kept. No window, no sound.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "match_referee.h"
+#include "net/peer_link.h"
+#include "net/ws/relay_server.h"
+#include "replay/recording_file.h"
+
+namespace {
+
+using namespace korvanth;
+
+constexpr int refused_status = 2;
+
+const char* const usage =
+    "usage: korvanth-relay [--listen [ADDRESS:]PORT] [--matches N] [--recordings FOLDER]\n"
+    "                      [--no-referee] [--delay MS] [--jitter MS]\n"
+    "  --listen      where to listen (default 127.0.0.1:8270: this machine only)\n"
+    "  --matches     how many matches at once; more are refused (default 64)\n"
+    "  --recordings  keep each match's recording in FOLDER, named by its code\n"
+    "  --no-referee  pass the lines on without playing the match\n"
+    "  --delay, --jitter  hold every line back MS milliseconds, give or take (for tests)\n";
+
+std::optional<long> whole(const std::string& text, long most) {
+    const std::optional<std::uint32_t> n = number_word(text, static_cast<std::uint32_t>(most));
+    return n ? std::optional<long>(*n) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    relay_settings settings{.port = 8270, .make_referee = make_match_referee};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (word == "--no-referee") {
+            settings.make_referee = nullptr;
+            continue;
+        }
+        if (i + 1 >= words.size()) {
+            std::fprintf(stderr, "korvanth-relay: %s needs a value\n%s", word.c_str(), usage);
+            return refused_status;
+        }
+        const std::string& value = words[++i];
+        std::optional<long> number;
+        if (word == "--listen") {
+            const std::optional<match_address> where = read_listen_address(value);
+            if (!where) {
+                std::fprintf(stderr, "korvanth-relay: --listen %s: not [ADDRESS:]PORT\n",
+                             shown_word(value).c_str());
+                return refused_status;
+            }
+            settings.address = where->host;
+            settings.port = where->port;
+        } else if (word == "--recordings") {
+            settings.recordings = value;
+        } else if (word == "--matches" && (number = whole(value, 100000)) && *number > 0) {
+            settings.most_matches = static_cast<std::size_t>(*number);
+        } else if (word == "--delay" && (number = whole(value, 10000))) {
+            settings.added_delay = std::chrono::milliseconds(*number);
+        } else if (word == "--jitter" && (number = whole(value, 10000))) {
+            settings.added_jitter = std::chrono::milliseconds(*number);
+        } else {
+            std::fprintf(stderr, "korvanth-relay: %s %s: not understood\n%s", word.c_str(),
+                         shown_word(value).c_str(), usage);
+            return refused_status;
+        }
+    }
+    if (settings.added_jitter > settings.added_delay) {
+        std::fprintf(stderr, "korvanth-relay: --jitter is more than --delay\n");
+        return refused_status;
+    }
+    settings.log = [](const std::string& line) {
+        std::fprintf(stderr, "korvanth-relay: %s\n", line.c_str());
+    };
+    // Ctrl-C and a service manager's stop end the relay through its own thread.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    try {
+        relay_server relay(settings);
+        std::printf("korvanth-relay: listening on ws://%s:%u/ (games join ws://...:%u/CODE)\n",
+                    settings.address.c_str(), relay.port(), relay.port());
+        std::fflush(stdout);
+        std::thread serving([&relay] { relay.run(); });
+        int signal = 0;
+        sigwait(&stopping, &signal);
+        relay.stop();
+        serving.join();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "korvanth-relay: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
