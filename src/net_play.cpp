@@ -90,10 +90,8 @@ void net_match::take_lines(clock::time_point now) {
             return;
         }
     }
-    const std::string closed = link_.closed();
-    if (!closed.empty()) {
-        step_.end(closed);
-    }
+    // The frames whose keys came before the link closed still run.
+    link_gone_ = link_.closed();
 }
 
 bool net_match::next_frame(lockstep_media& frame_layer,
@@ -128,6 +126,10 @@ bool net_match::next_frame(lockstep_media& frame_layer,
                 }
                 [[fallthrough]];
             case lockstep::state::waiting:
+                if (!link_gone_.empty()) {
+                    leave(link_gone_);
+                    return false;
+                }
                 send_keys();
                 // A player who leaves while the other keeps us waiting goes at once.
                 if (quit_sent_ || has_quit(pending_)) {

@@ -73,6 +73,7 @@ class net_match {
     std::vector<input_event> pending_;
     clock::time_point last_sent_;
     clock::duration waited_{};
+    std::string link_gone_;  // why the link closed, once it has
     bool quit_sent_ = false;
     bool other_left_ = false;
     bool said_bye_ = false;

@@ -21,11 +21,12 @@ constexpr int refused_status = 2;
 
 const char* const usage =
     "usage: korvanth-relay [--listen [ADDRESS:]PORT] [--matches N] [--recordings FOLDER]\n"
-    "                      [--no-referee] [--delay MS] [--jitter MS]\n"
+    "                      [--no-referee] [--seed N] [--delay MS] [--jitter MS]\n"
     "  --listen      where to listen (default 127.0.0.1:8270: this machine only)\n"
     "  --matches     how many matches at once; more are refused (default 64)\n"
     "  --recordings  keep each match's recording in FOLDER, named by its code\n"
     "  --no-referee  pass the lines on without playing the match\n"
+    "  --seed        start every match from seed N (for tests)\n"
     "  --delay, --jitter  hold every line back MS milliseconds, give or take (for tests)\n";
 
 std::optional<long> whole(const std::string& text, long most) {
@@ -67,6 +68,8 @@ int main(int argc, char* argv[]) {
             settings.recordings = value;
         } else if (word == "--matches" && (number = whole(value, 100000)) && *number > 0) {
             settings.most_matches = static_cast<std::size_t>(*number);
+        } else if (word == "--seed" && number_word(value, UINT32_MAX)) {
+            settings.seed = number_word(value, UINT32_MAX);
         } else if (word == "--delay" && (number = whole(value, 10000))) {
             settings.added_delay = std::chrono::milliseconds(*number);
         } else if (word == "--jitter" && (number = whole(value, 10000))) {

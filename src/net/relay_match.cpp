@@ -58,6 +58,10 @@ void relay_match::receive(int index, std::string_view line, clock::time_point no
     }
     player& from = players_[index];
     from.last_heard = now;
+    if (stage_ == stage::playing) {
+        bytes_in_[index] += line.size();
+        last_line_ = now;
+    }
     peer_message message;
     try {
         message = read_peer_message(line);
@@ -142,6 +146,8 @@ void relay_match::start(clock::time_point now) {
         p.end->send(peer_line(start_message{side_of(index), seed_, delay_}));
     }
     stage_ = stage::playing;
+    started_ = now;
+    last_line_ = now;
     if (!settings_.recording_path.empty()) {
         try {
             writer_.emplace(settings_.recording_path, seed_, true);
@@ -227,6 +233,15 @@ void relay_match::compare_hashes() {
     while (referee_hashes_.size() > 8) {
         referee_hashes_.pop_front();
     }
+}
+
+std::array<double, 2> relay_match::bytes_a_second() const {
+    const double seconds = std::chrono::duration<double>(last_line_ - started_).count();
+    if (seconds <= 0) {
+        return {0, 0};
+    }
+    return {static_cast<double>(bytes_in_[0]) / seconds,
+            static_cast<double>(bytes_in_[1]) / seconds};
 }
 
 void relay_match::leave(int index, clock::time_point now) {

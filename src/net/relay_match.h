@@ -66,6 +66,9 @@ class relay_match {
     const std::string& ended_because() const { return ended_because_; }
     std::uint32_t frames_played() const { return frames_; }
     std::uint32_t delay() const { return delay_; }
+    // What each game sent during play, in bytes a second of the match (the lines' own bytes;
+    // each WebSocket message adds 6 to 8 more).
+    std::array<double, 2> bytes_a_second() const;
 
   private:
     struct player {
@@ -97,6 +100,9 @@ class relay_match {
     std::array<clock::time_point, 4> ping_sent_{};
     std::uint32_t delay_ = 0;
     std::uint32_t frames_ = 0;  // frames whose keys both sides have sent
+    std::array<std::uint64_t, 2> bytes_in_{};
+    clock::time_point started_;
+    clock::time_point last_line_;
     std::unique_ptr<referee> referee_;
     std::deque<hash_message> referee_hashes_;
     std::optional<recording_writer> writer_;

@@ -153,8 +153,9 @@ class connection : public std::enable_shared_from_this<connection>, public playe
             if (!relay_->settings.recordings.empty()) {
                 settings.recording_path = relay_->settings.recordings + "/" + code_ + ".krec";
             }
-            slot->match = std::make_unique<relay_match>(static_cast<std::uint32_t>(relay_->draw()),
-                                                        std::move(settings));
+            slot->match = std::make_unique<relay_match>(
+                relay_->settings.seed.value_or(static_cast<std::uint32_t>(relay_->draw())),
+                std::move(settings));
             found = relay_->matches.emplace(code_, std::move(slot)).first;
             relay_->matches_now = relay_->matches.size();
         }
@@ -297,9 +298,13 @@ void relay_server::state::drop_over() {
         match_slot& slot = *at->second;
         if (slot.match->over()) {
             if (settings.log) {
+                const std::array<double, 2> rate = slot.match->bytes_a_second();
                 settings.log("match " + slot.code + ": " +
-                             std::to_string(slot.match->frames_played()) + " frames, input delay " +
-                             std::to_string(slot.match->delay()) + "; " +
+                             std::to_string(slot.match->frames_played()) +
+                             " frames, input delay " + std::to_string(slot.match->delay()) +
+                             "; bytes a second from player 1 " +
+                             std::to_string(static_cast<long>(rate[0])) + ", from player 2 " +
+                             std::to_string(static_cast<long>(rate[1])) + "; " +
                              slot.match->ended_because());
             }
             // Its connections let go of it as they close.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/relay_match.h"
@@ -18,7 +19,9 @@ struct relay_settings {
     std::size_t most_matches = 64;  // more are refused
     std::string recordings;         // the folder each match's recording goes to; empty: none kept
     referee_maker make_referee;     // empty: no referee
-    // A test option: every line to a game is held back this long, give or take the jitter.
+    // Test options: every match starts from this seed instead of a drawn one; every line to a
+    // game is held back this long, give or take the jitter.
+    std::optional<std::uint32_t> seed;
     std::chrono::milliseconds added_delay{0};
     std::chrono::milliseconds added_jitter{0};
     // Told a line about each match that ends.
