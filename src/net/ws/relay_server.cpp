@@ -299,13 +299,12 @@ void relay_server::state::drop_over() {
         if (slot.match->over()) {
             if (settings.log) {
                 const std::array<double, 2> rate = slot.match->bytes_a_second();
-                settings.log("match " + slot.code + ": " +
-                             std::to_string(slot.match->frames_played()) +
-                             " frames, input delay " + std::to_string(slot.match->delay()) +
-                             "; bytes a second from player 1 " +
-                             std::to_string(static_cast<long>(rate[0])) + ", from player 2 " +
-                             std::to_string(static_cast<long>(rate[1])) + "; " +
-                             slot.match->ended_because());
+                settings.log(
+                    "match " + slot.code + ": " + std::to_string(slot.match->frames_played()) +
+                    " frames, input delay " + std::to_string(slot.match->delay()) +
+                    "; bytes a second from player 1 " + std::to_string(static_cast<long>(rate[0])) +
+                    ", from player 2 " + std::to_string(static_cast<long>(rate[1])) + "; " +
+                    slot.match->ended_because());
             }
             // Its connections let go of it as they close.
             slot.players[0].reset();
