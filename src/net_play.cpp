@@ -124,6 +124,12 @@ bool net_match::next_frame(lockstep_media& frame_layer,
                     say("waiting for the other player");
                     said = true;
                 }
+                // A player who leaves while the other keeps this game waiting goes at once;
+                // a short wait lets the quit end both games at the same frame.
+                if (quit_sent_ || has_quit(pending_)) {
+                    leave("you left the match", "the other player left the match");
+                    return false;
+                }
                 [[fallthrough]];
             case lockstep::state::waiting:
                 if (!link_gone_.empty()) {
@@ -131,11 +137,6 @@ bool net_match::next_frame(lockstep_media& frame_layer,
                     return false;
                 }
                 send_keys();
-                // A player who leaves while the other keeps us waiting goes at once.
-                if (quit_sent_ || has_quit(pending_)) {
-                    leave("you left the match", "the other player left the match");
-                    return false;
-                }
                 std::this_thread::sleep_for(poll_period);
                 break;
         }

@@ -44,6 +44,15 @@ join() {
     printf -v "${name}_PID" '%s' $!
 }
 
+# wait_to_be_joined NAME: the game NAME has come first and waits: it is player 1.
+wait_to_be_joined() {
+    for _ in $(seq 100); do
+        grep -q "waiting for the other player to join" "$E2E_TMP/$1.err" && return 0
+        sleep 0.1
+    done
+    fail "$1 does not wait for the other player: $(cat "$E2E_TMP/$1.err")"
+}
+
 # status_of PID SECS: waits for the game; sets ENDED to its exit status, or "running".
 status_of() {
     local waited=0
@@ -77,6 +86,7 @@ play() {
     done
     join "${name}_one" match KORVANTH_KEYS="$keys" KORVANTH_QUIT=3099 KORVANTH_GRAB="$grabs_one"
     local one_pid="$!"
+    wait_to_be_joined "${name}_one"
     join "${name}_two" match KORVANTH_GRAB="$grabs_two"
     local two_pid="$!"
     local one two
@@ -105,7 +115,7 @@ play loopback --seed 7
 delay="$(sed -n 's/.*input delay \([0-9]*\);.*/\1/p' "$E2E_TMP/loopback/err")"
 [[ -n "$delay" ]] || fail "the relay did not say the match's input delay"
 # Player 1's keys act an input delay after they were pressed, in both games alike.
-grep -qx "$((30 + delay)) return" "$E2E_TMP/loopback_one.krec" ||
+grep -qx "$((30 + delay)) p1:return" "$E2E_TMP/loopback_one.krec" ||
     fail "Return pressed at frame 30 is not recorded at frame $((30 + delay)):
 $(head -5 "$E2E_TMP/loopback_one.krec")"
 grep -qx "end $((3099 + delay + 1))" "$E2E_TMP/loopback_one.krec" ||
@@ -130,6 +140,7 @@ grep -qx "end $((3099 + slow_delay + 1))" "$E2E_TMP/slow_one.krec" ||
 # kill -9 of player 2 mid-match: player 1's game says so within 5 s and its recording replays.
 start_relay killed
 join killed_one gone
+wait_to_be_joined killed_one
 join killed_two gone
 sleep 3
 kill -9 "$killed_two_PID"

@@ -163,5 +163,23 @@ TEST(Lockstep, KeysThatSkipFramesEndTheMatch) {
     EXPECT_EQ(step.ended_because(), "the other game's keys came out of order");
 }
 
+TEST(Lockstep, EachSidesKeysReachTheRulesAsThatSidesAndAQuitFromEitherEndsTheMatch) {
+    const input_event quit{input_event::kind::quit, key::other};
+    const auto sided = [](key k, input_side side) {
+        return input_event{input_event::kind::key_press, k, side};
+    };
+    EXPECT_EQ(events_of_frame({{pressed(key::z)}, {pressed(key::left), pressed(key::enter)}}),
+              (std::vector<input_event>{sided(key::z, input_side::player_1),
+                                        sided(key::left, input_side::player_2),
+                                        sided(key::enter, input_side::player_2)}));
+    EXPECT_EQ(events_of_frame({{}, {quit, pressed(key::z)}}),
+              (std::vector<input_event>{sided(key::z, input_side::player_2), quit}));
+    EXPECT_EQ(events_of_frame({{quit}, {quit}}), std::vector<input_event>{quit});
+    // A controller's own side does not travel: the line's side is the key's.
+    lockstep step(player_side::two, 1, clock::time_point{});
+    step.take_frame({sided(key::z, input_side::player_1)});
+    EXPECT_EQ(peer_line(*step.take_batch()), "keys 2 1 z");
+}
+
 }  // namespace
 }  // namespace korvanth::tests

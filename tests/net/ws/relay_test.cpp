@@ -144,9 +144,10 @@ TEST(Relay, PairsTwoGamesByCodePassesTheirKeysAndRecordsTheMatch) {
     }
     EXPECT_EQ(relay.server.matches(), 0u);
     EXPECT_EQ(file_text(folder + "/pair1.krec"),
-              "KORVANTH recording\nrules " + std::to_string(rules_version) + "\nseed " +
-                  std::to_string(first.seed) + "\n" + std::to_string(d + 1) + " return\n" +
-                  std::to_string(d + 2) + " quit\nend " + std::to_string(d + 3) + "\n");
+              "KORVANTH recording\nrules " + std::to_string(rules_version) + "\nversus " +
+                  std::to_string(versus_version) + "\nseed " + std::to_string(first.seed) + "\n" +
+                  std::to_string(d + 1) + " p1:return\n" + std::to_string(d + 2) + " quit\nend " +
+                  std::to_string(d + 3) + "\n");
 }
 
 // Each line a game must not send ends the match: the sender is told why, the other that it
