@@ -43,7 +43,7 @@ void board(fnv& h, const Board& map) {
 
 std::uint32_t match_hash(const match_record& m) {
     fnv h;
-    const settings_record& s = m.settings;
+    const flow_record& s = m.flow;
     h << s.mode << s.turn << s.paused << s.is_enemy_message << s.shown << s.time << s.round;
     h << m.player_1.score << m.player_1.funds << m.player_2.score << m.player_2.funds;
     board(h, m.player_1.map);
@@ -57,7 +57,8 @@ std::uint32_t match_hash(const match_record& m) {
         h << unit.current_x << unit.current_y << unit.fired;
     }
     h << m.radars << m.warning_timer << m.funds_timer << m.enemy_message_timer << m.game_timer
-      << m.attack_timer << m.cost.value_or(-1) << m.tool_index << m.menu_index;
+      << m.attack_timer << m.cost.value_or(-1) << m.tool_index << m.menu_index << m.versus
+      << m.winner;
     return h.value();
 }
 
