@@ -1,5 +1,5 @@
 // The relay's work for one second of a match, with two simulated games: 60 lines of keys a
-// side (a picture's frames each, a key now and then), a hash each, every line read, checked,
+// side (a picture's frames each, a key now and then), every line read, checked,
 // passed on and recorded, and the referee playing the 270 frames. Matches per core is one
 // second divided by the time per match-second. The sockets' own cost is measured apart, from
 // a real relay's CPU time (docs/network.md).
@@ -27,7 +27,9 @@ struct counting_end : player_end {
 struct simulated_match {
     counting_end one, two;
     relay_match match;
+    relay_match::clock::time_point start{};
     relay_match::clock::time_point now{};
+    std::uint64_t pictures = 0;
     std::uint32_t delay = 0;
     std::uint32_t next_frame = 0;
 
@@ -46,15 +48,17 @@ struct simulated_match {
         next_frame = delay;
     }
 
-    // One second of the match: 60 pictures of 4 or 5 frames from each side.
+    // One second of the match: 60 pictures of 4 or 5 frames from each side, in battle.
     void second() {
         for (int picture = 0; picture < 60; ++picture) {
             const std::uint32_t frames = picture % 2 == 0 ? 5 : 4;  // 270 a second
-            now += std::chrono::microseconds(1000000 / 60);
+            now = start + std::chrono::nanoseconds(++pictures * 1'000'000'000 / 60);
             std::string line = "keys 1 " + std::to_string(next_frame);
             std::string other = "keys 2 " + std::to_string(next_frame);
             for (std::uint32_t f = 0; f < frames; ++f) {
-                line += f == 0 ? (picture % 12 == 0 ? " right" : "") : " /";
+                // Player 1 declares war in the first picture; the battle runs from then on.
+                const char* key = pictures == 1 ? " return" : picture % 12 == 0 ? " right" : "";
+                line += f == 0 ? key : " /";
                 other += f == 0 ? "" : " /";
             }
             match.receive(0, line, now);
