@@ -134,10 +134,10 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
     }
 }
 
-// Starts a relay for one match in a process of its own, which ends with the game, and prints
-// the address the other player joins with. Returns the address this game joins. Throws
+// Starts a relay for one match in a process of its own, which ends with the game. Returns the
+// address this game joins, and in `invite` the one the other player joins with. Throws
 // net_failure when the relay cannot listen.
-match_address host_match(const std::string& listen) {
+match_address host_match(const std::string& listen, std::string& invite) {
     match_address where = *read_listen_address(listen);
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
@@ -186,9 +186,7 @@ match_address host_match(const std::string& listen) {
     }
     where.port = static_cast<std::uint16_t>(std::stoul(told.substr(5)));
     where.code = new_match_code();
-    std::printf("korvanth: the other player joins with: korvanth --join %s\n",
-                match_url(where).c_str());
-    std::fflush(stdout);
+    invite = match_url(where);
     // A relay on every address is reached here on loopback.
     if (where.host == "0.0.0.0") {
         where.host = "127.0.0.1";
@@ -254,9 +252,19 @@ int main(int argc, char* argv[]) {
     std::optional<start_message> start;
     if (!chosen.host.empty() || !chosen.join.empty()) {
         try {
+            std::string invite;
             link = connect_to_relay(chosen.host.empty() ? *read_match_address(chosen.join)
-                                                        : host_match(chosen.host));
-            start = join_match(*link, say);
+                                                        : host_match(chosen.host, invite));
+            // The address goes out once this game holds player 1's place.
+            start = join_match(*link, [&invite](const std::string& what) {
+                if (!invite.empty()) {
+                    std::printf("korvanth: the other player joins with: korvanth --join %s\n",
+                                invite.c_str());
+                    std::fflush(stdout);
+                    invite.clear();
+                }
+                say(what);
+            });
         } catch (const net_failure& failure) {
             say(failure.what());
             return 1;
