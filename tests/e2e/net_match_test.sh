@@ -68,11 +68,14 @@ status_of() {
     fi
 }
 
-# The replay test's battle: a radar, the computer's turn, player 1's missile against its
-# interceptors; player 1 closes its window at frame 3099.
+# A versus battle: player 1 declares war, builds a radar and hands the turn over with Return;
+# player 2 takes the attack tool, its double missile site at home as launcher, and fires at
+# player 1's board, where the interceptors meet it. Player 1's later keys come on player 2's
+# turn and do nothing. Player 1 closes its window at frame 3099.
 keys="30:return 60:period,right,right,up,z 100:return
 1400:period,period,period,period,period,left,left,down,z 1460:z 1520:right,down,z"
-frames=(200 1500 3000)
+keys_two="400:period,period,period,period,period,z 460:z 520:z"
+frames=(200 700 1500 3000)
 
 # play NAME RELAY_ARG...: the scripted match through a relay of its own; the games are
 # NAME_one and NAME_two, their grabs NAME_one_N.ppm.
@@ -87,7 +90,7 @@ play() {
     join "${name}_one" match KORVANTH_KEYS="$keys" KORVANTH_QUIT=3099 KORVANTH_GRAB="$grabs_one"
     local one_pid="$!"
     wait_to_be_joined "${name}_one"
-    join "${name}_two" match KORVANTH_GRAB="$grabs_two"
+    join "${name}_two" match KORVANTH_KEYS="$keys_two" KORVANTH_GRAB="$grabs_two"
     local two_pid="$!"
     local one two
     status_of "$one_pid" 90
@@ -118,6 +121,10 @@ delay="$(sed -n 's/.*input delay \([0-9]*\);.*/\1/p' "$E2E_TMP/loopback/err")"
 grep -qx "$((30 + delay)) p1:return" "$E2E_TMP/loopback_one.krec" ||
     fail "Return pressed at frame 30 is not recorded at frame $((30 + delay)):
 $(head -5 "$E2E_TMP/loopback_one.krec")"
+grep -qx "$((460 + delay)) p2:z" "$E2E_TMP/loopback_one.krec" ||
+    fail "player 2's z pressed at frame 460 is not recorded at frame $((460 + delay))"
+cmp -s "$E2E_TMP/loopback_one_700.ppm" "$E2E_TMP/loopback_one_200.ppm" &&
+    fail "frames 200 and 700 look alike: player 2's missile did not fly"
 grep -qx "end $((3099 + delay + 1))" "$E2E_TMP/loopback_one.krec" ||
     fail "the match did not end $delay frames after player 1 closed its window"
 echo "loopback: $(grep "match match" "$E2E_TMP/loopback/err")"
