@@ -1,7 +1,7 @@
 // The match record's fingerprint, field by field in a fixed order.
 #include "records/match_hash.h"
 
-#include <bit>
+#include <cstring>
 #include <type_traits>
 
 namespace korvanth {
@@ -14,7 +14,9 @@ class fnv {
     fnv& operator<<(T value) {
         std::uint64_t bits = 0;
         if constexpr (std::is_same_v<T, double>) {
-            bits = std::bit_cast<std::uint64_t>(value);
+            // memcpy, not std::bit_cast: the browser build's library has none.
+            static_assert(sizeof value == sizeof bits);
+            std::memcpy(&bits, &value, sizeof bits);
         } else if constexpr (std::is_enum_v<T>) {
             bits = static_cast<std::uint64_t>(value);
         } else {
