@@ -9,10 +9,6 @@
 
 namespace korvanth {
 
-namespace {
-constexpr int first_funds_player_1 = 150;  // both sides' purse at the start of a versus match
-}  // namespace
-
 void start_versus_match() {
     const int menu_index = match.menu_index;
     match = match_record{};
@@ -41,8 +37,8 @@ void start_battle() {
 }
 
 void restart_game() {
-    match.player_1.funds = 150;
-    match.player_2.funds = 50;
+    match.player_1.funds = first_funds_player_1;
+    match.player_2.funds = first_funds_player_2;
     match.player_1.score = 0;
     match.player_2.score = 0;
     match.flow.time = 0;
@@ -67,42 +63,51 @@ int funds_for_next_round(int score) {
 }
 
 namespace {
-// Versus: a side with no building left loses; the other wins, and the end screen shows.
-void versus_end_test(bool lost, game_turn winner) {
-    if (match.flow.mode == game_mode::build && match.flow.shown == screen::battle && lost) {
-        get_full_score();
-        match.winner = winner;
-        match.flow.shown = screen::versus_over;
-        match.flow.time = 0;
-    }
+// The end test of a board: in build mode (in versus, only while the battle shows) it holds no
+// building.
+template <class Tile>
+bool beaten(const std::vector<Tile>& map) {
+    const bool battle_on = !match.versus || match.flow.shown == screen::battle;
+    return match.flow.mode == game_mode::build && battle_on && holds_no_building(map);
+}
+
+// Versus: the side left with no building loses; the other wins, and the end screen shows.
+void end_versus_match(game_turn winner) {
+    get_full_score();
+    match.winner = winner;
+    match.flow.shown = screen::versus_over;
+    match.flow.time = 0;
 }
 }  // namespace
 
-// Lost: player 1's board holds no building.
-void loss_test() {
-    if (match.versus) {
-        return versus_end_test(holds_no_building(match.player_1.map), game_turn::player_2);
-    }
-    if (match.flow.mode == game_mode::build && holds_no_building(match.player_1.map)) {
-        get_full_score();
-        match.flow.shown = screen::game_over;
-        match.flow.time = 0;
-    }
+bool loss_test() {
+    return beaten(match.player_1.map);
 }
 
-// Won: the computer's board holds no building. Its new board is drawn with the round just beaten.
-void win_test() {
+bool win_test() {
+    return beaten(match.player_2.map);
+}
+
+void lose_battle() {
     if (match.versus) {
-        return versus_end_test(holds_no_building(match.player_2.map), game_turn::player_1);
+        return end_versus_match(game_turn::player_2);
     }
-    if (match.flow.mode == game_mode::build && holds_no_building(match.player_2.map)) {
-        get_full_score();
-        regenerate_player_2_map();
-        match.flow.shown = match.flow.shown == screen::game_over ? screen::level_beaten_and_lost
-                                                                 : screen::level_beaten;
-        match.flow.time = 0;
-        ++match.flow.round;
+    get_full_score();
+    match.flow.shown = screen::game_over;
+    match.flow.time = 0;
+}
+
+// The computer's new board is drawn with the round just beaten.
+void win_battle() {
+    if (match.versus) {
+        return end_versus_match(game_turn::player_1);
     }
+    get_full_score();
+    regenerate_player_2_map();
+    match.flow.shown = match.flow.shown == screen::game_over ? screen::level_beaten_and_lost
+                                                             : screen::level_beaten;
+    match.flow.time = 0;
+    ++match.flow.round;
 }
 
 }  // namespace korvanth

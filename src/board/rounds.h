@@ -22,14 +22,25 @@ void restart_game();
 // Player 1's funds for the next round: 150 + score / 2, a half rounded to even.
 int funds_for_next_round(int score);
 
-// The loss test: in build mode, a player 1 with no building left loses the battle (in versus:
-// player 2 wins the match).
-// out: scores, shown, time
-void loss_test();
+// The loss test: in build mode player 1's board holds no building (in versus, only while the
+// battle shows).
+// in: mode, shown, versus, player 1's board
+bool loss_test();
 
-// The win test: in build mode, a computer with no building left loses its board, which is
-// drawn anew, and the round goes up. In versus player 1 wins the match; nothing is drawn.
-// out: scores, shown, time, round; the computer's board and its random draws
-void win_test();
+// The win test: in build mode the computer's board holds no building (in versus: player 2's,
+// only while the battle shows).
+// in: mode, shown, versus, the computer's board
+bool win_test();
+
+// The battle is lost: both scores take the tally, the game-over screen follows and the time starts
+// over. In versus player 2 wins the match and its end screen follows.
+// out: scores, shown, time (versus: winner)
+void lose_battle();
+
+// The battle is won: both scores take the tally, the computer's board is drawn anew, the
+// level-beaten screen follows (after a loss in the same frame, the one that leads back to it),
+// the time starts over and the round goes up. In versus player 1 wins the match; nothing is drawn.
+// out: scores, shown, time, round; the computer's board and its random draws (versus: winner)
+void win_battle();
 
 }  // namespace korvanth

@@ -83,7 +83,7 @@ bool strike(defence_unit& unit, combat_events& events) {
         unit.current_x = unit.current_y = 5000;  // parked far outside the window
         if (player_1_fired || match.versus) {
             // Either side's missile in versus: the shooter keeps the turn in half the cases.
-            if (random_between(0, 5) > 2) {
+            if (turn_passes_by_draw()) {
                 hand_turn_to(other_side(match.flow.turn));
             }
         } else {

@@ -47,7 +47,7 @@ void hand_on_in_versus(explosion kind) {
     if (kind == explosion::small) {
         hand_turn_to(match.missile.side == missile_side::player_1 ? game_turn::player_1
                                                                   : game_turn::player_2);
-    } else if (random_between(0, 5) > 2) {
+    } else if (turn_passes_by_draw()) {
         hand_turn_to(other_side(match.flow.turn));
     }
 }
@@ -63,7 +63,7 @@ void end_flight(explosion kind, combat_events& events) {
         hand_on_in_versus(kind);
     } else if (kind == explosion::small || turn_at_end == game_turn::player_2) {
         hand_turn_to(game_turn::player_1);
-    } else if (random_between(0, 5) > 2) {
+    } else if (turn_passes_by_draw()) {
         hand_turn_to(game_turn::player_2);
     }
     events.push_back(

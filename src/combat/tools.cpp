@@ -127,7 +127,7 @@ void choose_target(const Board& enemy_map, game_turn side, int& funds) {
             funds -= *cost;
         }
     }
-    move_cursor(side, 100, 150);  // home
+    move_cursor(side, cursor_home_x, cursor_home_y);
     warn(warning_kind::none);
 }
 

@@ -64,7 +64,7 @@ const tile_player1* last_where(const board1& map, Test test) {
 
 }  // namespace
 
-void find_missile(board2& map, int funds) {
+void find_missile(board2& map) {
     load_blank_launch();
     if (tile_player2* site = first_of(map, tile_kind::double_missile_site)) {
         load_from_site(*site);
@@ -74,7 +74,7 @@ void find_missile(board2& map, int funds) {
         load_from_site(*site);
         return;
     }
-    if (funds <= missile_site_threshold) {
+    if (match.player_2.funds <= missile_site_threshold) {
         return;
     }
     if (tile_player2* ground = first_free_ground(map)) {
@@ -108,8 +108,8 @@ void attack() {
     }
 }
 
-void computer_build(board2& map, int funds) {
-    if (funds <= upgrade_threshold) {
+void computer_build(board2& map) {
+    if (match.player_2.funds <= upgrade_threshold) {
         return;
     }
     for (tile_player2& tile : map) {

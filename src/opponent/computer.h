@@ -6,13 +6,13 @@
 namespace korvanth {
 
 // Loads the missile record from the computer's best launcher, building one if it can pay.
-// in: `funds`; out: match.player_2.funds (a missile site built), not `funds`; no sound
-void find_missile(board2& map, int funds);
+// in and out: match.player_2.funds (a missile site built); no sound
+void find_missile(board2& map);
 // Picks the target on player 1's board and keeps the turn with the computer.
 // out: turn; no sound
 void attack();
 // Upgrades the first AA site or missile site when the funds are above 66.
-// in: `funds`; out: match.player_2.funds, not `funds`; no sound
-void computer_build(board2& map, int funds);
+// in and out: match.player_2.funds; no sound
+void computer_build(board2& map);
 
 }  // namespace korvanth

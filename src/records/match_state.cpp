@@ -1,6 +1,8 @@
 // The one match record.
 #include "records/match_state.h"
 
+#include "platform/random.h"
+
 namespace korvanth {
 
 match_record match;
@@ -13,7 +15,7 @@ void take_over(game_turn next) {
         match.flow.mode = game_mode::build;
         match.cursor.look = cursor_look::build;
     }
-    const board_point home = for_side(next, 100, 150);
+    const board_point home = for_side(next, cursor_home_x, cursor_home_y);
     match.cursor.x = home.x;
     match.cursor.y = home.y;
 }
@@ -24,6 +26,10 @@ void hand_turn_to(game_turn next) {
         take_over(next);
     }
     match.flow.turn = next;
+}
+
+bool turn_passes_by_draw() {
+    return random_between(0, 5) > 2;
 }
 
 game_turn other_side(game_turn side) {

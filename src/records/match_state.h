@@ -34,6 +34,13 @@ struct flow_record {
     int round = 0;
 };
 
+// A new match's first values, written once here: the funds each side starts with, and the
+// cursor's home, the second tile of player 1's second row.
+constexpr int first_funds_player_1 = 150;
+constexpr int first_funds_player_2 = 50;
+constexpr int cursor_home_x = 100;
+constexpr int cursor_home_y = 150;
+
 template <class Tile>
 struct player_record {
     int score = 0;
@@ -47,8 +54,8 @@ enum class cursor_look : std::uint8_t { build, attack };
 
 struct highlighter_record {
     cursor_look look = cursor_look::build;
-    int x = 100;
-    int y = 150;
+    int x = cursor_home_x;
+    int y = cursor_home_y;
 };
 
 // Why the last use of a tool did nothing, shown in the warning slot until its countdown ends.
@@ -73,11 +80,12 @@ struct warning_slot {
     warning_kind shown = warning_kind::none;
 };
 
-// One match: reset by assigning it its first values (start-up and every test fixture).
+// One match. match_record{} is a new match but for its boards, which are laid by random draws
+// (set_first_values in the shell lays them; start-up and every test fixture go through it).
 struct match_record {
     flow_record flow;
-    player_record<tile_player1> player_1;
-    player_record<tile_player2> player_2;
+    player_record<tile_player1> player_1{.funds = first_funds_player_1};
+    player_record<tile_player2> player_2{.funds = first_funds_player_2};
     highlighter_record cursor;
     warning_slot warning;
     missile_record missile;
@@ -104,6 +112,11 @@ extern match_record match;
 // single missile, the computer's launch and a new battle all hand it over through here.
 // out: turn
 void hand_turn_to(game_turn next);
+
+// The draw after a hit by player 1 (in versus, by either side) and after player 1's single missile
+// is shot down: one draw from 0 to 5; above 2, in half the cases, the turn passes to the other
+// side.
+bool turn_passes_by_draw();
 
 // The side that does not hold `side`.
 game_turn other_side(game_turn side);

@@ -161,7 +161,7 @@ void combat_step() {
         if (!flying) {
             match.interceptors = find_aas(match.player_1.map);
             match.radars = find_radars(match.player_1.map);
-            find_missile(match.player_2.map, match.player_2.funds);
+            find_missile(match.player_2.map);
             attack();
         }
         missile_move(match.player_1.map, events);
@@ -258,7 +258,7 @@ void draw_captions(bool wanted) {
 
 void computer_upgrade() {
     if (!match.versus) {
-        computer_build(match.player_2.map, match.player_2.funds);
+        computer_build(match.player_2.map);
     }
 }
 
@@ -268,7 +268,9 @@ frame_end battle_frame(const screen_preferences& preferences) {
     if (take_keys() == frame_end::quit) {
         return frame_end::quit;
     }
-    loss_test();
+    if (loss_test()) {
+        lose_battle();
+    }
     cursor_look_by_mode();
     keep_tool_index_in_range();
     fill_background();
@@ -289,7 +291,9 @@ frame_end battle_frame(const screen_preferences& preferences) {
     draw_pause_banner();
     draw_captions(preferences.captions);
     computer_upgrade();
-    win_test();
+    if (win_test()) {
+        win_battle();
+    }
     return frame_end::go_on;
 }
 

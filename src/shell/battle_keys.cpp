@@ -46,7 +46,7 @@ void back_to_building(game_turn side) {
     match.flow.mode = game_mode::build;
     match.missile.current_x = 0;
     match.missile.current_y = 0;
-    move_cursor_for(side, 100, 150);
+    move_cursor_for(side, cursor_home_x, cursor_home_y);
 }
 
 void use_tool(game_turn side) {

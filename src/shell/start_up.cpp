@@ -44,13 +44,11 @@ void set_first_values(const std::function<void()>& finish_loading) {
     board2 first_board_2 = std::move(match.player_2.map);
     std::vector<defence_unit> interceptors = find_aas(first_board_2);
     const int radars = find_radars(first_board_2);
-    match = match_record{
-        .player_1 = {.funds = 150, .map = std::move(first_board_1)},
-        .player_2 = {.funds = 50, .map = std::move(first_board_2)},
-        .cursor = {.x = 100, .y = 150},
-        .interceptors = std::move(interceptors),
-        .radars = radars,
-    };
+    match = match_record{};
+    match.player_1.map = std::move(first_board_1);
+    match.player_2.map = std::move(first_board_2);
+    match.interceptors = std::move(interceptors);
+    match.radars = radars;
 }
 
 }  // namespace korvanth

@@ -74,7 +74,7 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
         match.missile.duration = 49;
         match.missile.damage = 99;
 
-        find_missile(match.player_2.map, match.player_2.funds);
+        find_missile(match.player_2.map);
 
         const bool blank = c.kind == warhead::blank;
         EXPECT_EQ(match.missile.original_x, c.launch_x);
@@ -95,14 +95,6 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
             EXPECT_EQ(site.hit_points, 20);
         }
     }
-}
-
-TEST_F(ComputerLauncher, ChargesTheComputerNotTheValuePassed) {
-    set_computer_board("~~~~~~ ~....~ ~....~ ~....~ ~....~ ~~~~~~");
-    match.player_2.funds = 10;
-    find_missile(match.player_2.map, 40);  // the threshold reads the argument
-    EXPECT_EQ(match.player_2.map[7].kind, tile_kind::missile_site);
-    EXPECT_EQ(match.player_2.funds, -10);
 }
 
 struct target_case {
@@ -206,7 +198,7 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
         match.player_2.funds = c.funds;
         std::vector<int> funds_seen;
         for (std::size_t i = 0; i < c.funds_after_each_call.size(); ++i) {
-            computer_build(match.player_2.map, match.player_2.funds);
+            computer_build(match.player_2.map);
             funds_seen.push_back(match.player_2.funds);
         }
         EXPECT_EQ(funds_seen, c.funds_after_each_call);
