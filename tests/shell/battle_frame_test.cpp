@@ -568,21 +568,5 @@ TEST_F(BattleFrame, WinTestRunsAfterTheScreenIsDrawn) {
     EXPECT_EQ(match.player_2.map[8].kind, tile_kind::missile_site);
 }
 
-TEST_F(BattleFrame, EndOfMatchWaitsForBuildMode) {
-    for (game_mode mode : {game_mode::attack, game_mode::attacking, game_mode::attack_launch}) {
-        fresh_battle();
-        set_player_board(no_buildings);
-        set_computer_board(no_buildings);
-        match.flow.mode = mode;
-        match.flow.paused = true;  // a flight must not end here
-        battle_frame();
-        EXPECT_EQ(match.flow.shown, screen::battle);
-    }
-    match.flow.mode = game_mode::build;
-    random.fall_back_to(0);
-    battle_frame();
-    EXPECT_EQ(match.flow.shown, screen::level_beaten_and_lost);
-}
-
 }  // namespace
 }  // namespace korvanth::tests

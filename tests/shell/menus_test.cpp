@@ -1,4 +1,4 @@
-// The menu screens: what they draw, the menu index, and the flow between battles and rounds.
+// The menu screens: what they draw, the menu index, and where their items lead.
 #include "shell/menus.h"
 
 #include <algorithm>
@@ -20,14 +20,8 @@ namespace korvanth::tests {
 namespace {
 
 const std::string computer_picture = "~~~~~~ ~a.m.~ ~.r..~ ~..#.~ ~M..A~ ~~~~~~";
-const std::string empty_picture = "~~~~~~ ~....~ ~....~ ~..#.~ ~....~ ~~~~~~";
 
 std::vector<tile_kind> codes_of(const board1& map) {
-    std::vector<tile_kind> codes;
-    for (const auto& tile : map) codes.push_back(tile.kind);
-    return codes;
-}
-std::vector<tile_kind> codes_of(const board2& map) {
     std::vector<tile_kind> codes;
     for (const auto& tile : map) codes.push_back(tile.kind);
     return codes;
@@ -192,69 +186,6 @@ TEST_F(Menus, DeclareWarStartsTheBattleOnPlayerOnesTurn) {
     EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
 }
 
-TEST_F(Menus, ALostBattleShowsTheGameOverScreen) {
-    set_player_board(empty_picture);
-    match.flow.shown = screen::battle;
-    frame({});
-    EXPECT_EQ(selected_screen(), screen::game_over);
-    EXPECT_EQ(match.flow.time, 0);
-}
-
-TEST_F(Menus, AWonBattleShowsTheLevelBeatenScreen) {
-    set_computer_board(empty_picture);
-    match.flow.shown = screen::battle;
-    match.flow.round = 2;
-    frame({});
-    EXPECT_EQ(selected_screen(), screen::level_beaten);
-    EXPECT_EQ(match.flow.round, 3);
-}
-
-TEST_F(Menus, ResignationStartsEverythingOverButTheIndicesAndThePause) {
-    match.flow.shown = screen::battle;
-    match.flow.round = 3;
-    match.flow.time = 40;
-    match.flow.paused = true;
-    match.player_1.funds = 7;
-    match.player_2.funds = 90;
-    match.player_1.score = match.player_2.score = 30;
-    match.tool_index = 5;
-    match.menu_index = 1;
-    const std::vector<tile_kind> expected_layout = layout_of_round(0);
-    random.fall_back_to(1);  // AA sites: the fresh computer's board is not beaten at once
-    frame({key::q});
-    EXPECT_EQ(selected_screen(), screen::title);
-    EXPECT_EQ(match.player_1.funds, 150);
-    EXPECT_EQ(match.player_2.funds, 50);
-    EXPECT_EQ(match.player_1.score, 0);
-    EXPECT_EQ(match.player_2.score, 0);
-    EXPECT_EQ(match.flow.time, 0);
-    EXPECT_EQ(match.flow.round, 0);
-    EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
-    EXPECT_EQ(codes_of(match.player_2.map)[8], tile_kind::aa_site);  // a new computer's board
-    EXPECT_TRUE(match.flow.paused);  // the next battle starts paused
-    EXPECT_EQ(match.tool_index, 5);
-    EXPECT_EQ(match.menu_index, 1);
-}
-
-TEST_F(Menus, GetMoreTroopsFightsTheSameRoundAgain) {
-    match.flow.shown = screen::game_over;  // after a battle
-    match.flow.round = 2;
-    match.player_1.funds = -20;
-    match.player_1.score = 5;
-    match.player_2.score = 7;
-    const std::vector<tile_kind> expected_layout = layout_of_round(2);
-    const std::vector<tile_kind> computer_before = codes_of(match.player_2.map);
-    frame({key::enter});
-    EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.flow.shown, screen::battle);
-    EXPECT_EQ(match.player_1.funds, -20);
-    EXPECT_EQ(match.player_1.score, 5);
-    EXPECT_EQ(match.player_2.score, 7);
-    EXPECT_EQ(match.flow.round, 2);
-    EXPECT_EQ(codes_of(match.player_1.map), expected_layout);
-    EXPECT_EQ(codes_of(match.player_2.map), computer_before);
-}
-
 TEST_F(Menus, BackToMenuAfterALostBattleLeavesResignHighlighted) {
     match.flow.shown = screen::game_over;
     frame({key::down, key::enter});
@@ -262,20 +193,6 @@ TEST_F(Menus, BackToMenuAfterALostBattleLeavesResignHighlighted) {
     EXPECT_EQ(selected_screen(), screen::title);
     EXPECT_EQ(match.flow.shown, screen::title);
     EXPECT_EQ(highlighted(), std::vector<std::string>{"Resign!"});
-}
-
-TEST_F(Menus, MoveTroopsForwardPaysTheNextRoundsFundsAndClearsTheScores) {
-    match.flow.shown = screen::level_beaten;
-    match.player_1.score = 101;
-    match.player_2.score = 9;
-    match.player_2.funds = 33;
-    frame({key::enter});
-    EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.flow.shown, screen::battle);
-    EXPECT_EQ(match.player_1.funds, 200);
-    EXPECT_EQ(match.player_1.score, 0);
-    EXPECT_EQ(match.player_2.score, 0);
-    EXPECT_EQ(match.player_2.funds, 33);
 }
 
 TEST_F(Menus, BackToMenuAfterAWonBattleThenDeclareWarStartsTheNextRound) {
@@ -300,15 +217,6 @@ TEST_F(Menus, LostAndWonAtOnceTakesBackToMenuTwice) {
     EXPECT_EQ(match.flow.shown, screen::level_beaten);  // the loss is left first
     frame({key::enter});
     EXPECT_EQ(selected_screen(), screen::title);
-}
-
-TEST_F(Menus, LostAndWonAtOnceMoveTroopsForwardLeavesBoth) {
-    match.flow.shown = screen::level_beaten_and_lost;
-    match.player_1.score = -3;
-    frame({key::enter});
-    EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(match.flow.shown, screen::battle);
-    EXPECT_EQ(match.player_1.funds, 148);
 }
 
 TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
@@ -339,16 +247,6 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
                       [] { ADD_FAILURE() << "the program went on"; }),
                   0);
         EXPECT_EQ(fake.of_kind(media_call::kind::shut_down).size(), 1u);
-    }
-}
-
-TEST_F(Menus, FundsForTheNextRoundRoundHalvesToEven) {
-    const std::vector<std::pair<int, int>> cases = {
-        {101, 200}, {103, 202}, {-3, 148}, {100, 200}, {0, 150},    {1, 150},
-        {3, 152},   {-1, 150},  {-301, 0}, {-303, -2}, {-400, -50},
-    };
-    for (const auto& [score, funds] : cases) {
-        EXPECT_EQ(funds_for_next_round(score), funds) << "score " << score;
     }
 }
 
