@@ -148,7 +148,8 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     seed_random(g.seed);
     const bool versus = played ? played->versus : chosen.versus;
     try {
-        g.web = std::make_unique<web_media>(g.page, web_settings{.mute = chosen.mute});
+        g.web = std::make_unique<web_media>(g.page,
+                                            web_settings{.mute = chosen.mute, .mp3_sounds = true});
         g.layer = g.web.get();
         if (played) {
             g.replayer = std::make_unique<event_replayer>(*g.layer, std::move(*played));
@@ -254,6 +255,21 @@ EMSCRIPTEN_KEEPALIVE void korvanth_key_up(page_session* session, const char* cod
 EMSCRIPTEN_KEEPALIVE void korvanth_blur(page_session* session) {
     if (session != nullptr && session->current) {
         session->current->web->focus_lost();
+    }
+}
+
+// The page's controllers, read in each of its animation frames: the buttons held in the
+// standard layout (bit n for button n) and the left stick; and one pulled out.
+EMSCRIPTEN_KEEPALIVE void korvanth_pad(page_session* session, int pad, std::uint32_t buttons,
+                                       double across, double down) {
+    if (session != nullptr && session->current) {
+        session->current->web->pad_seen(pad, buttons, across, down);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void korvanth_pad_gone(page_session* session, int pad) {
+    if (session != nullptr && session->current) {
+        session->current->web->pad_gone(pad);
     }
 }
 

@@ -46,19 +46,38 @@
 
   // The canvas as large as the page allows with its proportions kept. Where a whole number of
   // screen pixels per game pixel comes close to that, it takes it, and the picture stays crisp.
+  // Its size and place are whole screen pixels, so no edge falls between two.
   function fitCanvas() {
     const main = canvas.parentElement;
     const ratio = window.devicePixelRatio || 1;
     const fit = Math.min(main.clientWidth / WIDTH, main.clientHeight / HEIGHT) * ratio;
     const whole = Math.floor(fit);
     const crisp = whole >= 1 && whole / fit >= 0.85;
-    const scale = (crisp ? whole : fit) / ratio;
-    canvas.style.width = WIDTH * scale + 'px';
-    canvas.style.height = HEIGHT * scale + 'px';
+    const scale = crisp ? whole : fit;  // screen pixels per game pixel
+    canvas.style.width = Math.floor(WIDTH * scale) / ratio + 'px';
+    canvas.style.height = Math.floor(HEIGHT * scale) / ratio + 'px';
     canvas.classList.toggle('crisp', crisp);
+    canvas.style.transform = '';
+    const box = canvas.getBoundingClientRect();
+    const right = Math.round(box.left * ratio) / ratio - box.left;
+    const down = Math.round(box.top * ratio) / ratio - box.top;
+    if (right !== 0 || down !== 0) {
+      canvas.style.transform = `translate(${right}px, ${down}px)`;
+    }
   }
-  window.addEventListener('resize', fitCanvas);
+  if (window.ResizeObserver) {
+    new ResizeObserver(fitCanvas).observe(canvas.parentElement);  // the strips round it change too
+  } else {
+    window.addEventListener('resize', fitCanvas);
+  }
   fitCanvas();
+
+  // The site's version, in the address of each of the game's files: a page never runs with
+  // another version's files (see sw.js).
+  const version = (document.querySelector('meta[name="korvanth-version"]') || {}).content || '';
+  function versioned(name) {
+    return /^[\w.-]+$/.test(version) ? name + '?v=' + version : name;
+  }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     say('This browser cannot run WebAssembly, which KORVANTH needs. ' +
@@ -212,6 +231,7 @@
       Module.FS.writeFile(REPLAY_PATH, wanted.replayBytes);
     }
     openAudio();
+    window.KorvanthPads.forget();
     const state = Module.ccall('korvanth_start', 'number', ['number', 'string'],
                               [session, gameArguments()]);
     if (state !== 0) {
@@ -225,10 +245,18 @@
     frameRequest = requestAnimationFrame(tick);
   }
 
+  // The controllers, read once an animation frame (pads.js).
+  function readPads() {
+    window.KorvanthPads.read(
+      (pad, buttons, across, down) => Module._korvanth_pad(session, pad, buttons, across, down),
+      (pad) => Module._korvanth_pad_gone(session, pad));
+  }
+
   function tick() {
     if (!running) {
       return;
     }
+    readPads();
     const most = Math.min(stopAt - Module._korvanth_frames(session), 1e6);
     const state = most > 0 ? Module._korvanth_run(session, most) : 0;
     if (state !== 0) {
@@ -396,6 +424,7 @@
 
   window.Module = {
     korvanthPage: page,
+    locateFile: (name, prefix) => prefix + versioned(name),
     setStatus(text) {
       if (text && !running) {
         say('Loading… ' + text.replace(/^Downloading data\.\.\. /, ''));
@@ -415,7 +444,7 @@
     },
   };
   const script = document.createElement('script');
-  script.src = 'korvanth.js';
+  script.src = versioned('korvanth.js');
   script.onerror = () => say('The game could not be loaded from this address.');
   document.body.appendChild(script);
 })();

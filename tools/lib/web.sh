@@ -5,7 +5,8 @@ source tools/lib/packages.sh
 source tools/lib/build.sh
 
 web_build_dir=build/web
-web_packages=(emscripten nodejs cmake libstb-dev)
+# The page's copy of the font is cut by fontTools, its sounds made MP3 by lame.
+web_packages=(emscripten nodejs cmake libstb-dev python3-fonttools lame)
 
 build_web() {
     install_missing "${web_packages[@]}" || return 1

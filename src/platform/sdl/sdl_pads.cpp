@@ -1,4 +1,4 @@
-// Game controllers as keys: the buttons by a fixed table, the left stick as the arrows.
+// Game controllers as keys: SDL's buttons and axes in the words of the controller's table.
 #include "platform/sdl/sdl_pads.h"
 
 #include <algorithm>
@@ -8,10 +8,43 @@ namespace korvanth {
 
 namespace {
 
-// A stick counts as pressed past half its travel and as let go under a quarter: a resting or
-// wobbling stick gives no keys, and one push gives one key.
-constexpr int stick_pressed = 16384;
-constexpr int stick_released = 8192;
+// SDL's buttons by their place on the pad.
+pad_button pad_button_of(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return pad_button::a;
+        case SDL_CONTROLLER_BUTTON_B:
+            return pad_button::b;
+        case SDL_CONTROLLER_BUTTON_X:
+            return pad_button::x;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return pad_button::y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return pad_button::back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return pad_button::guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return pad_button::start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return pad_button::left_stick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return pad_button::right_stick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return pad_button::left_shoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return pad_button::right_shoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return pad_button::dpad_up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return pad_button::dpad_down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return pad_button::dpad_left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return pad_button::dpad_right;
+        default:
+            return pad_button::other;
+    }
+}
 
 input_event press(key k, input_side side) {
     return {.type = input_event::kind::key_press, .key = k, .side = side};
@@ -20,38 +53,7 @@ input_event press(key k, input_side side) {
 }  // namespace
 
 std::optional<key> key_of_button(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return key::left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return key::right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return key::up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return key::down;
-        case SDL_CONTROLLER_BUTTON_A:
-            return key::z;  // use the tool
-        case SDL_CONTROLLER_BUTTON_B:
-            return key::escape;  // call off
-        case SDL_CONTROLLER_BUTTON_X:
-            return key::b;  // back to building
-        case SDL_CONTROLLER_BUTTON_Y:
-            return key::r;  // cursor to the left edge
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return key::comma;  // previous tool
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return key::period;  // next tool
-        case SDL_CONTROLLER_BUTTON_START:
-            return key::p;  // pause
-        // The turn keys sit away from the thumbs, where nobody presses them by mistake; Back
-        // (Select) also chooses in the menus, which Return does.
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return key::enter;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            return key::one;
-        default:
-            return std::nullopt;
-    }
+    return key_of_pad_button(pad_button_of(button));
 }
 
 sdl_pads::~sdl_pads() {
@@ -122,16 +124,9 @@ void sdl_pads::axis(SDL_JoystickID id, Uint8 which, Sint16 value,
     if (!across && which != SDL_CONTROLLER_AXIS_LEFTY) {
         return;  // the right stick and the triggers do nothing
     }
-    int& pointing = across ? sticks_[id].x : sticks_[id].y;
-    const int v = value;
-    const int wanted = v >= stick_pressed ? 1 : v <= -stick_pressed ? -1 : 0;
-    if (wanted != 0 && wanted != pointing) {
-        pointing = wanted;
-        events.push_back(press(
-            across ? (wanted < 0 ? key::left : key::right) : (wanted < 0 ? key::up : key::down),
-            side_of(id)));
-    } else if (pointing != 0 && v > -stick_released && v < stick_released) {
-        pointing = 0;
+    stick_axis& stick = across ? sticks_[id].x : sticks_[id].y;
+    if (const std::optional<int> pushed = stick.move(value)) {
+        events.push_back(press(key_of_stick(across, *pushed), side_of(id)));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/media.h"
+#include "platform/pad_keys.h"
 
 namespace korvanth {
 
@@ -33,10 +34,9 @@ class sdl_pads {
     void give_sides(bool on) { sides_ = on; }
 
   private:
-    // Where a stick points on one axis: -1, 0 or 1.
     struct stick {
-        int x = 0;
-        int y = 0;
+        stick_axis x;
+        stick_axis y;
     };
     void axis(SDL_JoystickID id, Uint8 which, Sint16 value, std::vector<input_event>& events);
     input_side side_of(SDL_JoystickID id) const;

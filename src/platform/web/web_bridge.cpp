@@ -43,16 +43,16 @@ void browser_page::show(const pixel_frame& frame) {
     }
 }
 
-int browser_page::load_sound(const std::vector<unsigned char>& wav) {
-    return page_load_sound(wav.data(), static_cast<int>(wav.size()));
+int browser_page::load_sound(const std::vector<unsigned char>& file) {
+    return page_load_sound(file.data(), static_cast<int>(file.size()));
 }
 
 void browser_page::play_sound(int number) {
     page_play_sound(number);
 }
 
-void browser_page::play_once(const std::vector<unsigned char>& wav) {
-    page_play_once(wav.data(), static_cast<int>(wav.size()));
+void browser_page::play_once(const std::vector<unsigned char>& file) {
+    page_play_once(file.data(), static_cast<int>(file.size()));
 }
 
 void browser_page::forget_sounds() {

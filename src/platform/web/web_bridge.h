@@ -10,9 +10,9 @@ class browser_page : public web_page {
   public:
     void set_caption(const std::string& caption) override;
     void show(const pixel_frame& frame) override;
-    int load_sound(const std::vector<unsigned char>& wav) override;
+    int load_sound(const std::vector<unsigned char>& file) override;
     void play_sound(int number) override;
-    void play_once(const std::vector<unsigned char>& wav) override;
+    void play_once(const std::vector<unsigned char>& file) override;
     void forget_sounds() override;
     std::uint64_t now_ms() override;
 

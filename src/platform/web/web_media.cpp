@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/key_repeat.h"
+#include "platform/web/web_pads.h"
 #include "platform/web/web_text.h"
 
 namespace korvanth {
@@ -33,24 +34,43 @@ struct web_sound : sound {
     int number = -1;  // the page's; none while muted
 };
 
-// The whole file, if it is a WAV file. Throws media_error naming it.
-std::vector<unsigned char> read_wav(const std::string& path) {
+// The sound file the page plays for a sound of the game: the WAV itself, or the MP3 beside it
+// under the same name.
+std::string sound_path(const std::string& path, bool mp3) {
+    if (!mp3 || !path.ends_with(".wav")) {
+        return path;
+    }
+    return path.substr(0, path.size() - 4) + ".mp3";
+}
+
+// Whether the bytes start as a WAV file, or as an MP3 file (its tag, or its first frame's sync).
+bool sound_file_starts(const std::vector<unsigned char>& bytes, bool mp3) {
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), 12);
+    if (!mp3) {
+        return head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WAVE";
+    }
+    return head.substr(0, 3) == "ID3" || (bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0);
+}
+
+// The whole sound file for the game's sound at `path`. Throws media_error naming it.
+std::vector<unsigned char> read_sound(const std::string& game_path, bool mp3) {
+    const std::string path = sound_path(game_path, mp3);
+    const char* const kind = mp3 ? ": not an MP3 file" : ": not a WAV file";
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         throw media_error(path + ": cannot be opened");
     }
     const std::streamoff size = file.tellg();
     if (size < 12 || size > largest_sound) {
-        throw media_error(path + ": not a WAV file");
+        throw media_error(path + kind);
     }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
         throw media_error(path + ": cannot be read");
     }
-    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), 12);
-    if (head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") {
-        throw media_error(path + ": not a WAV file");
+    if (!sound_file_starts(bytes, mp3)) {
+        throw media_error(path + kind);
     }
     return bytes;
 }
@@ -143,6 +163,7 @@ struct web_media::state {
     std::vector<input_event> events;
     key_repeat repeat;
     std::optional<key> held;  // the game's key of the held one
+    web_pads pads;
 
     std::vector<box> texts_drawn;  // in the frame being drawn
     std::vector<box> texts_shown;  // in the last one shown
@@ -178,9 +199,10 @@ const image* web_media::mirror_image(const image* source) {
 
 const sound* web_media::load_sound(const std::string& path) {
     auto loaded = std::make_unique<web_sound>();
-    const std::vector<unsigned char> wav = read_wav(path);  // a broken install stops, muted too
+    // A broken install stops, muted too.
+    const std::vector<unsigned char> bytes = read_sound(path, state_->settings.mp3_sounds);
     if (!state_->settings.mute) {
-        loaded->number = state_->page.load_sound(wav);
+        loaded->number = state_->page.load_sound(bytes);
     }
     state_->sounds.push_back(std::move(loaded));
     return state_->sounds.back().get();
@@ -282,7 +304,7 @@ void web_media::play_file(const std::string& path) {
     if (state_->settings.mute) {
         return;  // muted: the file is not even read
     }
-    state_->page.play_once(read_wav(path));
+    state_->page.play_once(read_sound(path, state_->settings.mp3_sounds));
 }
 
 void web_media::wait_ms(int milliseconds) {
@@ -320,6 +342,14 @@ void web_media::focus_lost() {
 
 void web_media::quit_requested() {
     state_->events.push_back({.type = input_event::kind::quit});
+}
+
+void web_media::pad_seen(int pad, std::uint32_t buttons, double across, double down) {
+    state_->pads.seen(pad, buttons, across, down, state_->events);
+}
+
+void web_media::pad_gone(int pad) {
+    state_->pads.gone(pad);
 }
 
 void web_media::show_frame(bool shown) {

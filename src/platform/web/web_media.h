@@ -20,11 +20,11 @@ class web_page {
     virtual void set_caption(const std::string& caption) = 0;
     // The finished picture, for the canvas.
     virtual void show(const pixel_frame& frame) = 0;
-    // An effect's WAV file for the browser to decode; the number plays it.
-    virtual int load_sound(const std::vector<unsigned char>& wav) = 0;
+    // An effect's sound file for the browser to decode; the number plays it.
+    virtual int load_sound(const std::vector<unsigned char>& file) = 0;
     virtual void play_sound(int number) = 0;
-    // A WAV file played once and let go when it has finished.
-    virtual void play_once(const std::vector<unsigned char>& wav) = 0;
+    // A sound file played once and let go when it has finished.
+    virtual void play_once(const std::vector<unsigned char>& file) = 0;
     // Stops every sound and lets the loaded ones go.
     virtual void forget_sounds() = 0;
     // Milliseconds on a steady clock.
@@ -33,6 +33,9 @@ class web_page {
 
 struct web_settings {
     bool mute = false;  // no audio at all; the sound files are still checked
+    // The page's sounds are MP3 files, each beside its WAV's name (NAME.mp3 for NAME.wav): a
+    // tenth of the size, and every browser decodes them.
+    bool mp3_sounds = false;
 };
 
 // The game's key for a keyboard event of the page, from its `key` and `code`: the keypad's
@@ -69,6 +72,9 @@ class web_media : public media {
     void key_released(std::string_view code);
     void focus_lost();
     void quit_requested();
+    // The page's controllers, read in each of its animation frames (see web_pads).
+    void pad_seen(int pad, std::uint32_t buttons, double across, double down);
+    void pad_gone(int pad);
 
     // Whether the coming frame is drawn and shown; one that is not costs no drawing.
     void show_frame(bool shown);

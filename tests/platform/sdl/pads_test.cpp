@@ -16,6 +16,7 @@
 
 #include "platform/random.h"
 #include "platform/sdl/sdl_media.h"
+#include "platform/web/web_pads.h"
 #include "pressed_keys.h"
 #include "records/catalogue.h"
 #include "records/match_state.h"
@@ -167,6 +168,57 @@ TEST_F(Pads, AControllerMayBePulledOutAndPluggedInAgain) {
     pad->tap(SDL_CONTROLLER_BUTTON_A);
     pad->axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);  // a fresh stick: the old push is gone
     EXPECT_EQ(presses(), (std::vector<key>{key::z, key::right}));
+}
+
+// The page reads the same controller through the browser's standard layout: every button and
+// every push of the left stick gives the key that the desktop gives.
+TEST_F(Pads, ThePageTakesTheControllerAsTheDesktopDoes) {
+    const std::pair<SDL_GameControllerButton, int> same_button[] = {
+        {SDL_CONTROLLER_BUTTON_A, 0},
+        {SDL_CONTROLLER_BUTTON_B, 1},
+        {SDL_CONTROLLER_BUTTON_X, 2},
+        {SDL_CONTROLLER_BUTTON_Y, 3},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+        {SDL_CONTROLLER_BUTTON_BACK, 8},
+        {SDL_CONTROLLER_BUTTON_START, 9},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 10},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 11},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 12},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15},
+        {SDL_CONTROLLER_BUTTON_GUIDE, 16},
+    };
+    web_pads page;
+    auto page_keys = [&page](std::uint32_t buttons, double across, double down) {
+        std::vector<input_event> events;
+        page.seen(0, buttons, across, down, events);
+        std::vector<key> keys;
+        for (const input_event& e : events) {
+            keys.push_back(e.key);
+        }
+        return keys;
+    };
+    for (const auto& [button, index] : same_button) {
+        SCOPED_TRACE(index);
+        pad->tap(button);
+        EXPECT_EQ(page_keys(1u << index, 0, 0), presses());
+        EXPECT_TRUE(page_keys(0, 0, 0).empty());
+    }
+    const Sint16 stick[] = {12000,  16383, 16384,  32767, 8192, 16384, 8191,  16384,
+                            -32768, -8192, -16384, -8191, 0,    20000, -20000};
+    double across = 0;  // the page's stick, as the desktop's
+    double down = 0;
+    for (const Sint16 value : stick) {
+        SCOPED_TRACE(value);
+        pad->axis(SDL_CONTROLLER_AXIS_LEFTX, value);
+        across = value / 32767.0;
+        EXPECT_EQ(page_keys(0, across, down), presses());
+        pad->axis(SDL_CONTROLLER_AXIS_LEFTY, value);
+        down = value / 32767.0;
+        EXPECT_EQ(page_keys(0, across, down), presses());
+    }
 }
 
 void push_key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {

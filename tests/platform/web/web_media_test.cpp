@@ -2,6 +2,11 @@
 // keys, the sounds, and the frames that are not shown.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,58 @@ TEST(WebMedia, SoundsAreCheckedEvenMutedAndPlayedOnlyWithAudio) {
     EXPECT_THROW(web.load_sound(assets + "/audio/missing.wav"), media_error);
     EXPECT_THROW(web.load_sound(assets + "/images/green-square.png"), media_error)
         << "not a WAV file";
+}
+
+// The page plays MP3 copies of the game's WAV files, found under the WAV's name.
+TEST(WebMedia, ThePagesSoundsAreTheMp3sBesideTheWavsNames) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvanth-mp3-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto write = [&folder](const std::string& name, std::vector<unsigned char> bytes) {
+        bytes.resize(64);
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), 64);
+        return (folder / name).string();
+    };
+    const std::vector<unsigned char> frame = {0xff, 0xfb, 0x90, 0x64};
+    write("boom.mp3", frame);
+    write("voice.mp3", {'I', 'D', '3', 4});
+    write("junk.mp3", {'R', 'I', 'F', 'F'});
+    const std::string wav = assets + "/audio/Explosion-v1-Korvanth Sounds.wav";
+
+    struct bytes_log : page_log {
+        std::vector<std::vector<unsigned char>> files;
+        int load_sound(const std::vector<unsigned char>& file) override {
+            files.push_back(file);
+            return page_log::load_sound(file);
+        }
+        void play_once(const std::vector<unsigned char>& file) override {
+            files.push_back(file);
+            page_log::play_once(file);
+        }
+    } page;
+    web_media web(page, {.mp3_sounds = true});
+    web.load_sound((folder / "boom.wav").string());
+    web.play_file((folder / "voice.wav").string());
+    ASSERT_EQ(page.files.size(), 2u);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), page.files[0].begin()));
+    EXPECT_EQ(page.files[1][0], 'I');
+    for (const std::string name : {"junk.wav", "missing.wav"}) {
+        const std::string mp3 = (folder / name).replace_extension(".mp3").string();
+        try {
+            web.load_sound((folder / name).string());
+            ADD_FAILURE() << name << " loaded";
+        } catch (const media_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find(mp3), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_THROW(web.load_sound(wav), media_error) << "the desktop's folder holds no MP3";
+
+    page_log desktop_files;
+    web_media wavs(desktop_files);
+    EXPECT_THROW(wavs.load_sound((folder / "boom.mp3").string()), media_error) << "nor the reverse";
+    EXPECT_NO_THROW(wavs.load_sound(wav));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WebMedia, BrokenAssetsStopStartUpNamingTheFile) {
