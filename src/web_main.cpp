@@ -148,8 +148,8 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     seed_random(g.seed);
     const bool versus = played ? played->versus : chosen.versus;
     try {
-        g.web = std::make_unique<web_media>(g.page,
-                                            web_settings{.mute = chosen.mute, .mp3_sounds = true});
+        g.web = std::make_unique<web_media>(
+            g.page, web_settings{.mute = chosen.mute, .mp3_sounds = true, .versus = versus});
         g.layer = g.web.get();
         if (played) {
             g.replayer = std::make_unique<event_replayer>(*g.layer, std::move(*played));

@@ -1,6 +1,8 @@
 // The controller's table of keys and the left stick's arrows.
 #include "platform/pad_keys.h"
 
+#include <algorithm>
+
 namespace korvanth {
 
 namespace {
@@ -60,6 +62,26 @@ std::optional<int> stick_axis::move(int value) {
 key key_of_stick(bool across, int direction) {
     return across ? (direction < 0 ? key::left : key::right)
                   : (direction < 0 ? key::up : key::down);
+}
+
+void pad_sides::plugged_in(int pad) {
+    if (std::find(order_.begin(), order_.end(), pad) == order_.end()) {
+        order_.push_back(pad);
+    }
+}
+
+void pad_sides::pulled_out(int pad) {
+    std::erase(order_, pad);
+}
+
+input_side pad_sides::side_of(int pad) const {
+    if (!on_ || order_.size() < 2) {
+        return input_side::on_turn;
+    }
+    if (pad == order_[0]) {
+        return input_side::player_1;
+    }
+    return pad == order_[1] ? input_side::player_2 : input_side::on_turn;
 }
 
 }  // namespace korvanth

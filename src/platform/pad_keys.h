@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/media.h"
 
@@ -48,5 +49,21 @@ class stick_axis {
 
 // The arrow of a push of the left stick: across (left, right) or down the pad (up, down).
 key key_of_stick(bool across, int direction);
+
+// Versus at one machine: while two or more controllers are plugged in, the first (by the order
+// they came) plays for player 1 and the second for player 2; any other acts, as the keyboard
+// does, for the side whose turn it is. Controllers are named by the media layer's own numbers.
+class pad_sides {
+  public:
+    void give_sides(bool on) { on_ = on; }
+    void plugged_in(int pad);
+    void pulled_out(int pad);
+    void forget() { order_.clear(); }
+    input_side side_of(int pad) const;
+
+  private:
+    std::vector<int> order_;  // the controllers plugged in, the first first
+    bool on_ = false;
+};
 
 }  // namespace korvanth

@@ -66,17 +66,7 @@ void sdl_pads::close() {
     }
     open_.clear();
     sticks_.clear();
-    order_.clear();
-}
-
-input_side sdl_pads::side_of(SDL_JoystickID id) const {
-    if (!sides_ || order_.size() < 2) {
-        return input_side::on_turn;
-    }
-    if (id == order_[0]) {
-        return input_side::player_1;
-    }
-    return id == order_[1] ? input_side::player_2 : input_side::on_turn;
+    sides_.forget();
 }
 
 bool sdl_pads::take(const SDL_Event& event, std::vector<input_event>& events) {
@@ -88,7 +78,7 @@ bool sdl_pads::take(const SDL_Event& event, std::vector<input_event>& events) {
                 if (!open_.emplace(id, controller).second) {
                     SDL_GameControllerClose(controller);  // already open: SDL counts opens
                 } else {
-                    order_.push_back(id);
+                    sides_.plugged_in(id);
                 }
             }
             return true;
@@ -99,12 +89,12 @@ bool sdl_pads::take(const SDL_Event& event, std::vector<input_event>& events) {
                 open_.erase(found);
             }
             sticks_.erase(event.cdevice.which);
-            std::erase(order_, event.cdevice.which);
+            sides_.pulled_out(event.cdevice.which);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const std::optional<key> k =
                     key_of_button(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
-                events.push_back(press(*k, side_of(event.cbutton.which)));
+                events.push_back(press(*k, sides_.side_of(event.cbutton.which)));
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:
@@ -126,7 +116,7 @@ void sdl_pads::axis(SDL_JoystickID id, Uint8 which, Sint16 value,
     }
     stick_axis& stick = across ? sticks_[id].x : sticks_[id].y;
     if (const std::optional<int> pushed = stick.move(value)) {
-        events.push_back(press(key_of_stick(across, *pushed), side_of(id)));
+        events.push_back(press(key_of_stick(across, *pushed), sides_.side_of(id)));
     }
 }
 

@@ -31,7 +31,7 @@ class sdl_pads {
     // Versus at one machine: while two or more controllers are plugged in, the first (by the
     // order they came) plays for player 1 and the second for player 2; any other acts, as the
     // keyboard does, for the side whose turn it is.
-    void give_sides(bool on) { sides_ = on; }
+    void give_sides(bool on) { sides_.give_sides(on); }
 
   private:
     struct stick {
@@ -39,12 +39,10 @@ class sdl_pads {
         stick_axis y;
     };
     void axis(SDL_JoystickID id, Uint8 which, Sint16 value, std::vector<input_event>& events);
-    input_side side_of(SDL_JoystickID id) const;
 
     std::map<SDL_JoystickID, SDL_GameController*> open_;
     std::map<SDL_JoystickID, stick> sticks_;
-    std::vector<SDL_JoystickID> order_;  // the open controllers, the first plugged in first
-    bool sides_ = false;
+    pad_sides sides_;
 };
 
 }  // namespace korvanth

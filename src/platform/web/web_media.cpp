@@ -168,7 +168,7 @@ struct web_media::state {
     std::vector<box> texts_drawn;  // in the frame being drawn
     std::vector<box> texts_shown;  // in the last one shown
 
-    state(web_page& p, web_settings s) : page(p), settings(s) {}
+    state(web_page& p, web_settings s) : page(p), settings(s) { pads.give_sides(s.versus); }
 
     const image* keep(pixel_picture picture) {
         pictures.push_back(std::make_unique<pixel_picture>(std::move(picture)));

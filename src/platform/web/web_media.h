@@ -36,6 +36,7 @@ struct web_settings {
     // The page's sounds are MP3 files, each beside its WAV's name (NAME.mp3 for NAME.wav): a
     // tenth of the size, and every browser decodes them.
     bool mp3_sounds = false;
+    bool versus = false;  // two controllers play one side each (web_pads::give_sides)
 };
 
 // The game's key for a keyboard event of the page, from its `key` and `code`: the keypad's

@@ -43,8 +43,8 @@ int travel(double place) {
     return static_cast<int>(std::lround(std::clamp(place, -1.0, 1.0) * stick_travel));
 }
 
-input_event press(key k) {
-    return {.type = input_event::kind::key_press, .key = k};
+input_event press(key k, input_side side) {
+    return {.type = input_event::kind::key_press, .key = k, .side = side};
 }
 
 }  // namespace
@@ -58,26 +58,29 @@ void web_pads::seen(int pad, std::uint32_t buttons, double across, double down,
     if (pad < 0 || pad >= most_pads) {
         return;
     }
+    sides_.plugged_in(pad);
+    const input_side side = sides_.side_of(pad);
     reading& last = pads_[pad];
     const std::uint32_t pressed = buttons & ~last.buttons;
     last.buttons = buttons;
     for (int index = 0; index < standard_buttons; ++index) {
         if ((pressed >> index & 1u) != 0) {
             if (const std::optional<key> k = key_of_pad_button(standard_layout[index])) {
-                events.push_back(press(*k));
+                events.push_back(press(*k, side));
             }
         }
     }
     if (const std::optional<int> pushed = last.across.move(travel(across))) {
-        events.push_back(press(key_of_stick(true, *pushed)));
+        events.push_back(press(key_of_stick(true, *pushed), side));
     }
     if (const std::optional<int> pushed = last.down.move(travel(down))) {
-        events.push_back(press(key_of_stick(false, *pushed)));
+        events.push_back(press(key_of_stick(false, *pushed), side));
     }
 }
 
 void web_pads::gone(int pad) {
     pads_.erase(pad);
+    sides_.pulled_out(pad);
 }
 
 }  // namespace korvanth

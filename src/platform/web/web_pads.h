@@ -24,6 +24,8 @@ class web_pads {
               std::vector<input_event>& events);
     // Pulled out: its keys stop; nothing in the game changes.
     void gone(int pad);
+    // Versus at one machine: two controllers play one side each (pad_sides).
+    void give_sides(bool on) { sides_.give_sides(on); }
 
   private:
     struct reading {
@@ -32,6 +34,7 @@ class web_pads {
         stick_axis down;
     };
     std::map<int, reading> pads_;
+    pad_sides sides_;
 };
 
 }  // namespace korvanth

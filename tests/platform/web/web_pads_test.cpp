@@ -88,6 +88,26 @@ TEST_F(WebPads, ANewControllerHeldNothingAndOnePulledOutStartsAfresh) {
     EXPECT_EQ(read(held(0), 0, 0, 1), std::vector<key>{key::z});
 }
 
+TEST_F(WebPads, InVersusTwoControllersPlayOneSideEach) {
+    auto side_of_press = [this](int pad) {
+        std::vector<input_event> events;
+        pads.seen(pad, held(0), 0, 0, events);
+        pads.seen(pad, 0, 0, 0, events);
+        EXPECT_EQ(events.size(), 1u);
+        return events.empty() ? input_side::on_turn : events[0].side;
+    };
+    EXPECT_EQ(side_of_press(3), input_side::on_turn) << "not in versus";
+    pads.gone(3);
+    pads.give_sides(true);
+    EXPECT_EQ(side_of_press(3), input_side::on_turn) << "one controller acts for the turn's side";
+    EXPECT_EQ(side_of_press(1), input_side::player_2) << "the second to come";
+    EXPECT_EQ(side_of_press(3), input_side::player_1) << "the first to come";
+    EXPECT_EQ(side_of_press(0), input_side::on_turn) << "a third";
+    pads.gone(3);
+    EXPECT_EQ(side_of_press(1), input_side::player_1);
+    EXPECT_EQ(side_of_press(0), input_side::player_2);
+}
+
 TEST_F(WebPads, ReadingsNoControllerGivesAreHarmless) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
