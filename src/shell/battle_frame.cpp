@@ -142,7 +142,10 @@ void combat_step() {
     if (match.flow.paused) {
         return;
     }
-    combat_events events;
+    // One list for every frame, emptied each time: a frame keeps what it raises without
+    // allocating anew.
+    static combat_events events;
+    events.clear();
     const bool flying = match.flow.mode == game_mode::attack_launch;
     if (match.flow.turn == game_turn::player_1) {
         if (!flying) {
