@@ -42,7 +42,7 @@ struct match_slot {
 
 }  // namespace
 
-struct relay_server::state : std::enable_shared_from_this<relay_server::state> {
+struct relay_server::state {
     relay_settings settings;
     asio::io_context io;
     tcp::acceptor acceptor{io};
@@ -69,8 +69,9 @@ namespace {
 
 class connection : public std::enable_shared_from_this<connection>, public player_end {
   public:
-    connection(tcp::socket socket, std::shared_ptr<relay_server::state> relay)
-        : ws_(std::move(socket)), timer_(ws_.get_executor()), relay_(std::move(relay)) {}
+    // The relay's state outlives every connection: its io_context holds them.
+    connection(tcp::socket socket, relay_server::state* relay)
+        : ws_(std::move(socket)), timer_(ws_.get_executor()), relay_(relay) {}
 
     void start() {
         beast::get_lowest_layer(ws_).expires_after(upgrade_timeout);
@@ -251,7 +252,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
 
     websocket::stream<beast::tcp_stream> ws_;
     asio::steady_timer timer_;
-    std::shared_ptr<relay_server::state> relay_;
+    relay_server::state* relay_;
     beast::flat_buffer buffer_;
     http::request_parser<http::empty_body> request_;
     beast::flat_buffer in_;
@@ -270,7 +271,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
 void relay_server::state::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
         if (!error) {
-            std::make_shared<connection>(std::move(socket), shared_from_this())->start();
+            std::make_shared<connection>(std::move(socket), this)->start();
         }
         if (acceptor.is_open()) {
             accept();
@@ -333,6 +334,12 @@ relay_server::relay_server(relay_settings settings) : state_(std::make_shared<st
 }
 
 relay_server::~relay_server() {
+    // The matches let go of their connections; the io_context, going with the state, lets go
+    // of the handlers that hold the rest.
+    for (auto& [code, slot] : state_->matches) {
+        slot->players[0].reset();
+        slot->players[1].reset();
+    }
     state_->matches.clear();
 }
 
@@ -347,7 +354,7 @@ void relay_server::run() {
 }
 
 void relay_server::stop() {
-    asio::post(state_->io, [s = state_] {
+    asio::post(state_->io, [s = state_.get()] {
         beast::error_code ignored;
         s->acceptor.close(ignored);
         s->ticker.cancel();
