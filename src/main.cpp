@@ -39,6 +39,11 @@ using namespace korvanth;
 // Exit status for a command line or a recording the game cannot follow.
 constexpr int refused_status = 2;
 
+// One line on stderr, the outside words in it made harmless to the terminal.
+void complain(const std::string& problem) {
+    std::fprintf(stderr, "korvanth: %s\n", printable(problem).c_str());
+}
+
 // Shuts down after a failure, saying what else went wrong on the way.
 void shut_down_after_failure(media* layer) {
     if (layer == nullptr) {
@@ -47,7 +52,7 @@ void shut_down_after_failure(media* layer) {
     try {
         layer->shut_down();
     } catch (const media_error& failure) {
-        std::fprintf(stderr, "korvanth: %s\n", failure.what());
+        complain(failure.what());
     }
 }
 
@@ -123,12 +128,12 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
             return 1;
         }
         if (replay_over && replayer->cut()) {
-            std::fprintf(stderr, "korvanth: %s: cut short at frame %u (no end line)\n",
-                         chosen.replay_path.c_str(), static_cast<unsigned>(replayer->end()));
+            complain(chosen.replay_path + ": cut short at frame " +
+                     std::to_string(replayer->end()) + " (no end line)");
         }
         return status;
     } catch (const media_error& failure) {
-        std::fprintf(stderr, "korvanth: %s\n", failure.what());
+        complain(failure.what());
         shut_down_after_failure(layer);
         return 1;
     }
@@ -199,7 +204,9 @@ match_address host_match(const std::string& listen, std::string& invite) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    // The settings file first, then the command line on top of it: the command line wins.
+    const parsed_options parsed =
+        read_options(std::vector<std::string>(argv + 1, argv + argc), settings_file_path());
     switch (parsed.what) {
         case parsed_options::outcome::help:
             std::fputs(usage_text().c_str(), stdout);
@@ -208,19 +215,15 @@ int main(int argc, char* argv[]) {
             std::fputs(version_line().c_str(), stdout);
             return 0;
         case parsed_options::outcome::refused:
-            std::fprintf(stderr, "korvanth: %s\n%s", parsed.problem.c_str(), usage_text().c_str());
+            complain(parsed.problem);
+            if (!parsed.problem_in_file) {
+                std::fputs(usage_text().c_str(), stderr);
+            }
             return refused_status;
         case parsed_options::outcome::play:
             break;
     }
-    // The settings file first, then the command line again on top of it: the command line wins.
-    const parsed_options file = read_settings_file(settings_file_path());
-    if (file.what == parsed_options::outcome::refused) {
-        std::fprintf(stderr, "korvanth: %s\n", file.problem.c_str());
-        return refused_status;
-    }
-    const options chosen =
-        parse_options(std::vector<std::string>(argv + 1, argv + argc), file.chosen).chosen;
+    const options& chosen = parsed.chosen;
     // A recording that cannot be read is refused before anything starts. Its path was made
     // absolute when the options were read, so the data folder below does not move it.
     std::optional<recording> played;
@@ -228,7 +231,7 @@ int main(int argc, char* argv[]) {
         try {
             played = load_recording(chosen.replay_path);
         } catch (const recording_error& refused) {
-            std::fprintf(stderr, "korvanth: %s\n", refused.what());
+            complain(refused.what());
             return refused_status;
         }
     }
@@ -236,14 +239,12 @@ int main(int argc, char* argv[]) {
     // working directory.
     if (!chosen.data_dir.empty()) {
         if (chdir(chosen.data_dir.c_str()) != 0) {
-            std::fprintf(stderr, "korvanth: --data %s: %s\n", chosen.data_dir.c_str(),
-                         std::strerror(errno));
+            complain("--data " + chosen.data_dir + ": " + std::strerror(errno));
             return refused_status;
         }
         struct stat assets {};
         if (stat("assets", &assets) != 0 || !S_ISDIR(assets.st_mode)) {
-            std::fprintf(stderr, "korvanth: --data %s: no assets/ folder in it\n",
-                         chosen.data_dir.c_str());
+            complain("--data " + chosen.data_dir + ": no assets/ folder in it");
             return refused_status;
         }
     }
@@ -282,10 +283,10 @@ int main(int argc, char* argv[]) {
             writer.emplace(chosen.record_path, seed,
                            played ? played->versus : chosen.versus || start.has_value());
         } catch (const recording_error& refused) {
-            std::fprintf(stderr, "korvanth: %s\n", refused.what());
+            complain(refused.what());
             return refused_status;
         } catch (const media_error& failure) {
-            std::fprintf(stderr, "korvanth: %s\n", failure.what());
+            complain(failure.what());
             return 1;
         }
     }

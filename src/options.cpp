@@ -93,12 +93,17 @@ bool read_whole(const char* text, int low, int high, int& number) {
     return true;
 }
 
-// A whole number from 0 to 4294967295, nothing before or after it.
+// A whole number from 0 to 4294967295, nothing before or after it; zeros in front count
+// for nothing, however many.
 std::optional<std::uint32_t> read_seed(const std::string& text) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos) {
+    if (text.empty() || text.find_first_not_of("0123456789") != text.npos) {
         return std::nullopt;
     }
-    const unsigned long long value = std::stoull(text);
+    const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+    if (digits.size() > 10) {
+        return std::nullopt;
+    }
+    const unsigned long long value = std::stoull(digits);
     if (value > UINT32_MAX) {
         return std::nullopt;
     }
@@ -144,6 +149,9 @@ std::string names_starting(const std::string& word) {
     return names;
 }
 
+// What some editors put at the start of a UTF-8 file.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 // A settings file this large is not one a player wrote.
 constexpr std::uintmax_t largest_settings_file = 64 * 1024;
 
@@ -157,6 +165,12 @@ parsed_options refused(std::string problem) {
 }  // namespace
 
 parsed_options parse_options(const std::vector<std::string>& arguments, options start) {
+    for (const std::string& word : arguments) {
+        // A NUL would end the word early for getopt: "1\0--x" would pass as "1".
+        if (word.find('\0') != word.npos) {
+            return refused("a word with a NUL byte in it: '" + word + "'");
+        }
+    }
     std::vector<option> long_options;
     for (const option_entry& entry : option_table) {
         long_options.push_back({entry.name, entry.value ? required_argument : no_argument, nullptr,
@@ -306,10 +320,16 @@ std::string settings_file_path() {
 parsed_options read_settings_file(const std::string& path) {
     parsed_options result;
     std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (path.empty() || status.type() == std::filesystem::file_type::not_found) {
         return result;  // no file: the plain options
     }
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (error) {
+        // A link that goes round in circles, a folder the player may not open: the file may
+        // well be there, and the player should hear why it was not read.
+        return refused(path + ": cannot be read: " + error.message());
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         return refused(path + ": not a file");
     }
     if (std::filesystem::file_size(path, error) > largest_settings_file) {
@@ -324,6 +344,9 @@ parsed_options read_settings_file(const std::string& path) {
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string where = path + ":" + std::to_string(number) + ": ";
+        if (number == 1 && line.starts_with(byte_order_mark)) {
+            line.erase(0, byte_order_mark.size());  // an editor's mark, not a word of the file
+        }
         const std::size_t first = line.find_first_not_of(blank);
         if (first == line.npos || line[first] == '#') {
             continue;
@@ -349,14 +372,15 @@ parsed_options read_settings_file(const std::string& path) {
         if (!entry->in_settings_file) {
             return refused(where + "'" + name + "' belongs on the command line, not in this file");
         }
-        std::vector<std::string> words{"--" + line.substr(name_start, name_end - name_start)};
-        if (name_end < line.size() && line[name_end] == '=') {
-            words.front() += line.substr(name_end);
-        } else if (const std::size_t value = line.find_first_not_of(blank, name_end);
-                   value != line.npos) {
-            words.push_back(line.substr(value));
+        // One line is one option: all that follows its name is its value, as one word, so a
+        // value can never smuggle in an option of its own.
+        std::string word = "--" + name;
+        if (name_end < line.size()) {
+            const std::size_t value =
+                line[name_end] == '=' ? name_end + 1 : line.find_first_not_of(blank, name_end);
+            word += "=" + line.substr(value);
         }
-        parsed_options read = parse_options(words, result.chosen);
+        parsed_options read = parse_options({word}, result.chosen);
         if (read.what == parsed_options::outcome::refused) {
             return refused(where + read.problem);
         }
@@ -366,6 +390,102 @@ parsed_options read_settings_file(const std::string& path) {
         return refused(path + ": cannot be read: " + std::strerror(errno));
     }
     return result;
+}
+
+parsed_options read_options(const std::vector<std::string>& arguments,
+                            const std::string& settings_path) {
+    const parsed_options alone = parse_options(arguments);
+    if (alone.what != parsed_options::outcome::play) {
+        return alone;
+    }
+    parsed_options file = read_settings_file(settings_path);
+    if (file.what == parsed_options::outcome::refused) {
+        file.problem_in_file = true;
+        return file;
+    }
+    // The command line again, on top of the file's choices.
+    return parse_options(arguments, file.chosen);
+}
+
+namespace {
+
+// A word as encodeURIComponent wrote it; none where a '%' is not followed by two hex digits.
+std::optional<std::string> percent_decoded(std::string_view word) {
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    std::string decoded;
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if (word[at] != '%') {
+            decoded += word[at];
+            continue;
+        }
+        const int high = at + 2 < word.size() ? digit(word[at + 1]) : -1;
+        const int low = high >= 0 ? digit(word[at + 2]) : -1;
+        if (low < 0) {
+            return std::nullopt;
+        }
+        decoded += static_cast<char>(high * 16 + low);
+        at += 2;
+    }
+    return decoded;
+}
+
+}  // namespace
+
+parsed_options read_page_options(std::string_view lines) {
+    std::vector<std::string> words;
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        std::optional<std::string> word = percent_decoded(lines.substr(0, end));
+        if (!word) {
+            return refused("the page's options are not written as an address writes them");
+        }
+        words.push_back(std::move(*word));
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    parsed_options parsed = parse_options(words);
+    if (parsed.what == parsed_options::outcome::help ||
+        parsed.what == parsed_options::outcome::version) {
+        return refused("--help and --version belong to the command line, not to the page");
+    }
+    parsed.problem = printable(parsed.problem);
+    return parsed;
+}
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        const unsigned char lead = byte(at);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        bool whole = length > 0 && at + length <= text.size();
+        for (std::size_t i = 1; whole && i < length; ++i) {
+            whole = (byte(at + i) & 0xC0) == 0x80;
+            code = code << 6 | (byte(at + i) & 0x3F);
+        }
+        // The shortest form only, and no surrogate: a longer one could hide a control.
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        whole =
+            whole && code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        if (!whole || control) {
+            shown += '?';
+            at += whole ? length : 1;
+            continue;
+        }
+        shown.append(text.substr(at, length));
+        at += length;
+    }
+    return shown;
 }
 
 std::string usage_text() {

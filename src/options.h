@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvanth {
@@ -32,7 +33,8 @@ struct options {
 struct parsed_options {
     enum class outcome { play, help, version, refused } what = outcome::play;
     options chosen;
-    std::string problem;  // for refused: one line, without the program's name
+    std::string problem;           // for refused: one line, without the program's name
+    bool problem_in_file = false;  // refused for a line of the settings file: no usage helps
 };
 
 // Reads the arguments after the program's name onto `start` (what the settings file chose).
@@ -47,6 +49,20 @@ std::string settings_file_path();
 // "mute"; blank lines and lines starting with # are skipped) onto the plain options. A missing
 // file gives the plain options; a bad line is refused with "FILE:LINE: ..." as the problem.
 parsed_options read_settings_file(const std::string& path);
+
+// Everything the player asked for: the command line `arguments` on top of the settings file at
+// `settings_path` (the command line wins). A refusal, from either, gives no options to play with.
+parsed_options read_options(const std::vector<std::string>& arguments,
+                            const std::string& settings_path);
+
+// The page's options: one word a line, each percent-encoded as an address is (a line break
+// within a word is %0A), so that no value is ever split into words of its own. Help and the
+// version have no place on the page: they are refused too, and every refusal says why.
+parsed_options read_page_options(std::string_view lines);
+
+// Text from outside (a path, a word of a file) as a message may show it on a terminal: every
+// control character, C1 ones too, and every byte that is not UTF-8 becomes '?'.
+std::string printable(std::string_view text);
 
 std::string usage_text();
 std::string version_line();

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,8 +111,9 @@ EMSCRIPTEN_KEEPALIVE page_session* korvanth_open() {
     return new page_session;  // the page's own: it lives as long as the page
 }
 
-// Starts a game with the desktop's options, one to a line ("--seed\n7\n--mute"). A game still
-// running is stopped first. Gives running, refused or failed; korvanth_message says why.
+// Starts a game with the desktop's options, one word a line, each percent-encoded
+// ("--seed\n7\n--mute"; a line break within a word is %0A). A game still running is stopped first.
+// Gives running, refused or failed; korvanth_message says why.
 EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* arguments) {
     if (session == nullptr) {
         return failed;
@@ -121,12 +121,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     end_game(*session);
     session->message.clear();
     session->recording.clear();  // a game stopped unfinished leaves none
-    std::vector<std::string> words;
-    std::istringstream lines(arguments);
-    for (std::string line; std::getline(lines, line);) {
-        words.push_back(line);
-    }
-    const parsed_options parsed = parse_options(words);
+    const parsed_options parsed = read_page_options(arguments);
     if (parsed.what != parsed_options::outcome::play) {
         session->message = parsed.problem;
         return refused;

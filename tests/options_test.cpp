@@ -38,6 +38,10 @@ TEST(options_test, accepted_argument_lists) {
         {{"--versu"}, outcome::play, {.versus = true}},
         {{"--seed", "7"}, outcome::play, {.seed = 7}},
         {{"--seed=4294967295"}, outcome::play, {.seed = 4294967295u}},
+        // Zeros in front count for nothing, however many.
+        {{"--seed", "00000000001"}, outcome::play, {.seed = 1}},
+        {{"--seed", "0000000000000000004294967295"}, outcome::play, {.seed = 4294967295u}},
+        {{"--seed", "000"}, outcome::play, {.seed = 0}},
         {{"--record", "/tmp/game.krec"}, outcome::play, {.record_path = "/tmp/game.krec"}},
         {{"--replay", "/tmp/game.krec"}, outcome::play, {.replay_path = "/tmp/game.krec"}},
         {{"--volume", "30"}, outcome::play, {.volume = 30}},
@@ -92,6 +96,13 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
         {{"--seed", "4294967296"},
          "--seed wants a whole number from 0 to 4294967295, not '4294967296'"},
         {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "0004294967296"},
+         "--seed wants a whole number from 0 to 4294967295, not '0004294967296'"},
+        {{"--seed", std::string("1\0--record", 10)},
+         std::string("a word with a NUL byte in it: '1\0--record'", 42)},
+        // A value is one word, whatever it holds.
+        {{"--seed", "1\n--record\n/x"},
+         "--seed wants a whole number from 0 to 4294967295, not '1\n--record\n/x'"},
         {{"--record", ""}, "--record wants a file, not an empty name"},
         {{"--seed", "7", "--replay", "/tmp/a.krec"},
          "--seed and --replay: a recording has its own seed"},
@@ -111,6 +122,59 @@ TEST(options_test, refused_argument_lists_name_the_fault) {
         const parsed_options parsed = parse_options(arguments);
         EXPECT_EQ(parsed.what, outcome::refused);
         EXPECT_EQ(parsed.problem, problem);
+    }
+}
+
+TEST(options_test, a_page_parameter_is_one_options_value_never_split) {
+    const std::string seed_range = "--seed wants a whole number from 0 to 4294967295, not ";
+    const std::pair<const char*, std::string> refusals[] = {
+        {"--seed\n1%0A--record%0A%2Fassets%2Fimages%2Fblank.png",
+         seed_range + "'1?--record?/assets/images/blank.png'"},
+        {"--seed\n1%0A--help", seed_range + "'1?--help'"},
+        {"--mute\n--help", "--help and --version belong to the command line, not to the page"},
+        {"--version", "--help and --version belong to the command line, not to the page"},
+        {"--seed\n1%00", "a word with a NUL byte in it: '1?'"},
+        {"--seed\n1%1", "the page's options are not written as an address writes them"},
+        {"--seed\n%zz1", "the page's options are not written as an address writes them"},
+    };
+    for (const auto& [lines, problem] : refusals) {
+        SCOPED_TRACE(lines);
+        const parsed_options parsed = read_page_options(lines);
+        EXPECT_EQ(parsed.what, outcome::refused);
+        EXPECT_EQ(parsed.problem, problem);
+        EXPECT_FALSE(parsed.chosen.seed);
+    }
+    const parsed_options plain = read_page_options("--seed\n%37\n--mute\n--record\n%2Fr.krec");
+    ASSERT_EQ(plain.what, outcome::play) << plain.problem;
+    EXPECT_EQ(plain.chosen.seed, 7u);
+    EXPECT_TRUE(plain.chosen.mute);
+    EXPECT_EQ(plain.chosen.record_path, "/r.krec");
+    EXPECT_EQ(read_page_options("").what, outcome::play);
+}
+
+TEST(options_test, printable_text_keeps_words_and_hides_what_a_terminal_would_obey) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/anna/game.krec", "/home/anna/game.krec"},
+        {"Spiel \xC3\xBC \xE2\x82\xAC \xF0\x9F\x9A\x80",
+         "Spiel \xC3\xBC \xE2\x82\xAC \xF0\x9F\x9A\x80"},
+        {"a\x1B]0;owned\a"
+         "b",
+         "a?]0;owned?b"},  // escape and bell
+        {"line\nforged\r\t\x7F", "line?forged???"},
+        {"c1 \xC2\x9B"
+         "31m \xC2\x85",
+         "c1 ?31m ?"},  // C1 CSI and NEL, as UTF-8
+        {"raw \x9B"
+         "31m",
+         "raw ?31m"},                                   // C1 CSI as a byte alone
+        {"long \xC0\x9B \xE0\x80\x9B", "long ?? ???"},  // escape written too long
+        {"cut \xE2\x82", "cut ??"},
+        {"surrogate \xED\xA0\x80", "surrogate ???"},
+        {std::string("nul\0end", 7), "nul?end"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(printable(text), shown);
     }
 }
 

@@ -47,6 +47,7 @@ TEST_F(SettingsFile, LinesInTheCommandLinesWordsSetTheOptions) {
          {.fullscreen = true, .mute = true, .volume = 60, .captions = true}},
         {"scale 2\r\nscale\t3\r\n", {.scale = 3}},  // written on Windows; the last one wins
         {"--volume 5\nvolume=7\n", {.volume = 7}},
+        {"\xEF\xBB\xBFmute\nscale 2\n", {.scale = 2, .mute = true}},  // an editor's mark
     };
     for (const read_case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,7 +62,16 @@ TEST_F(SettingsFile, ABadLineIsNamedByFileAndLine) {
         {"mute\nscale 9\n", ":2: --scale wants a whole number from 1 to 8, not '9'"},
         {"scale\n", ":1: option '--scale' needs a value"},
         {"\n\nloud\n", ":3: unknown option 'loud'"},
-        {"mute please\n", ":1: unexpected argument 'please'"},
+        {"mute please\n", ":1: option '--mute' takes no value"},
+        // A line is one option: what follows is its value, never another option.
+        {"mute --record=x.krec\n", ":1: option '--mute' takes no value"},
+        {"mute\tseed 5\n", ":1: option '--mute' takes no value"},
+        {"scale 2 --record x.krec\n",
+         ":1: --scale wants a whole number from 1 to 8, not '2 --record x.krec'"},
+        {"volume=50 --replay=a.krec\n",
+         ":1: --volume wants a whole number from 0 to 100, not '50 --replay=a.krec'"},
+        {"scale=\n", ":1: --scale wants a whole number from 1 to 8, not ''"},
+        {"mute\n\xEF\xBB\xBFmute\n", ":2: unknown option '\xEF\xBB\xBFmute'"},  // a mark only leads
         {"captions=yes\n", ":1: option '--captions' takes no value"},
         {"scal 2\n", ":1: unknown option 'scal'"},  // no guessing at half a name in a file
         {"record /tmp/x.krec\n", ":1: 'record' belongs on the command line, not in this file"},
@@ -91,6 +101,12 @@ TEST_F(SettingsFile, NoFileIsFineButSomethingElseInItsPlaceIsNot) {
     EXPECT_EQ(read_settings_file(path()).problem, path() + ": not a file");
     std::filesystem::remove(path());
 
+    // A file that may be there but cannot be reached is named with the reason.
+    std::filesystem::create_symlink("korvanth.conf", path());
+    EXPECT_EQ(read_settings_file(path()).problem,
+              path() + ": cannot be read: Too many levels of symbolic links");
+    std::filesystem::remove(path());
+
     write(std::string(100 * 1024, '#'));
     EXPECT_EQ(read_settings_file(path()).problem,
               path() + ": larger than 64 KiB, not a settings file");
@@ -104,6 +120,27 @@ TEST_F(SettingsFile, TheCommandLineWins) {
     EXPECT_EQ(both.chosen.scale, 1);
     EXPECT_EQ(both.chosen.volume, 40);
     EXPECT_TRUE(both.chosen.mute);
+}
+
+TEST_F(SettingsFile, ARefusalFromEitherSideGivesNothingToPlayWith) {
+    const std::string file = write("mute --seed=5\n");
+    const parsed_options smuggled =
+        read_options({"--replay", "a.krec", "--record", "b.krec"}, file);
+    EXPECT_EQ(smuggled.what, outcome::refused);
+    EXPECT_TRUE(smuggled.problem_in_file);
+    EXPECT_EQ(smuggled.problem, path() + ":1: option '--mute' takes no value");
+
+    write("scale 2\nmute\n");
+    const parsed_options both = read_options({"--record", "b.krec", "--scale=3"}, file);
+    ASSERT_EQ(both.what, outcome::play) << both.problem;
+    expect_same_choices(both.chosen, {.scale = 3, .mute = true});
+    EXPECT_EQ(both.chosen.record_path, std::filesystem::absolute("b.krec").string());
+
+    // The command line is read first: its fault is its own, and help needs no file.
+    const parsed_options bad = read_options({"--bogus"}, write("loud\n"));
+    EXPECT_EQ(bad.problem, "unknown option '--bogus'");
+    EXPECT_FALSE(bad.problem_in_file);
+    EXPECT_EQ(read_options({"--help"}, file).what, outcome::help);
 }
 
 TEST_F(SettingsFile, ItLivesUnderTheXdgConfigFolderElseUnderHome) {

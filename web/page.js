@@ -37,7 +37,16 @@
   let session = 0;  // what the game keeps between calls, handed to every one of them
   let firstPicture = null;  // when the first picture reached the canvas, from the page's start
   // A test stops the game when it has run this many frames (?stop=N, korvanth.runTo(N)).
-  let stopAt = params.has('stop') ? Number(params.get('stop')) : Infinity;
+  let stopAt = Infinity;
+  let addressProblem = '';  // a parameter the page itself cannot follow, said at the start
+  if (params.has('stop')) {
+    const stop = params.get('stop');
+    if (/^[1-9][0-9]{0,14}$/.test(stop)) {
+      stopAt = Number(stop);
+    } else {
+      addressProblem = '?stop= wants a whole number of frames from 1, not \'' + stop + '\'';
+    }
+  }
 
   function say(text) {
     coverText.textContent = text;
@@ -218,7 +227,8 @@
     } else if (wanted.versus) {
       words.push('--versus');  // a recording knows whether it was a versus match
     }
-    return words.join('\n');
+    // One word a line, each encoded: a parameter is one option's value, never split into more.
+    return words.map(encodeURIComponent).join('\n');
   }
 
   function startGame() {
@@ -229,6 +239,11 @@
     again.hidden = true;
     if (wanted.replayBytes) {
       Module.FS.writeFile(REPLAY_PATH, wanted.replayBytes);
+    }
+    if (addressProblem) {
+      ended(4, addressProblem);
+      addressProblem = '';
+      return;
     }
     openAudio();
     window.KorvanthPads.forget();
@@ -266,17 +281,18 @@
     frameRequest = requestAnimationFrame(tick);
   }
 
-  function ended(state) {
+  // `problem`: the page's own reason for refusing, where the game was not asked.
+  function ended(state, problem) {
     running = false;
     endButton.hidden = true;
-    const message = Module.UTF8ToString(Module._korvanth_message(session));
+    const message = problem || Module.UTF8ToString(Module._korvanth_message(session));
     const texts = {
       1: endedByPage ? 'The game has ended.' : 'Resigned: the game has ended.',
       2: 'The replay has ended' + (message ? ': ' + message + '.' : '.'),
       3: 'The game stopped: ' + message,
-      4: (wanted.replayBytes ? 'The recording ' + wanted.replayName + ' cannot be played: '
-                             : 'The page address asks for something the game cannot do: ') +
-         message,
+      4: (wanted.replayBytes && !problem
+            ? 'The recording ' + wanted.replayName + ' cannot be played: '
+            : 'The page address asks for something the game cannot do: ') + message,
     };
     say(texts[state] || 'The game has ended.');
     if (state === 4) {

@@ -101,6 +101,23 @@ wait_for_exit 2 5
 [[ "$(cat "$GAME_ERR")" == "korvanth: $SETTINGS_FILE:2: --volume wants a whole number from 0 to 100, not 'loud'" ]] ||
     fail "a bad settings line: stderr is '$(cat "$GAME_ERR")'"
 [[ "$(spy_count window)" == 0 ]] || fail "a bad settings line: a window was opened"
+# A line is one option: what follows an option that takes no value is refused, never read as
+# more options, and the command line is never dropped for it.
+printf 'mute --seed=5\n' >"$SETTINGS_FILE"
+printf 'KORVANTH recording\nrules %s\nseed 7\nend 5\n' "$(rules_version)" >"$E2E_TMP/a.krec"
+start_game "$KORVANTH_ROOT" --replay "$E2E_TMP/a.krec" --record "$E2E_TMP/b.krec"
+wait_for_exit 2 5
+[[ "$(cat "$GAME_ERR")" == "korvanth: $SETTINGS_FILE:1: option '--mute' takes no value" ]] ||
+    fail "an option smuggled into a settings line: stderr is '$(cat "$GAME_ERR")'"
+[[ "$(spy_count window)" == 0 && ! -e "$E2E_TMP/b.krec" ]] ||
+    fail "an option smuggled into a settings line: the game played or recorded"
+# A settings file that cannot be reached is named with the reason, not passed over.
+rm "$SETTINGS_FILE"
+ln -s "$(basename "$SETTINGS_FILE")" "$SETTINGS_FILE"
+start_game
+wait_for_exit 2 5
+[[ "$(cat "$GAME_ERR")" == "korvanth: $SETTINGS_FILE: cannot be read: Too many levels of symbolic links" ]] ||
+    fail "a settings file behind a link loop: stderr is '$(cat "$GAME_ERR")'"
 rm "$SETTINGS_FILE"
 
 start_game "$KORVANTH_ROOT" --bogus

@@ -24,6 +24,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.error
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
@@ -137,6 +139,33 @@ def cut_recording_offered(page, earlier):
         fail(f"after a failed write the page offers {link!r}: {offered!r}")
 
 
+def address_refusals(browser, address):
+    """A parameter of the address is one option's value: one that holds line breaks and options
+    is refused with its reason, and writes nothing; a ?stop= that is no frame is refused too.
+    Either way the next start is a plain game."""
+    refusals = [
+        ("seed=1%0A--record%0A/assets/images/blank.png",
+         "--seed wants a whole number from 0 to 4294967295, not "
+         "'1?--record?/assets/images/blank.png'"),
+        ("seed=%0A--help", "--seed wants a whole number from 0 to 4294967295, not '?--help'"),
+        ("seed=1%00", "a word with a NUL byte in it: '1?'"),
+        ("stop=-1", "?stop= wants a whole number of frames from 1, not '-1'"),
+    ]
+    for query, reason in refusals:
+        page = browser.open(f"{address}?mute&{query}")
+        page.wait_for("korvanth.ended() === '4'", 30)
+        said = page.evaluate("document.getElementById('cover-text').textContent")
+        if said != "The page address asks for something the game cannot do: " + reason:
+            fail(f"?{query}: the page says {said!r}")
+        blank = page.evaluate("Array.from(Module.FS.readFile('/assets/images/blank.png')"
+                              ".slice(0, 4)).join()")
+        if blank != "137,80,78,71":
+            fail(f"?{query}: the page's blank.png now begins {blank}")
+        page.evaluate("document.getElementById('again').click()")
+        page.wait_for("korvanth.frames() > 10", 30)
+    print(f"page_in_chromium: {len(refusals)} bad addresses refused with their reasons")
+
+
 def replays_in_page(browser, address, cut, cut_at, work):
     """The desktop's recording served beside the page and replayed through ?replay=, then its
     cut copy dropped on the page; the canvas at REPLAY_FRAME and its texts."""
@@ -198,6 +227,12 @@ def main():
                               stdout=subprocess.PIPE, text=True)
     try:
         address = server.stdout.readline().split()[4]
+        try:
+            urllib.request.urlopen(address + "index.html%00")
+            fail("the server served a path with a NUL byte in it")
+        except urllib.error.HTTPError as refusal:
+            if refusal.code != 400:
+                fail(f"a path with a NUL byte: {refusal.code}, not 400")
         with chromium.Chromium() as browser:
             page = browser.open(f"{address}?seed=7&mute&record&stop={TITLE_FRAME + 1}")
             page.wait_for(f"korvanth.frames() === {TITLE_FRAME + 1}", 60)
@@ -230,6 +265,7 @@ def main():
             cut_recording_offered(page, recording)
             replay, replay_texts = replays_in_page(browser, address, cut, cut_at, work)
             versus = versus_in_page(browser, address, work)
+            address_refusals(browser, address)
         expected_keys = ["60 return", "100 period right other z return"]
         lines = recording.splitlines()
         if lines[:3] != ["KORVANTH recording", lines[1], "seed 7"] or \
