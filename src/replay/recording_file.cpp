@@ -10,9 +10,14 @@
 #include "replay/recording_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
 
 #include <array>
 #include <cerrno>
@@ -307,6 +312,20 @@ class file_bytes : public std::streambuf {
     std::array<char, 65536> buffer_{};
 };
 
+// A last line without its newline that is a whole end line: an editor that drops the last
+// newline, not a game cut short (the writer never leaves an end line half written).
+bool last_end_line(std::string& line, const recording& so_far) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    const std::vector<std::string_view> words = words_of(line);
+    if (words.size() != 2 || words[0] != "end") {
+        return false;
+    }
+    const std::optional<std::uint32_t> end = whole_number(words[1], most_frames);
+    return end && (so_far.frames.empty() || *end > so_far.frames.back().number);
+}
+
 // The rules line; a recording from before rules lines names the game's version instead.
 void check_rules(line_reader& lines, std::string& line) {
     if (!lines.next(line)) {
@@ -367,7 +386,8 @@ recording read_recording(std::istream& in, const std::string& name) {
     result.seed = *seed;
     std::size_t events = 0;
     for (;;) {
-        if (!lines.next(line)) {
+        const bool whole = lines.next(line);
+        if (!whole && !last_end_line(line, result)) {
             // The game died before its end line: it ran at least up to its last frame line.
             result.cut = true;
             result.end = result.frames.empty() ? 0 : result.frames.back().number + 1;
@@ -388,7 +408,7 @@ recording read_recording(std::istream& in, const std::string& name) {
         if (!result.frames.empty() && result.end <= result.frames.back().number) {
             lines.fail("the end comes before frame " + std::to_string(result.frames.back().number));
         }
-        if (lines.next(line) || lines.cut()) {
+        if (whole && (lines.next(line) || lines.cut())) {
             lines.fail("more after the end line");
         }
         return result;
@@ -403,70 +423,205 @@ recording load_recording(const std::string& path) {
 
 namespace {
 
-// The file an existing path stands for, so that a link is written through, not replaced.
+// A name followed through its links, also a last one whose target is not there yet, with its
+// folder by its real name: a link is written through, never replaced, and every spelling of one
+// file comes to the same name. Throws media_error for links that go round in circles.
 std::string resolved(const std::string& path) {
-    std::error_code ignored;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ignored);
-    return real.empty() ? path : real.string();
+    namespace fs = std::filesystem;
+    fs::path at = path;
+    std::error_code error;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(at, error)); ++hops) {
+        const fs::path target = fs::read_symlink(at, error);
+        if (error || hops == 40) {
+            throw media_error("cannot write the recording " + path + ": " +
+                              std::strerror(error ? error.value() : ELOOP));
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const fs::path folder = fs::canonical(at.has_parent_path() ? at.parent_path() : ".", error);
+    return error ? at.string() : (folder / at.filename()).string();
 }
 
 std::string writing_failure(const std::string& path, const std::string& why) {
     return "cannot write the recording " + path + ": " + why;
 }
 
-// Holds the lock file of `lock_path`, made if needed. A lock file found removed after locking
-// was dropped by a game that finished meanwhile: lock the new one.
-int take_lock(const std::string& path, const std::string& lock_path) {
-    for (;;) {
-        const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) {
-            throw media_error(writing_failure(path, std::strerror(errno)));
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int why = errno;
-            ::close(fd);
-            if (why == EWOULDBLOCK) {
-                throw recording_error(path + ": another game is recording to it");
-            }
-            throw media_error(writing_failure(path, std::strerror(why)));
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(lock_path.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            return fd;
-        }
+// FNV-1a, 64 bits, from `start`: a stable mark of a name, the same in every build.
+std::uint64_t name_hash(std::string_view name, std::uint64_t start) {
+    for (const char c : name) {
+        start = (start ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    }
+    return start;
+}
+
+std::string hex(std::uint64_t number) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(number));
+    return text;
+}
+
+// Holds the file NAME in FOLDER for this game, or gives -1 with errno set (EADDRINUSE: another
+// game holds it). The lock is a name in Linux's abstract socket namespace, made of the folder's
+// identity and the name's: no file's name can take it, and it goes with the game however the
+// game ends, even killed, so none is ever left behind.
+int hold(const std::string& folder, std::string_view name) {
+#ifdef __EMSCRIPTEN__
+    // The page plays one game at a time: nothing to hold off, a descriptor stands in.
+    (void)folder;
+    (void)name;
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+#else
+    struct stat where {};
+    if (::stat(folder.c_str(), &where) != 0) {
+        return -1;
+    }
+    const std::string key = "korvanth-recording " + hex(where.st_dev) + " " + hex(where.st_ino) +
+                            " " + hex(name_hash(name, 0xcbf29ce484222325)) +
+                            hex(name_hash(name, 0x84222325cbf29ce4));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, key.data(), key.size());  // sun_path[0] == 0: abstract
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + key.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        const int why = errno;
         ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
+#endif
+}
+
+// The partial recording's name for NAME: NAME.PID.part, or NAME.PID-N.part beside one that a
+// dead game with the same number left. A name too long for that is cut where a character starts
+// and marked by its hash, so that it stays apart from other long names.
+std::string partial_name(const std::string& name, int n) {
+    const std::string suffix =
+        "." + std::to_string(::getpid()) + (n == 1 ? "" : "-" + std::to_string(n)) + ".part";
+    constexpr std::size_t longest_name = 255;  // NAME_MAX of Linux's file systems
+    if (name.size() + suffix.size() <= longest_name) {
+        return name + suffix;
+    }
+    std::size_t kept = longest_name - suffix.size() - 17;
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    return name.substr(0, kept) + "~" + hex(name_hash(name, 0xcbf29ce484222325)) + suffix;
+}
+
+// A partial recording of this game's own, held as the target is: no other game records over
+// it. Gives the descriptor, or -1 with errno set.
+int open_partial(const std::string& folder, const std::string& name, std::string& partial_path,
+                 int& partial_lock) {
+    for (int n = 1;; ++n) {
+        const std::string partial = partial_name(name, n);
+        partial_path = (std::filesystem::path(folder) / partial).string();
+        partial_lock = hold(folder, partial);
+        if (partial_lock < 0 && errno != EADDRINUSE) {
+            return -1;
+        }
+        if (partial_lock >= 0) {
+            const int fd =
+                ::open(partial_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) {
+                return fd;
+            }
+            ::close(partial_lock);
+            partial_lock = -1;
+        }
     }
 }
 
-// A partial recording of this game's own: PATH.PID.part, or PATH.PID-N.part beside one that a
-// dead game with the same number left.
-int open_partial(const std::string& path, std::string& partial_path) {
-    const std::string stem = path + "." + std::to_string(::getpid());
-    for (int n = 1;; ++n) {
-        partial_path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".part";
-        const int fd = ::open(partial_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+// What a game killed by a signal says on its way out: the signal, and where its recording is.
+char last_words[8192];
+volatile sig_atomic_t last_words_length = 0;
+
+constexpr std::pair<int, const char*> fatal_signals[] = {
+    {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},   {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"},
+    {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},   {SIGUSR1, "SIGUSR1"}, {SIGSEGV, "SIGSEGV"},
+    {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"}, {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"}, {SIGSYS, "SIGSYS"},   {SIGPIPE, "SIGPIPE"},
+};
+
+void say_last_words(int number) {
+    const auto say = [](const char* text, std::size_t length) {
+        if (::write(STDERR_FILENO, text, length) < 0) {
+            // Nothing more can be said.
         }
+    };
+    if (last_words_length > 0) {
+        const char* name = "a signal";
+        for (const auto& [known, known_name] : fatal_signals) {
+            name = known == number ? known_name : name;
+        }
+        say("korvanth: stopped by ", 21);
+        say(name, std::strlen(name));
+        say(last_words, static_cast<std::size_t>(last_words_length));
+    }
+    ::signal(number, SIG_DFL);
+    ::raise(number);
+}
+
+// Every signal that would end the game silently says where its recording is first, unless
+// someone (a debugger, a sanitizer) handles it already. A file size limit is a failed write,
+// said as a full disk is, not a silent end. The window's own signals (Ctrl-C, kill, a closed
+// terminal) end the game as its close button does, and the recording is finished.
+void prepare_for_fatal_signals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    if (::sigaction(SIGXFSZ, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+    struct sigaction speak {};
+    speak.sa_handler = say_last_words;
+    sigemptyset(&speak.sa_mask);
+    for (const auto& [number, name] : fatal_signals) {
+        if (::sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_DFL &&
+            (before.sa_flags & SA_SIGINFO) == 0) {
+            ::sigaction(number, &speak, nullptr);
+        }
+    }
+}
+
+// The last words name `partial`, or say nothing when it is empty.
+void set_last_words(const std::string& partial) {
+    last_words_length = 0;
+    const std::string words = "; the game so far is in " + partial + "\n";
+    if (!partial.empty() && words.size() <= sizeof last_words) {
+        std::memcpy(last_words, words.data(), words.size());
+        last_words_length = static_cast<sig_atomic_t>(words.size());
     }
 }
 
 }  // namespace
 
 recording_writer::recording_writer(const std::string& path, std::uint32_t seed, bool versus)
-    : path_(resolved(path)), lock_path_(path_ + ".lock") {
+    : path_(resolved(path)) {
+    const std::filesystem::path target(path_);
+    folder_ = target.has_parent_path() ? target.parent_path().string() : ".";
+    const std::string name = target.filename().string();
     struct stat existing {};
     if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         throw media_error(writing_failure(path_, "it is not a file"));
     }
-    lock_ = take_lock(path_, lock_path_);
-    file_ = open_partial(path_, partial_path_);
+    prepare_for_fatal_signals();
+    lock_ = hold(folder_, name);
+    if (lock_ < 0) {
+        if (errno == EADDRINUSE) {
+            throw recording_error(path_ + ": another game is recording to it");
+        }
+        throw media_error(writing_failure(path_, std::strerror(errno)));
+    }
+    file_ = open_partial(folder_, name, partial_path_, partial_lock_);
     if (file_ < 0) {
         const std::string why = std::strerror(errno);
         partial_path_.clear();
-        release_lock();
+        release_locks();
         throw media_error(writing_failure(path_, why));
     }
     try {
@@ -476,10 +631,15 @@ recording_writer::recording_writer(const std::string& path, std::uint32_t seed, 
             write_line("versus " + std::to_string(versus_version));
         }
         write_line("seed " + std::to_string(seed));
-    } catch (...) {
-        abandon();
-        throw;
+    } catch (const media_error&) {
+        // Not even the header: nothing of a game to keep, so nothing is left behind.
+        const std::string why = failure_;
+        ::unlink(partial_path_.c_str());
+        partial_path_.clear();
+        release_locks();
+        throw media_error(writing_failure(path_, why));
     }
+    set_last_words(partial_path_);
 }
 
 recording_writer::~recording_writer() {
@@ -514,13 +674,13 @@ void recording_writer::finish(std::uint32_t frames_run) {
     }
     partial_path_.clear();
     finished_ = true;
-    const int folder = ::open(std::filesystem::path(path_).parent_path().c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    set_last_words("");
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);  // the rename itself; a folder that cannot take it loses nothing
         ::close(folder);
     }
-    release_lock();
+    release_locks();
 }
 
 void recording_writer::abandon() {
@@ -529,8 +689,9 @@ void recording_writer::abandon() {
         file_ = -1;
         ::unlink(partial_path_.c_str());
         partial_path_.clear();
+        set_last_words("");
     }
-    release_lock();
+    release_locks();
 }
 
 void recording_writer::write_line(const std::string& line) {
@@ -562,18 +723,20 @@ void recording_writer::fail(const std::string& what) {
         ::close(file_);
         file_ = -1;
     }
-    release_lock();
+    failure_ = what;
+    release_locks();
     if (partial_path_.empty()) {
         throw media_error(writing_failure(path_, what));
     }
     throw media_error(writing_failure(path_, what) + "; the game so far is in " + partial_path_);
 }
 
-void recording_writer::release_lock() {
-    if (lock_ >= 0) {
-        ::unlink(lock_path_.c_str());  // while still held, so no other game holds this one
-        ::close(lock_);
-        lock_ = -1;
+void recording_writer::release_locks() {
+    for (int* held : {&lock_, &partial_lock_}) {
+        if (*held >= 0) {
+            ::close(*held);
+            *held = -1;
+        }
     }
 }
 

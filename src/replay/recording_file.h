@@ -67,7 +67,10 @@ recording load_recording(const std::string& path);
 
 // Writes a recording as the game runs, so that no game is lost and none destroys another:
 // the lines go to a partial recording beside the target (PATH.PID.part), each written whole,
-// and only a finished recording replaces the target. While it writes, it holds PATH.lock.
+// and only a finished recording replaces the target. A link is written through to its target.
+// While it writes, it holds the target and the partial recording: another game is refused both.
+// A fatal signal on the way says where the partial recording is; a file size limit fails a
+// write as a full disk does.
 class recording_writer {
   public:
     // Takes the lock, opens the partial recording and writes the header. Throws
@@ -97,12 +100,14 @@ class recording_writer {
   private:
     void write_line(const std::string& line);
     [[noreturn]] void fail(const std::string& what);
-    void release_lock();
+    void release_locks();
 
     std::string path_;
+    std::string folder_;
     std::string partial_path_;
-    std::string lock_path_;
+    std::string failure_;  // why the last write failed
     int lock_ = -1;
+    int partial_lock_ = -1;
     int file_ = -1;
     long long written_ = 0;  // bytes of complete lines in the partial recording
     bool finished_ = false;

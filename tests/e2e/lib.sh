@@ -224,8 +224,7 @@ launch_headless() {
     (
         cd "$dir" || exit 1
         if [[ -n "${E2E_FILE_LIMIT:-}" ]]; then
-            ulimit -f "$E2E_FILE_LIMIT"
-            trap '' XFSZ  # a write past the limit fails instead of ending the game
+            ulimit -f "$E2E_FILE_LIMIT"  # SIGXFSZ as the shell leaves it: the game's to handle
         fi
         exec env --default-signal=INT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
             LD_PRELOAD="$spy" KORVANTH_FRAMES="$E2E_TMP/frames" "${env[@]}" \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Recordings never crash the game and never lose a game: a recording that cannot be read is
 # refused with its reason; an old recording survives a new game that fails to start or is
-# killed; two games never write one file; a full disk keeps every complete line.
+# killed; two games never write one file, whatever its name or the links to it; a full disk or
+# a file size limit keeps every complete line, and one at the start leaves nothing.
 source "$(dirname "$0")/lib.sh"
 
 # expect_refusal STATUS MESSAGE: the game ended with STATUS and said only MESSAGE.
@@ -31,17 +32,42 @@ expect_refusal 2 "$E2E_TMP: cannot read it (Is a directory)"
 run_headless -- --replay /dev/null
 expect_refusal 2 "/dev/null:1: not a KORVANTH recording"
 grep -qx window "$E2E_TMP/frames" && fail "a window opened for a recording it could not read"
+# A path's escapes reach the terminal as '?'.
+run_headless -- --replay "$E2E_TMP/"$'\e]0;owned\a\e[31m.krec'
+expect_refusal 2 "$E2E_TMP/?]0;owned??[31m.krec: cannot open it (No such file or directory)"
+# A pipe that nobody writes to is refused, not waited on.
+mkfifo "$E2E_TMP/pipe.krec"
+run_headless -- --replay "$E2E_TMP/pipe.krec"
+expect_refusal 2 "$E2E_TMP/pipe.krec:1: not a KORVANTH recording"
+# A name as long as a file may have is recorded.
+long="$E2E_TMP/$(printf 'n%.0s' {1..250})"
+run_headless KORVANTH_QUIT=10 -- --record "$long"
+[[ "$STATUS" == 0 && "$(tail -n 1 "$long")" == "end 11" ]] ||
+    fail "a 250-character name: status $STATUS, $(cat "$GAME_ERR")"
+rm -f "$long"
 shared="$(mktemp -d)"
 chmod 755 "$shared"
 echo "$old_game" >"$shared/secret.krec"
 chmod 000 "$shared/secret.krec"
 as_nobody=()
 [[ "$(id -u)" == 0 ]] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-(cd "$KORVANTH_ROOT" && SDL_VIDEODRIVER=dummy "${as_nobody[@]}" "$KORVANTH_BIN" \
-    --replay "$shared/secret.krec" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null)
-STATUS=$?
-rm -rf "$shared"
+# as_player CONFIG OPTION...: the game as that player, its settings under CONFIG.
+as_player() {
+    local config="$1"
+    shift
+    (cd "$KORVANTH_ROOT" && SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME="$config" "${as_nobody[@]}" \
+        "$KORVANTH_BIN" "$@" >"$GAME_OUT" 2>"$GAME_ERR" </dev/null)
+    STATUS=$?
+}
+as_player "$shared" --replay "$shared/secret.krec"
 expect_refusal 2 "$shared/secret.krec: cannot open it (Permission denied)"
+if ((${#as_nobody[@]})); then
+    # A settings file in a folder the player cannot open is named, not passed over.
+    mkdir -m 700 "$shared/korvanth"
+    as_player "$shared" --replay "$shared/secret.krec"
+    expect_refusal 2 "$shared/korvanth/korvanth.conf: cannot be read: Permission denied"
+fi
+rm -rf "$shared"
 
 # --data to a folder without assets/.
 mkdir "$E2E_TMP/empty"
@@ -93,8 +119,63 @@ run_headless KORVANTH_GRAB="1499:$E2E_TMP/again.ppm" -- --replay "$keep"
 [[ "$STATUS" == 0 && "$(presented)" == 1500 ]] || fail "the replay: $STATUS after $(presented)"
 cmp -s "$E2E_TMP/first.ppm" "$E2E_TMP/again.ppm" || fail "the replay ends elsewhere"
 
-# Ctrl-C or kill ends the game as the close button does: the recording is complete.
-for signal in INT TERM; do
+# Another game's lock or partial recording is no name a recording can take; a link, there or
+# not yet, is written through and held by its target.
+# beside [VARIABLE=VALUE...] -- OPTION...: a second game, headless, while the first plays; its
+# stderr in $E2E_TMP/second.err.
+beside() {
+    local env=()
+    while [[ "$1" != "--" ]]; do
+        env+=("$1")
+        shift
+    done
+    shift
+    (cd "$KORVANTH_ROOT" && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        LD_PRELOAD="$E2E_TMP/frame_spy.so" KORVANTH_FRAMES=/dev/null "${env[@]}" \
+        "$KORVANTH_BIN" "$@" >/dev/null 2>"$E2E_TMP/second.err" </dev/null)
+}
+launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return" KORVANTH_QUIT=1500 -- --record "$keep"
+first="$GAME_PID"
+wait_for_line "$keep.$first.part" '^30 '
+ln -s keep.krec "$E2E_TMP/link.krec"
+for taken in "$keep:$keep" "$keep.$first.part:$keep.$first.part" "$E2E_TMP/link.krec:$keep"; do
+    beside -- --record "${taken%%:*}"
+    second=$?
+    [[ "$second" == 2 &&
+        "$(cat "$E2E_TMP/second.err")" == "korvanth: ${taken#*:}: another game is recording to it" ]] ||
+        fail "a second game on ${taken%%:*}: $second, $(cat "$E2E_TMP/second.err")"
+done
+beside KORVANTH_QUIT=5 -- --record "$keep.lock" || fail "a recording named like a lock failed"
+ln -s later.krec "$E2E_TMP/dangling.krec"
+beside KORVANTH_QUIT=1500 -- --record "$E2E_TMP/dangling.krec" &
+through=$!
+for ((tries = 0; tries < 100; tries++)); do
+    compgen -G "$E2E_TMP/later.krec.*.part" >/dev/null && break
+    sleep 0.1
+done
+beside -- --record "$E2E_TMP/later.krec"
+[[ "$(cat "$E2E_TMP/second.err")" == "korvanth: $E2E_TMP/later.krec: another game is recording to it" ]] ||
+    fail "a game on the target of a dangling link: $(cat "$E2E_TMP/second.err")"
+wait "$through" || fail "the game through the dangling link failed"
+[[ -L "$E2E_TMP/dangling.krec" && "$(tail -n 1 "$E2E_TMP/later.krec")" == "end 1501" ]] ||
+    fail "the dangling link was not written through"
+wait_for_status 60
+[[ "$STATUS" == 0 && "$(tail -n 1 "$keep")" == "end 1501" && "$(tail -n 1 "$keep.lock")" == "end 6" ]] ||
+    fail "the first game ($STATUS) or the one named like a lock lost its recording"
+rm -f "$keep.lock" "$E2E_TMP/link.krec" "$E2E_TMP/dangling.krec" "$E2E_TMP/later.krec"
+
+# A fatal signal says where the game is; its partial recording replays to its last line.
+launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return" -- --record "$keep"
+dying="$GAME_PID"
+wait_for_line "$keep.$dying.part" '^30 '
+kill -USR1 "$dying"
+wait_for_status 60
+expect_refusal 138 "stopped by SIGUSR1; the game so far is in $keep.$dying.part"
+rm -f "$keep.$dying.part"
+
+# Ctrl-C, kill or a closed terminal end the game as the close button does: the recording is
+# complete.
+for signal in INT TERM HUP; do
     launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return 60:period,right,z" -- \
         --record "$keep"
     signalled="$GAME_PID"
@@ -110,35 +191,53 @@ for signal in INT TERM; do
     [[ "$STATUS" == 0 && ! -s "$GAME_ERR" ]] || fail "SIG$signal: its replay ended with $STATUS"
 done
 
-# A full disk (a tmpfs with one page free): one message, status 1, every line before it kept.
-# Without the right to mount one, a file size limit of one page stands in for it.
+# A full disk (a tmpfs with one page free) and a file size limit of one page (ulimit -f, its
+# signal left as the shell leaves it): one message, status 1, every line before it kept.
 disk="$E2E_TMP/disk"
 mkdir "$disk"
+limits=(4)
 if mount -t tmpfs -o size=8k tmpfs "$disk" 2>/dev/null; then
     trap 'umount "$disk" 2>/dev/null; _cleanup' EXIT
     head -c 4096 /dev/zero >"$disk/filler"
-    full_reason="No space left on device"
+    limits=("" 4)
 else
-    echo "no small tmpfs could be mounted: a file size limit stands in for the full disk"
-    export E2E_FILE_LIMIT=4  # KiB
-    full_reason="File too large"
+    echo "no small tmpfs could be mounted: only the file size limit is tried"
 fi
 keys=""
 for ((frame = 10; frame < 2000; frame += 10)); do
     keys+="$frame:period,comma,period,comma,period "
 done
-launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$disk/full.krec"
-full="$GAME_PID"
-wait_for_status 60
-unset E2E_FILE_LIMIT
-partial="$disk/full.krec.$full.part"
-expect_refusal 1 "cannot write the recording $disk/full.krec: $full_reason; the game so far is in $partial"
-[[ "$(tail -c 1 "$partial" | od -An -c | tr -d ' ')" == '\n' ]] || fail "the partial line is kept"
-last="$(tail -n 1 "$partial" | cut -d' ' -f1)"
-((last > 500)) || fail "the disk was full after frame $last already"
-run_headless -- --replay "$partial"
-[[ "$STATUS" == 0 && "$(presented)" == "$((last + 1))" ]] ||
-    fail "the full disk's recording: status $STATUS after $(presented) frames, not 0 after $((last + 1))"
+mkdir "$E2E_TMP/limited"
+for limit in "${limits[@]}"; do
+    full_reason="No space left on device"
+    where="$disk"
+    if [[ -n "$limit" ]]; then
+        export E2E_FILE_LIMIT="$limit"  # KiB
+        full_reason="File too large"
+        where="$E2E_TMP/limited"
+    fi
+    launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="$keys" KORVANTH_QUIT=2100 -- --record "$where/full.krec"
+    full="$GAME_PID"
+    wait_for_status 60
+    unset E2E_FILE_LIMIT
+    partial="$where/full.krec.$full.part"
+    expect_refusal 1 "cannot write the recording $where/full.krec: $full_reason; the game so far is in $partial"
+    [[ "$(tail -c 1 "$partial" | od -An -c | tr -d ' ')" == '\n' ]] || fail "the partial line is kept"
+    last="$(tail -n 1 "$partial" | cut -d' ' -f1)"
+    ((last > 500)) || fail "the disk was full after frame $last already"
+    run_headless -- --replay "$partial"
+    [[ "$STATUS" == 0 && "$(presented)" == "$((last + 1))" ]] ||
+        fail "the full disk's recording: status $STATUS after $(presented) frames, not 0 after $((last + 1))"
+    rm "$partial"
+done
+# Full before the first line: nothing is left behind. (The message goes through a pipe, which
+# no file size limit stops.)
+(cd "$KORVANTH_ROOT" && ulimit -f 0 && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$KORVANTH_BIN" --record "$E2E_TMP/limited/full.krec" 2>&1 >/dev/null </dev/null) |
+    cat >"$GAME_ERR"
+STATUS="${PIPESTATUS[0]}"
+expect_refusal 1 "cannot write the recording $E2E_TMP/limited/full.krec: File too large"
+[[ -z "$(ls "$E2E_TMP/limited")" ]] || fail "a start at the limit left: $(ls "$E2E_TMP/limited")"
 if mountpoint -q "$disk"; then
     umount "$disk" || fail "cannot unmount the small tmpfs"
 fi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace korvanth::tests {
@@ -205,6 +207,15 @@ TEST(RecordingFile, ARecordingOfMoreEventsThanAReaderKeepsIsRefused) {
     }
 }
 
+TEST(RecordingFile, AWholeEndLineWithoutItsNewlineEndsTheRecording) {
+    for (const char* last : {"end 100", "end 100\r"}) {
+        const recording r = read_text(header + "5 z\n" + last);
+        EXPECT_FALSE(r.cut);
+        EXPECT_EQ(r.end, 100u);
+        EXPECT_EQ(r.frames.size(), 1u);
+    }
+}
+
 TEST(RecordingFile, ARecordingCutShortEndsAfterItsLastCompleteLine) {
     const struct {
         std::string text;
@@ -214,7 +225,8 @@ TEST(RecordingFile, ARecordingCutShortEndsAfterItsLastCompleteLine) {
         {header, 0, 0},
         {header + "5 z\n9 b\n", 2, 10},
         {header + "5 z\n9 b per", 1, 6},  // a line the game never finished writing
-        {header + "5 z\nend 31", 1, 6},   // even its end line
+        {header + "5 z\nend", 1, 6},      // nor its end line
+        {header + "5 z\nend 5", 1, 6},    // an end line that cannot be one
     };
     for (const auto& c : cases) {
         const recording r = read_text(c.text);
@@ -289,7 +301,6 @@ TEST_F(RecordingWriter, TheOldRecordingStaysUntilTheNewOneIsComplete) {
     const std::string partial = writer.partial_path();
     EXPECT_EQ(partial, path + "." + std::to_string(getpid()) + ".part");
     EXPECT_EQ(file_text(partial), header + "3 z\n");
-    EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
     writer.finish(4);
     EXPECT_EQ(file_text(path), header + "3 z\nend 4\n");
     EXPECT_TRUE(others().empty()) << others().front();
@@ -373,7 +384,120 @@ TEST_F(RecordingWriter, AFullDiskKeepsEveryCompleteLineAndTheOldRecording) {
     EXPECT_NO_THROW(writer.finish(10));  // nothing more is written
     EXPECT_EQ(file_text(partial), header + "3 z\n");
     EXPECT_EQ(file_text(path), "the game before\n");
-    EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
+    EXPECT_NO_THROW(recording_writer(path, 8).abandon());  // it holds the path no more
+}
+
+TEST_F(RecordingWriter, AFullDiskAtTheStartLeavesNothingBehind) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 10;  // not even the first line
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    std::string message;
+    try {
+        recording_writer writer(path, 7);
+    } catch (const media_error& failure) {
+        message = failure.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(message, "cannot write the recording " + path + ": File too large");
+    EXPECT_EQ(file_text(path), "the game before\n");
+    EXPECT_TRUE(others().empty()) << others().front();
+}
+
+// Runs `game` in a child process with its standard error in `said`; gives its wait status.
+template <typename Game>
+int in_child(const std::string& said, Game game) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, STDERR_FILENO);
+        game();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(RecordingWriter, AFileSizeLimitIsAFailedWriteAndAFatalSignalSaysWhereTheGameIs) {
+    const std::string said = folder + "/said";
+    // The limit as the shell sets it: SIGXFSZ as the system leaves it, which would kill.
+    const int limited = in_child(said, [this] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        recording_writer writer(path, 7);
+        writer.write_frame(3, {pressed(key::z)});
+        rlimit full{};
+        getrlimit(RLIMIT_FSIZE, &full);
+        full.rlim_cur = static_cast<rlim_t>(file_text(writer.partial_path()).size() + 4);
+        setrlimit(RLIMIT_FSIZE, &full);
+        try {
+            writer.write_frame(9, {pressed(key::period), pressed(key::period)});
+        } catch (const media_error&) {
+            _exit(7);
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(limited)) << "killed by signal " << WTERMSIG(limited);
+    EXPECT_EQ(WEXITSTATUS(limited), 7);
+
+    const int killed = in_child(said, [this] {
+        recording_writer writer(path, 7);
+        writer.write_frame(3, {pressed(key::z)});
+        std::raise(SIGUSR1);
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    EXPECT_EQ(WTERMSIG(killed), SIGUSR1);
+    const std::string words = file_text(said);
+    const std::string start = "korvanth: stopped by SIGUSR1; the game so far is in " + path + ".";
+    EXPECT_EQ(words.substr(0, start.size()), start) << words;
+    const std::string partial = words.substr(words.find(" is in ") + 7);
+    ASSERT_FALSE(partial.empty());
+    EXPECT_EQ(file_text(partial.substr(0, partial.size() - 1)), header + "3 z\n");
+}
+
+TEST_F(RecordingWriter, NoRecordingsNameTakesAnotherGamesLockOrPartialRecording) {
+    recording_writer first(path, 7);
+    // A name like any other: it neither frees the path nor is refused.
+    recording_writer lock_like(path + ".lock", 8);
+    lock_like.finish(1);
+    const auto refused = [](const std::string& taken) {
+        try {
+            recording_writer(taken, 9);
+        } catch (const recording_error& refusal) {
+            return std::string(refusal.what());
+        }
+        return std::string("not refused");
+    };
+    EXPECT_EQ(refused(path), path + ": another game is recording to it");
+    EXPECT_EQ(refused(first.partial_path()),
+              first.partial_path() + ": another game is recording to it");
+    EXPECT_EQ(refused(folder + "/.//game.krec"), path + ": another game is recording to it");
+    // A link, there or dangling, is held by its target.
+    const std::string link = folder + "/link.krec";
+    std::filesystem::create_symlink("game.krec", link);
+    EXPECT_EQ(refused(link), path + ": another game is recording to it");
+    const std::string dangling = folder + "/dangling.krec";
+    std::filesystem::create_symlink("later.krec", dangling);
+    recording_writer through(dangling, 10);
+    EXPECT_EQ(refused(folder + "/later.krec"),
+              folder + "/later.krec: another game is recording to it");
+    through.abandon();
+    first.finish(2);
+    EXPECT_EQ(file_text(path), header + "end 2\n");
+    EXPECT_EQ(file_text(path + ".lock"), "KORVANTH recording\n" + rules + "seed 8\nend 1\n");
+}
+
+TEST_F(RecordingWriter, ANameAsLongAsAFileMayHaveIsRecorded) {
+    for (const std::string& name : {std::string(250, 'n'), std::string(255, 'n'),
+                                    std::string(240, 'n') + "\xC3\xBC\xC3\xBC\xC3\xBC"}) {
+        const std::string target = folder + "/" + name;
+        recording_writer writer(target, 7);
+        EXPECT_LE(std::filesystem::path(writer.partial_path()).filename().string().size(), 255u);
+        writer.finish(1);
+        EXPECT_EQ(file_text(target), header + "end 1\n");
+    }
 }
 
 TEST_F(RecordingWriter, ALinkIsWrittenThroughAndAFolderRefused) {
@@ -382,12 +506,24 @@ TEST_F(RecordingWriter, ALinkIsWrittenThroughAndAFolderRefused) {
     recording_writer(link, 7).finish(0);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(file_text(path), header + "end 0\n");
+
+    // A link to a file not there yet: written through too, and held by its target.
+    const std::string dangling = folder + "/dangling.krec";
+    const std::string later = folder + "/later.krec";
+    std::filesystem::create_symlink("later.krec", dangling);
+    recording_writer(dangling, 7).finish(0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(file_text(later), header + "end 0\n");
+
+    const std::string loop = folder + "/loop.krec";
+    std::filesystem::create_symlink("loop.krec", loop);
     const struct {
         std::string path, message;
     } cases[] = {
         {folder, "cannot write the recording " + folder + ": it is not a file"},
         {"/nonexistent/game.krec",
          "cannot write the recording /nonexistent/game.krec: No such file or directory"},
+        {loop, "cannot write the recording " + loop + ": Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         try {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,24 @@
 namespace korvanth {
 
 namespace {
+
+// A closed terminal (SIGHUP) ends the game as its close button does, as SDL makes Ctrl-C and
+// kill do: the frame loop ends it, and a recording is finished.
+volatile sig_atomic_t hung_up = 0;
+
+void on_hang_up(int) {
+    hung_up = 1;
+}
+
+void end_on_hang_up() {
+    struct sigaction before {};
+    if (sigaction(SIGHUP, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
+        struct sigaction quit {};
+        quit.sa_handler = on_hang_up;
+        sigemptyset(&quit.sa_mask);
+        sigaction(SIGHUP, &quit, nullptr);
+    }
+}
 
 // What a display that does not tell its refresh rate is taken to show: the common desktop rate.
 constexpr double assumed_refresh_rate = 60;
@@ -391,6 +410,7 @@ sdl_media::sdl_media(sdl_settings settings) : state_(std::make_unique<state>()) 
             fail("SDL_Init", SDL_GetError());
         }
         state_->sdl_started = true;
+        end_on_hang_up();
         state_->dummy_video = std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0;
         if (unasked_offscreen()) {
             fail("no screen to open the window on",
@@ -537,6 +557,10 @@ void sdl_media::set_key_repeat(int delay_ms, int interval_ms) {
 
 std::vector<input_event> sdl_media::take_events() {
     std::vector<input_event> events;
+    if (hung_up != 0) {
+        hung_up = 0;
+        events.push_back({.type = input_event::kind::quit});
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
