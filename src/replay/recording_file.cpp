@@ -423,6 +423,20 @@ recording load_recording(const std::string& path) {
 
 namespace {
 
+// A link that the system itself would not follow (fs.protected_symlinks): in a folder that
+// everyone may write to and only owners may delete from (/tmp), owned by neither the player nor
+// the folder's owner. Someone else put it there, perhaps to make the game write elsewhere.
+bool foreign_link(const std::filesystem::path& link) {
+    struct stat own {};
+    struct stat folder {};
+    const std::filesystem::path parent = link.has_parent_path() ? link.parent_path() : ".";
+    if (::lstat(link.c_str(), &own) != 0 || ::stat(parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && own.st_uid != ::geteuid() && own.st_uid != folder.st_uid;
+}
+
 // A name followed through its links, also a last one whose target is not there yet, with its
 // folder by its real name: a link is written through, never replaced, and every spelling of one
 // file comes to the same name. Throws media_error for links that go round in circles.
@@ -435,6 +449,10 @@ std::string resolved(const std::string& path) {
         if (error || hops == 40) {
             throw media_error("cannot write the recording " + path + ": " +
                               std::strerror(error ? error.value() : ELOOP));
+        }
+        if (foreign_link(at)) {
+            throw media_error("cannot write the recording " + path + ": " + at.string() +
+                              " is another user's link in a shared folder");
         }
         at = target.is_absolute() ? target : at.parent_path() / target;
     }

@@ -163,6 +163,17 @@ wait_for_status 60
 [[ "$STATUS" == 0 && "$(tail -n 1 "$keep")" == "end 1501" && "$(tail -n 1 "$keep.lock")" == "end 6" ]] ||
     fail "the first game ($STATUS) or the one named like a lock lost its recording"
 rm -f "$keep.lock" "$E2E_TMP/link.krec" "$E2E_TMP/dangling.krec" "$E2E_TMP/later.krec"
+# ...but not another user's link in a shared folder such as /tmp, as the system would not.
+if ((${#as_nobody[@]})); then
+    shared="$(mktemp -d)"
+    chmod 1777 "$shared"
+    echo "$old_game" >"$keep"
+    "${as_nobody[@]}" ln -s "$keep" "$shared/trap.krec"
+    run_headless -- --record "$shared/trap.krec"
+    expect_refusal 1 "cannot write the recording $shared/trap.krec: $shared/trap.krec is another user's link in a shared folder"
+    [[ "$(cat "$keep")" == "$old_game" ]] || fail "another user's link made the game write through it"
+    rm -rf "$shared"
+fi
 
 # A fatal signal says where the game is; its partial recording replays to its last line.
 launch_headless "$KORVANTH_ROOT" KORVANTH_KEYS="30:return" -- --record "$keep"

@@ -480,6 +480,23 @@ TEST_F(RecordingWriter, NoRecordingsNameTakesAnotherGamesLockOrPartialRecording)
     EXPECT_EQ(refused(link), path + ": another game is recording to it");
     const std::string dangling = folder + "/dangling.krec";
     std::filesystem::create_symlink("later.krec", dangling);
+    if (geteuid() == 0) {  // only root can give a link to another user
+        // ...but not another user's link in a shared folder such as /tmp.
+        const std::string shared = folder + "/shared";
+        std::filesystem::create_directory(shared);
+        std::filesystem::permissions(
+            shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+        const std::string trap = shared + "/trap.krec";
+        std::filesystem::create_symlink(path, trap);
+        ASSERT_EQ(lchown(trap.c_str(), 65534, 65534), 0);
+        try {
+            recording_writer(trap, 11);
+            ADD_FAILURE() << "another user's link was followed";
+        } catch (const media_error& refusal) {
+            EXPECT_EQ(refusal.what(), "cannot write the recording " + trap + ": " + trap +
+                                          " is another user's link in a shared folder");
+        }
+    }
     recording_writer through(dangling, 10);
     EXPECT_EQ(refused(folder + "/later.krec"),
               folder + "/later.krec: another game is recording to it");
