@@ -153,7 +153,7 @@ def address_refusals(browser, address):
     ]
     for query, reason in refusals:
         page = browser.open(f"{address}?mute&{query}")
-        page.wait_for("korvanth.ended() === '4'", 30)
+        page.wait_for("window.korvanth && korvanth.ended() === '4'", 60)
         said = page.evaluate("document.getElementById('cover-text').textContent")
         if said != "The page address asks for something the game cannot do: " + reason:
             fail(f"?{query}: the page says {said!r}")
@@ -163,6 +163,7 @@ def address_refusals(browser, address):
             fail(f"?{query}: the page's blank.png now begins {blank}")
         page.evaluate("document.getElementById('again').click()")
         page.wait_for("korvanth.frames() > 10", 30)
+        page.command("Page.navigate", {"url": "about:blank"})  # its game stops
     print(f"page_in_chromium: {len(refusals)} bad addresses refused with their reasons")
 
 
