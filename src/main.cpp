@@ -57,7 +57,7 @@ void shut_down_after_failure(media* layer) {
 }
 
 void say(const std::string& what) {
-    std::fprintf(stderr, "korvanth: %s\n", what.c_str());
+    complain(what);  // a peer's words too: nothing a terminal would obey
 }
 
 // Runs the game; `played` replays a recording, `writer` records one, `link` plays a match over
