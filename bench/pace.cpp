@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/pacer.h"
 #include "platform/sdl/sdl_media.h"
-#include "platform/sdl/sdl_pace.h"
 #include "records/match_state.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         start_up(m);
         match.flow.shown = screen::battle;  // straight into a battle, as "Declare War!" would
 
-        screen_pace pace(m, frames_per_second);
+        frame_pacer pace(frames_per_second);
+        pace.limit_pictures(m.pictures_per_second());
         const auto start = std::chrono::steady_clock::now();
         const double cpu_start = cpu_seconds();
         long frames = 0;
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
             if (run_frame() == frame_end::quit) {
                 break;  // the window was closed
             }
-            pace.next_frame();
+            pace.delay_schedule(std::chrono::milliseconds(m.take_waited_ms()));
+            m.show_frame(pace.wait_for_next_frame());
             ++frames;
             elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -20,17 +20,11 @@
 #include "net/ws/ws_link.h"
 #include "net_play.h"
 #include "options.h"
-#include "platform/random.h"
 #include "platform/sdl/sdl_media.h"
-#include "platform/sdl/sdl_pace.h"
 #include "records/catalogue.h"
 #include "records/match_hash.h"
 #include "records/match_state.h"
-#include "replay/recording_file.h"
-#include "replay/replay_media.h"
-#include "shell/battle_frame.h"
-#include "shell/frame_loop.h"
-#include "shell/start_up.h"
+#include "session/game_session.h"
 
 namespace {
 
@@ -44,35 +38,40 @@ void complain(const std::string& problem) {
     std::fprintf(stderr, "korvanth: %s\n", printable(problem).c_str());
 }
 
-// Shuts down after a failure, saying what else went wrong on the way.
-void shut_down_after_failure(media* layer) {
-    if (layer == nullptr) {
-        return;
-    }
-    try {
-        layer->shut_down();
-    } catch (const media_error& failure) {
-        complain(failure.what());
-    }
-}
-
 void say(const std::string& what) {
     complain(what);  // a peer's words too: nothing a terminal would obey
 }
 
-// Runs the game; `played` replays a recording, `writer` records one, `link` plays a match over
-// the network that `start` began.
-int play(const options& chosen, std::optional<recording> played, std::uint32_t seed,
-         recording_writer* writer, peer_link* link = nullptr,
-         const start_message* start = nullptr) {
-    seed_random(seed);
-    const bool versus = played ? played->versus : chosen.versus || link != nullptr;
+// Both sides' keys over the network: a frame waits for them (the wait moves the pace on), the
+// player's own go to the other game first, and a match that breaks ends the game.
+class network_keys : public input_source {
+  public:
+    network_keys(media& real, peer_link& link, const start_message& start)
+        : lockstep_(real), net_(link, start, [&real] { return real.take_events(); }) {}
+
+    media& layer() override { return lockstep_; }
+    readiness next_frame() override {
+        if (!net_.next_frame(lockstep_, say)) {
+            return readiness::failed;
+        }
+        if (net_.other_left()) {
+            say("the other player left the match");
+        }
+        return readiness::ready;
+    }
+    std::chrono::steady_clock::duration waited() const override { return net_.waited(); }
+    void frame_ran() override { net_.frame_ran(match_hash(match)); }
+    std::string end_note() const override { return net_.ended_because(); }
+
+  private:
+    lockstep_media lockstep_;
+    net_match net_;
+};
+
+// Plays the game on the desktop's screen until it ends; gives the exit status. `link` plays a
+// match over the network that `start` began.
+int play(const options& chosen, game_session& game, peer_link* link, const start_message* start) {
     std::unique_ptr<sdl_media> sdl;
-    std::unique_ptr<event_replayer> replayer;
-    std::unique_ptr<event_recorder> recorder;
-    std::unique_ptr<lockstep_media> lockstep_layer;
-    std::optional<net_match> net;
-    media* layer = nullptr;
     try {
         sdl = std::make_unique<sdl_media>(
             sdl_settings{.scale = chosen.scale,
@@ -81,62 +80,29 @@ int play(const options& chosen, std::optional<recording> played, std::uint32_t s
                          .volume = chosen.volume,
                          .icon_path = asset_folder + "images/icon.png",
                          .card_path = asset_folder + "images/keys-card.png",
-                         .versus = versus});
-        layer = sdl.get();
-        if (played) {
-            replayer = std::make_unique<event_replayer>(*layer, std::move(*played));
-            layer = replayer.get();
-        }
-        if (link != nullptr) {
-            // The player's keys go to the other game first; the rules get both sides' later.
-            lockstep_layer = std::make_unique<lockstep_media>(*layer);
-            net.emplace(*link, *start, [real = sdl.get()] { return real->take_events(); });
-            layer = lockstep_layer.get();
-        }
-        if (writer != nullptr) {
-            recorder = std::make_unique<event_recorder>(*layer, *writer);
-            layer = recorder.get();
-        }
-        set_media_layer(layer);
-        start_up(*layer);
-        match.versus = versus;
-        screen_pace pace(*sdl, frames_per_second);
-        // Without a replay this ends only when a frame quits the game.
-        bool replay_over = false;
-        bool match_over = false;
-        const int status = run_frames(
-            screen_preferences{.captions = chosen.captions},
-            [&] {
-                replay_over = replayer && replayer->finished();
-                if (net && !replay_over) {
-                    match_over = !net->next_frame(*lockstep_layer, say);
-                    pace.delay(net->waited());
-                    if (!match_over && net->other_left()) {
-                        say("the other player left the match");
-                    }
-                }
-                return !replay_over && !match_over;
-            },
-            [&] {
-                if (net) {
-                    net->frame_ran(match_hash(match));
-                }
-                pace.next_frame();
-            });
-        if (match_over) {
-            say(net->ended_because());
-            return 1;
-        }
-        if (replay_over && replayer->cut()) {
-            complain(chosen.replay_path + ": cut short at frame " +
-                     std::to_string(replayer->end()) + " (no end line)");
-        }
-        return status;
+                         .versus = game.versus()});
     } catch (const media_error& failure) {
-        complain(failure.what());
-        shut_down_after_failure(layer);
+        say(failure.what());
         return 1;
     }
+    game_session::source_maker keys;
+    if (link != nullptr) {
+        keys = [link, start](media& real) {
+            return std::make_unique<network_keys>(real, *link, *start);
+        };
+    }
+    const game_step how = game.start(*sdl, *sdl, keys) ? game.run_paced(sdl->pictures_per_second())
+                                                       : game_step::failed;
+    if (how == game_step::failed) {
+        for (const std::string& problem : game.failure()) {
+            say(problem);
+        }
+        return 1;
+    }
+    if (!game.end_note().empty()) {
+        say(chosen.replay_path + ": " + game.end_note());
+    }
+    return 0;
 }
 
 // Starts a relay for one match in a process of its own, which ends with the game. Returns the
@@ -226,14 +192,15 @@ int main(int argc, char* argv[]) {
     const options& chosen = parsed.chosen;
     // A recording that cannot be read is refused before anything starts. Its path was made
     // absolute when the options were read, so the data folder below does not move it.
-    std::optional<recording> played;
-    if (!chosen.replay_path.empty()) {
-        try {
-            played = load_recording(chosen.replay_path);
-        } catch (const recording_error& refused) {
-            complain(refused.what());
-            return refused_status;
-        }
+    std::optional<game_session> game;
+    try {
+        game.emplace(session_options{.seed = chosen.seed,
+                                     .replay_path = chosen.replay_path,
+                                     .versus = chosen.versus,
+                                     .preferences = {.captions = chosen.captions}});
+    } catch (const recording_error& refused) {
+        complain(refused.what());
+        return refused_status;
     }
     // The assets are found by their paths under ./assets/, so the data folder becomes the
     // working directory.
@@ -270,18 +237,13 @@ int main(int argc, char* argv[]) {
             say(failure.what());
             return 1;
         }
+        game->join_match(start->seed);
     }
-    const std::uint32_t seed = start         ? start->seed
-                               : played      ? played->seed
-                               : chosen.seed ? *chosen.seed
-                                             : seed_from_system();
     // The recording is claimed before the window opens: a second game recording to the same
     // file is refused, and one that cannot be written stops here.
-    std::optional<recording_writer> writer;
     if (!chosen.record_path.empty()) {
         try {
-            writer.emplace(chosen.record_path, seed,
-                           played ? played->versus : chosen.versus || start.has_value());
+            game->record_to(chosen.record_path);
         } catch (const recording_error& refused) {
             complain(refused.what());
             return refused_status;
@@ -290,6 +252,5 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    return play(chosen, std::move(played), seed, writer ? &*writer : nullptr, link.get(),
-                start ? &*start : nullptr);
+    return play(chosen, *game, link.get(), start ? &*start : nullptr);
 }

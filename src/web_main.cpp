@@ -3,23 +3,16 @@
 // holds what lasts between its calls (korvanth_open) and hands it to every call.
 #include <emscripten.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "options.h"
-#include "platform/pacer.h"
-#include "platform/random.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
 #include "records/match_state.h"
-#include "replay/recording_file.h"
-#include "replay/replay_media.h"
-#include "shell/battle_frame.h"
-#include "shell/frame_loop.h"
-#include "shell/start_up.h"
+#include "session/game_session.h"
 
 namespace {
 
@@ -30,20 +23,10 @@ constexpr const char* game_version = KORVANTH_VERSION;
 // What the page learns when a game stops.
 enum game_state { running = 0, quit = 1, replay_over = 2, failed = 3, refused = 4 };
 
-// Thrown when a frame quits or a replay ends: it leaves the game, not the page.
-struct game_ended {};
-
 struct game {
     browser_page page;
-    std::optional<recording_writer> writer;  // outlives the recorder that writes to it
     std::unique_ptr<web_media> web;
-    std::unique_ptr<event_replayer> replayer;
-    std::unique_ptr<event_recorder> recorder;
-    media* layer = nullptr;
-    std::optional<frame_pacer> pacer;
-    screen_preferences preferences;
-    std::uint32_t seed = 0;
-    std::uint64_t frames = 0;  // run so far
+    std::optional<game_session> session;  // goes first: its layers wrap the page's
 };
 
 // What lasts between the page's calls: the game, if one runs, and what the page reads back.
@@ -54,52 +37,36 @@ struct page_session {
     std::string boxes;      // korvanth_text_boxes's answer, kept until the page has read it
 };
 
-// Lets the game go; its media layer is shut down already or goes now.
+// Lets the game go; its media layer is shut down already.
 void end_game(page_session& session) {
     session.recording.clear();
-    if (session.current && session.current->writer) {
-        session.recording = session.current->writer->recorded_path();
+    if (session.current && session.current->session) {
+        session.recording = session.current->session->recorded_path();
     }
     session.current.reset();
-    set_media_layer(nullptr);
 }
 
-// Stops the game after a failure, keeping the first message.
-int fail(page_session& session, const std::string& message) {
-    session.message = message;
-    if (session.current && session.current->layer != nullptr) {
-        try {
-            session.current->layer->shut_down();
-        } catch (const media_error& also) {
-            session.message += std::string("; ") + also.what();
-        }
+// What the page learns of a game's end, and why.
+int ended(page_session& session, game_step how) {
+    game_session& played = *session.current->session;
+    const bool replaying = played.replaying();
+    session.message = played.end_note();
+    for (const std::string& problem : played.failure()) {
+        session.message += (session.message.empty() ? "" : "; ") + problem;
     }
     end_game(session);
-    return failed;
-}
-
-// The game's frames due now, up to `most`; the last of them is drawn.
-void run_due_frames(page_session& session, int most) {
-    game& g = *session.current;
-    const auto now = frame_pacer::clock::now();
-    for (int run = 0; run < most && g.pacer->frame_due(now); ++run) {
-        g.pacer->take_frame(now);
-        g.web->show_frame(run + 1 == most || !g.pacer->frame_due(now));
-        if (run_frame(g.preferences) == frame_end::quit) {
-            g.layer->shut_down();
-            throw game_ended{};
-        }
-        ++g.frames;
-        g.pacer->delay_schedule(std::chrono::milliseconds(g.web->take_waited_ms()));
-        if (g.replayer && g.replayer->finished()) {
-            g.layer->shut_down();
-            if (g.replayer->cut()) {
-                session.message =
-                    "cut short at frame " + std::to_string(g.replayer->end()) + " (no end line)";
-            }
-            throw game_ended{};
-        }
+    switch (how) {
+        case game_step::ran:
+        case game_step::waiting:
+            return running;
+        case game_step::quit:
+            return replaying ? replay_over : quit;
+        case game_step::over:
+            return replay_over;
+        case game_step::failed:
+            break;
     }
+    return failed;
 }
 
 }  // namespace
@@ -127,43 +94,30 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
         return refused;
     }
     const options& chosen = parsed.chosen;
-    std::optional<recording> played;
-    if (!chosen.replay_path.empty()) {
-        try {
-            played = load_recording(chosen.replay_path);
-        } catch (const recording_error& problem) {
-            session->message = problem.what();
-            return refused;
-        }
-    }
     session->current = std::make_unique<game>();
     game& g = *session->current;
-    g.preferences = {.captions = chosen.captions};
-    g.seed = played ? played->seed : chosen.seed ? *chosen.seed : seed_from_system();
-    seed_random(g.seed);
-    const bool versus = played ? played->versus : chosen.versus;
     try {
-        g.web = std::make_unique<web_media>(
-            g.page, web_settings{.mute = chosen.mute, .mp3_sounds = true, .versus = versus});
-        g.layer = g.web.get();
-        if (played) {
-            g.replayer = std::make_unique<event_replayer>(*g.layer, std::move(*played));
-            g.layer = g.replayer.get();
-        }
+        g.session.emplace(session_options{.seed = chosen.seed,
+                                          .replay_path = chosen.replay_path,
+                                          .versus = chosen.versus,
+                                          .preferences = {.captions = chosen.captions}});
         if (!chosen.record_path.empty()) {
-            g.writer.emplace(chosen.record_path, g.seed, versus);
-            g.recorder = std::make_unique<event_recorder>(*g.layer, *g.writer);
-            g.layer = g.recorder.get();
+            g.session->record_to(chosen.record_path);
         }
-        set_media_layer(g.layer);
-        start_up(*g.layer);
-        match.versus = versus;
-        g.pacer.emplace(frames_per_second);
-    } catch (const recording_error& refused_path) {
-        fail(*session, refused_path.what());
+    } catch (const recording_error& problem) {
+        session->message = problem.what();
+        session->current.reset();
         return refused;
     } catch (const media_error& failure) {
-        return fail(*session, failure.what());
+        session->message = failure.what();
+        session->current.reset();
+        return failed;
+    }
+    g.web = std::make_unique<web_media>(
+        g.page,
+        web_settings{.mute = chosen.mute, .mp3_sounds = true, .versus = g.session->versus()});
+    if (!g.session->start(*g.web, *g.web)) {
+        return ended(*session, game_step::failed);
     }
     return running;
 }
@@ -174,16 +128,8 @@ EMSCRIPTEN_KEEPALIVE int korvanth_run(page_session* session, int most_frames) {
     if (session == nullptr || !session->current) {
         return failed;
     }
-    const bool replaying = session->current->replayer != nullptr;
-    try {
-        run_due_frames(*session, most_frames);
-        return running;
-    } catch (const game_ended&) {
-        end_game(*session);  // its media layer is already shut down
-        return replaying ? replay_over : quit;
-    } catch (const media_error& failure) {
-        return fail(*session, failure.what());
-    }
+    const game_step how = session->current->session->run_due(most_frames);
+    return how == game_step::ran || how == game_step::waiting ? running : ended(*session, how);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_message(page_session* session) {
@@ -197,13 +143,14 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_recording(page_session* session) {
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t korvanth_seed(page_session* session) {
-    return session != nullptr && session->current ? session->current->seed : 0;
+    return session != nullptr && session->current ? session->current->session->seed() : 0;
 }
 
 // Frames the game has run; the canvas shows the last of them that was drawn.
 EMSCRIPTEN_KEEPALIVE double korvanth_frames(page_session* session) {
-    return session != nullptr && session->current ? static_cast<double>(session->current->frames)
-                                                  : 0;
+    return session != nullptr && session->current
+               ? static_cast<double>(session->current->session->frames())
+               : 0;
 }
 
 // The texts of the picture on the canvas, as JSON: [[x, y, width, height], ...].

@@ -52,4 +52,15 @@ class frame_pacer {
     clock::time_point next_picture_;
 };
 
+// A screen the pace drives: it is told whether the coming frame is drawn and shown, and tells
+// how long the frame waited (a warning's wait), which moves the schedule.
+class paced_screen {
+  public:
+    virtual ~paced_screen() = default;
+    // A frame that is not shown runs all its steps; its drawing costs nothing.
+    virtual void show_frame(bool shown) = 0;
+    // Milliseconds waited since the last call.
+    virtual int take_waited_ms() = 0;
+};
+
 }  // namespace korvanth

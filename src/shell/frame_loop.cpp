@@ -40,13 +40,4 @@ frame_end run_frame(const screen_preferences& preferences) {
     return frame_end::go_on;
 }
 
-int run_frames(const screen_preferences& preferences, const std::function<bool()>& more,
-               const std::function<void()>& after_frame) {
-    while (more() && run_frame(preferences) == frame_end::go_on) {
-        after_frame();
-    }
-    media_layer().shut_down();
-    return 0;
-}
-
 }  // namespace korvanth

@@ -1,8 +1,6 @@
 // The frame loop: choose a screen from the flags, run it, present.
 #pragma once
 
-#include <functional>
-
 #include "records/match_state.h"
 #include "shell/battle_frame.h"
 #include "shell/screen_events.h"
@@ -14,11 +12,5 @@ screen selected_screen();
 
 // One pass: run the selected screen, then present; a frame that quits the game is not shown.
 frame_end run_frame(const screen_preferences& preferences = {});
-
-// Runs frames, seen as the player prefers, while `more` allows, each followed by
-// `after_frame`, until one quits the game; then shuts the media layer down. Returns the
-// process's exit status: 0.
-int run_frames(const screen_preferences& preferences, const std::function<bool()>& more,
-               const std::function<void()>& after_frame);
 
 }  // namespace korvanth

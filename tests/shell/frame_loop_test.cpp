@@ -60,8 +60,8 @@ TEST_F(FrameLoop, AFrameEndsWithOnePresent) {
     EXPECT_EQ(fake.of_kind(kind::present).size(), 1u);
 }
 
-// The window's close button ends the game from every screen: media shut down, status 0,
-// the keys behind the request never handled and the frame never shown.
+// The window's close button ends the game from every screen: the keys behind the request
+// never handled and the frame never shown.
 TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
     struct case_t {
         const char* name;
@@ -76,13 +76,7 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         fake.clear();
         fake.request_quit();
         fake.press(key::enter);  // would leave the screen if it were handled
-        int frames = 0;
-        EXPECT_EQ(run_frames(
-                      {}, [&frames] { return frames++ == 0; },
-                      [] { ADD_FAILURE() << "the frame went on after a quit request"; }),
-                  0);
-        ASSERT_FALSE(fake.calls.empty());
-        EXPECT_EQ(fake.calls.back().what, kind::shut_down);
+        EXPECT_EQ(run_frame(), frame_end::quit);
         EXPECT_TRUE(fake.of_kind(kind::present).empty());
         EXPECT_TRUE(fake.of_kind(kind::key_repeat).empty()) << "a key behind the quit was taken";
         EXPECT_EQ(match.flow.shown, c.shown);
@@ -132,38 +126,6 @@ TEST_F(FrameLoop, AKeyThatQuitsLeavesTheKeysBehindItUnhandled) {
     EXPECT_EQ(handled, (std::vector<key>{key::left, key::enter}));
 }
 
-// The loop asks before every frame, paces after every frame shown, and shuts down once at the
-// end, whether the frames ran out (a replay) or one quit.
-TEST_F(FrameLoop, TheLoopRunsFramesUntilTheyRunOutOrOneQuits) {
-    struct case_t {
-        const char* name;
-        int allowed;     // frames `more` allows
-        int quit_after;  // frames before the close button; -1: never
-        int presents, paced;
-    };
-    for (const case_t& c : {case_t{"no frame", 0, -1, 0, 0}, case_t{"three frames", 3, -1, 3, 3},
-                            case_t{"the second frame quits", 5, 1, 1, 1}}) {
-        SCOPED_TRACE(c.name);
-        match.flow.shown = screen::title;
-        fake.clear();
-        int asked = 0, paced = 0;
-        const int status = run_frames(
-            {},
-            [&] {
-                if (asked == c.quit_after) {
-                    fake.request_quit();
-                }
-                return asked++ < c.allowed;
-            },
-            [&paced] { ++paced; });
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(static_cast<int>(fake.of_kind(kind::present).size()), c.presents);
-        EXPECT_EQ(paced, c.paced);
-        EXPECT_EQ(fake.of_kind(kind::shut_down).size(), 1u);
-        EXPECT_EQ(fake.calls.back().what, kind::shut_down);
-    }
-}
-
 // --captions reaches the battle through the loop: the enemy's words show only when asked for.
 TEST_F(FrameLoop, TheLoopHandsThePlayersPreferencesToTheBattle) {
     random.fall_back_to(0);  // the battle frame wins on the all-land board and draws a new one
@@ -174,9 +136,7 @@ TEST_F(FrameLoop, TheLoopHandsThePlayersPreferencesToTheBattle) {
         combat_events heard;  // the recording itself is not this test's
         enemy_message("enemy-message-no-quarter.wav", heard);
         fake.clear();
-        int frames = 0;
-        run_frames(
-            {.captions = captions}, [&frames] { return frames++ == 0; }, [] {});
+        run_frame({.captions = captions});
         EXPECT_EQ(rendered(fake, "You dare strike my homeland? Then expect no quarter!"), captions);
         EXPECT_TRUE(rendered(fake, "ENEMY MESSAGE"));
     }

@@ -241,12 +241,8 @@ TEST_F(Menus, ResignAndTheCloseButtonEndTheProgram) {
         } else {
             fake.press(key::enter);
         }
-        int frames = 0;
-        EXPECT_EQ(run_frames(
-                      {}, [&frames] { return frames++ == 0; },
-                      [] { ADD_FAILURE() << "the program went on"; }),
-                  0);
-        EXPECT_EQ(fake.of_kind(media_call::kind::shut_down).size(), 1u);
+        EXPECT_EQ(run_frame(), frame_end::quit);
+        EXPECT_TRUE(fake.of_kind(media_call::kind::present).empty());
     }
 }
 

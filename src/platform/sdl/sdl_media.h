@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/media.h"
+#include "platform/pacer.h"
 
 struct SDL_Keysym;
 
@@ -21,7 +22,7 @@ struct sdl_settings {
     bool versus = false;      // two controllers play one side each (sdl_pads::give_sides)
 };
 
-class sdl_media : public media {
+class sdl_media : public media, public paced_screen {
   public:
     // Starts video, events, audio (unless muted) and text rendering. Throws media_error naming
     // the step.
@@ -52,12 +53,12 @@ class sdl_media : public media {
 
     // Whether the coming frame is drawn and shown. A frame that is not runs all its steps, but
     // its fills, draws and texts cost nothing and present() shows nothing.
-    void show_frame(bool shown);
+    void show_frame(bool shown) override;
     // How many pictures a second the screen takes: its refresh rate (60 when it does not say);
     // 0 on the dummy video driver, where every frame is shown.
     double pictures_per_second() const;
     // Milliseconds waited by wait_ms since the last call.
-    int take_waited_ms();
+    int take_waited_ms() override;
     // The renderer in use ("software", "opengl", ...).
     std::string renderer_name() const;
     // Whether F1's keys card is over the picture.

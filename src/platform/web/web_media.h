@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/media.h"
+#include "platform/pacer.h"
 #include "platform/web/web_pixels.h"
 
 namespace korvanth {
@@ -43,7 +44,7 @@ struct web_settings {
 // Enter, 1 and decimal point are other keys, as on the desktop.
 key key_of_page_event(std::string_view name, std::string_view code);
 
-class web_media : public media {
+class web_media : public media, public paced_screen {
   public:
     web_media(web_page& page, web_settings settings = {});
     ~web_media() override;
@@ -78,9 +79,9 @@ class web_media : public media {
     void pad_gone(int pad);
 
     // Whether the coming frame is drawn and shown; one that is not costs no drawing.
-    void show_frame(bool shown);
+    void show_frame(bool shown) override;
     // Milliseconds asked of wait_ms since the last call.
-    int take_waited_ms();
+    int take_waited_ms() override;
 
     // Where the last picture shown has texts: the boxes a comparison with the desktop's
     // picture leaves aside, since the two rasterise their letters differently.
