@@ -6,13 +6,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "options.h"
+#include "platform/mix_levels.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
 #include "records/match_state.h"
 #include "session/game_session.h"
+#include "shell/start_up.h"
 
 namespace {
 
@@ -22,6 +25,22 @@ constexpr const char* game_version = KORVANTH_VERSION;
 
 // What the page learns when a game stops.
 enum game_state { running = 0, quit = 1, replay_over = 2, failed = 3, refused = 4 };
+
+// The game's constants the page lays itself out and plays by, as JSON.
+std::string page_constants() {
+    static const std::pair<const char*, game_state> states[] = {
+        {"running", running}, {"quit", quit},       {"replay_over", replay_over},
+        {"failed", failed},   {"refused", refused},
+    };
+    std::string json = "{\"width\":" + std::to_string(window_width) +
+                       ",\"height\":" + std::to_string(window_height) +
+                       ",\"most_sounds\":" + std::to_string(mixer_channels) + ",\"states\":{";
+    for (const auto& [name, state] : states) {
+        json +=
+            (json.back() == '{' ? "\"" : ",\"") + std::string(name) + "\":" + std::to_string(state);
+    }
+    return json + "}}";
+}
 
 struct game {
     browser_page page;
@@ -176,27 +195,22 @@ EMSCRIPTEN_KEEPALIVE int korvanth_time() {
     return match.flow.time;
 }
 
+// The canvas's size, the sounds that play at once and the states korvanth_start and
+// korvanth_run give, as JSON: {"width":850,...,"states":{"running":0,...}}.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_constants() {
+    static const std::string constants = page_constants();
+    return constants.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {
     return game_version;
 }
 
-// The page's keyboard: a press (not the browser's own repeat), a release, the page losing it.
+// The page's keyboard: a press, never the browser's own repeat of a held key.
 EMSCRIPTEN_KEEPALIVE void korvanth_key_down(page_session* session, const char* name,
                                             const char* code) {
     if (session != nullptr && session->current) {
         session->current->web->key_pressed(name, code);
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void korvanth_key_up(page_session* session, const char* code) {
-    if (session != nullptr && session->current) {
-        session->current->web->key_released(code);
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void korvanth_blur(page_session* session) {
-    if (session != nullptr && session->current) {
-        session->current->web->focus_lost();
     }
 }
 

@@ -3,9 +3,6 @@
 'use strict';
 
 (function () {
-  const WIDTH = 850;
-  const HEIGHT = 750;
-  const MOST_SOUNDS = 32;  // as many as the desktop mixer's channels
   const REPLAY_PATH = '/replay.krec';
   const RECORD_PATH = '/recording.krec';
   const LONGEST_RECORDING = 64 << 20;  // bytes; far above a long game
@@ -35,6 +32,8 @@
   let endedByPage = false;
   let ready = false;  // the game's code has loaded
   let session = 0;  // what the game keeps between calls, handed to every one of them
+  // The game's own constants (canvas size, sounds at once, the states it gives), once loaded.
+  let game = null;
   let firstPicture = null;  // when the first picture reached the canvas, from the page's start
   // A test stops the game when it has run this many frames (?stop=N, korvanth.runTo(N)).
   let stopAt = Infinity;
@@ -56,15 +55,16 @@
   // The canvas as large as the page allows with its proportions kept. Where a whole number of
   // screen pixels per game pixel comes close to that, it takes it, and the picture stays crisp.
   // Its size and place are whole screen pixels, so no edge falls between two.
+  // The canvas has the game's size once the game has loaded.
   function fitCanvas() {
     const main = canvas.parentElement;
     const ratio = window.devicePixelRatio || 1;
-    const fit = Math.min(main.clientWidth / WIDTH, main.clientHeight / HEIGHT) * ratio;
+    const fit = Math.min(main.clientWidth / canvas.width, main.clientHeight / canvas.height) * ratio;
     const whole = Math.floor(fit);
     const crisp = whole >= 1 && whole / fit >= 0.85;
     const scale = crisp ? whole : fit;  // screen pixels per game pixel
-    canvas.style.width = Math.floor(WIDTH * scale) / ratio + 'px';
-    canvas.style.height = Math.floor(HEIGHT * scale) / ratio + 'px';
+    canvas.style.width = Math.floor(canvas.width * scale) / ratio + 'px';
+    canvas.style.height = Math.floor(canvas.height * scale) / ratio + 'px';
     canvas.classList.toggle('crisp', crisp);
     canvas.style.transform = '';
     const box = canvas.getBoundingClientRect();
@@ -152,7 +152,7 @@
 
   function playBuffer(buffer) {
     const ctx = audio.context;
-    if (!ctx || ctx.state !== 'running' || !buffer || audio.playing.size >= MOST_SOUNDS) {
+    if (!ctx || ctx.state !== 'running' || !buffer || audio.playing.size >= game.most_sounds) {
       return;  // before the first key, or every channel busy: dropped, as on the desktop
     }
     const source = ctx.createBufferSource();
@@ -241,7 +241,7 @@
       Module.FS.writeFile(REPLAY_PATH, wanted.replayBytes);
     }
     if (addressProblem) {
-      ended(4, addressProblem);
+      ended(game.states.refused, addressProblem);
       addressProblem = '';
       return;
     }
@@ -249,7 +249,7 @@
     window.KorvanthPads.forget();
     const state = Module.ccall('korvanth_start', 'number', ['number', 'string'],
                               [session, gameArguments()]);
-    if (state !== 0) {
+    if (state !== game.states.running) {
       ended(state);
       return;
     }
@@ -273,8 +273,8 @@
     }
     readPads();
     const most = Math.min(stopAt - Module._korvanth_frames(session), 1e6);
-    const state = most > 0 ? Module._korvanth_run(session, most) : 0;
-    if (state !== 0) {
+    const state = most > 0 ? Module._korvanth_run(session, most) : game.states.running;
+    if (state !== game.states.running) {
       ended(state);
       return;
     }
@@ -286,22 +286,24 @@
     running = false;
     endButton.hidden = true;
     const message = problem || Module.UTF8ToString(Module._korvanth_message(session));
+    const states = game.states;
     const texts = {
-      1: endedByPage ? 'The game has ended.' : 'Resigned: the game has ended.',
-      2: 'The replay has ended' + (message ? ': ' + message + '.' : '.'),
-      3: 'The game stopped: ' + message,
-      4: (wanted.replayBytes && !problem
-            ? 'The recording ' + wanted.replayName + ' cannot be played: '
-            : 'The page address asks for something the game cannot do: ') + message,
+      [states.quit]: endedByPage ? 'The game has ended.' : 'Resigned: the game has ended.',
+      [states.replay_over]: 'The replay has ended' + (message ? ': ' + message + '.' : '.'),
+      [states.failed]: 'The game stopped: ' + message,
+      [states.refused]: (wanted.replayBytes && !problem
+                           ? 'The recording ' + wanted.replayName + ' cannot be played: '
+                           : 'The page address asks for something the game cannot do: ') +
+                        message,
     };
     say(texts[state] || 'The game has ended.');
-    if (state === 4) {
+    if (state === states.refused) {
       // What was refused is not asked again: the new start is a plain game.
       wanted.seed = null;
       wanted.replayBytes = null;
     }
     document.body.dataset.ended = String(state);
-    if (wanted.record && (state === 1 || state === 3)) {
+    if (wanted.record && (state === states.quit || state === states.failed)) {
       offerRecording();
     }
     again.hidden = false;
@@ -351,16 +353,6 @@
     if (!event.repeat) {
       Module.ccall('korvanth_key_down', null, ['number', 'string', 'string'],
                    [session, event.key, event.code]);
-    }
-  });
-  window.addEventListener('keyup', (event) => {
-    if (running) {
-      Module.ccall('korvanth_key_up', null, ['number', 'string'], [session, event.code]);
-    }
-  });
-  window.addEventListener('blur', () => {
-    if (running) {
-      Module._korvanth_blur(session);
     }
   });
   canvas.addEventListener('pointerdown', startAudio);
@@ -450,6 +442,10 @@
       console.error(text);
     },
     onRuntimeInitialized() {
+      game = JSON.parse(Module.UTF8ToString(Module._korvanth_constants()));
+      canvas.width = game.width;
+      canvas.height = game.height;
+      fitCanvas();
       session = Module._korvanth_open();
       ready = true;
       fetchReplay().then((ready) => {

@@ -65,8 +65,6 @@ class media {
     virtual const font* open_font(const std::string& path, int point_size) = 0;
     virtual void open_window(int width, int height, const std::string& caption) = 0;
 
-    // Keyboard auto-repeat in milliseconds; (0, 0) switches it off.
-    virtual void set_key_repeat(int delay_ms, int interval_ms) = 0;
     // All events that arrived since the last call, in arrival order.
     virtual std::vector<input_event> take_events() = 0;
 

@@ -5,6 +5,10 @@
 
 namespace korvanth {
 
+// Sounds playing at once: enough that launches, interceptors, blasts and a message overlap; a
+// sound started with every channel busy is dropped, on the desktop and in the page alike.
+inline constexpr int mixer_channels = 32;
+
 // Every effect and message is normalised to peak at -1 dBFS. A launch, four interceptor
 // launches, an interceptor hit and a blast starting together sum to +13.0 dBFS; at 25 of 128
 // (-14.2 dB) that pile-up still peaks below the limiter's ceiling, so the limiter leaves it

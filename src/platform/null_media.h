@@ -16,7 +16,6 @@ class null_media : public media {
     const sound* load_sound(const std::string&) override { return &silence_; }
     const font* open_font(const std::string& path, int point_size) override;
     void open_window(int, int, const std::string&) override {}
-    void set_key_repeat(int, int) override {}
     // The events given to give_events since the last call.
     std::vector<input_event> take_events() override;
     void fill(colour) override {}

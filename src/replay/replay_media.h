@@ -26,9 +26,6 @@ class media_decorator : public media {
     void open_window(int width, int height, const std::string& caption) override {
         inner_.open_window(width, height, caption);
     }
-    void set_key_repeat(int delay_ms, int interval_ms) override {
-        inner_.set_key_repeat(delay_ms, interval_ms);
-    }
     std::vector<input_event> take_events() override { return inner_.take_events(); }
     void fill(colour c) override { inner_.fill(c); }
     void draw(const image* picture, double x, double y) override { inner_.draw(picture, x, y); }

@@ -13,8 +13,6 @@ frame_end take_side_events(const std::function<frame_end(key, input_side)>& on_k
             return frame_end::quit;
         }
         if (event.type == input_event::kind::key_press) {
-            // Holding a key gives one press from the first press on.
-            media_layer().set_key_repeat(0, 0);
             if (on_key(event.key, event.side) == frame_end::quit) {
                 return frame_end::quit;
             }

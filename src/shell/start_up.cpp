@@ -14,11 +14,6 @@
 
 namespace korvanth {
 
-namespace {
-constexpr int first_repeat_delay_ms = 2000;
-constexpr int first_repeat_interval_ms = 2000;
-}  // namespace
-
 void start_up(media& m) {
     load_blank_image(m);
     m.open_window(window_width, window_height, "KORVANTH");
@@ -28,7 +23,6 @@ void start_up(media& m) {
     set_first_values([&m] {
         load_panel_images(m);
         load_other_images(m);
-        m.set_key_repeat(first_repeat_delay_ms, first_repeat_interval_ms);
         load_sounds(m);
     });
 }

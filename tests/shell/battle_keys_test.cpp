@@ -235,12 +235,5 @@ TEST_F(BattleKeys, ThePanelShowsTheWrappedToolInTheSameFrame) {
     }
 }
 
-TEST_F(BattleKeys, EveryPressSwitchesAutoRepeatOff) {
-    fake.press(key::other);
-    battle_frame();
-    EXPECT_EQ(fake.repeat_delay_ms, 0);
-    EXPECT_EQ(fake.repeat_interval_ms, 0);
-}
-
 }  // namespace
 }  // namespace korvanth::tests

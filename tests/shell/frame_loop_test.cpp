@@ -78,7 +78,6 @@ TEST_F(FrameLoop, AQuitRequestEndsTheGameOnEveryScreen) {
         fake.press(key::enter);  // would leave the screen if it were handled
         EXPECT_EQ(run_frame(), frame_end::quit);
         EXPECT_TRUE(fake.of_kind(kind::present).empty());
-        EXPECT_TRUE(fake.of_kind(kind::key_repeat).empty()) << "a key behind the quit was taken";
         EXPECT_EQ(match.flow.shown, c.shown);
     }
 }
@@ -96,20 +95,6 @@ TEST_F(FrameLoop, KeysBeforeAQuitAreHandledAndThoseBehindAreNot) {
               frame_end::quit);
     EXPECT_EQ(handled, (std::vector<key>{key::left, key::other}));
     EXPECT_TRUE(fake.of_kind(kind::shut_down).empty()) << "the loop shuts down, not the frame";
-}
-
-TEST_F(FrameLoop, AKeyPressSwitchesRepeatOffBeforeItTakesEffect) {
-    fake.set_key_repeat(2000, 2000);
-    fake.press(key::down);
-    int handled = 0;
-    take_screen_events([&](key k) {
-        EXPECT_EQ(k, key::down);
-        EXPECT_EQ(fake.repeat_delay_ms, 0);
-        EXPECT_EQ(fake.repeat_interval_ms, 0);
-        ++handled;
-        return frame_end::go_on;
-    });
-    EXPECT_EQ(handled, 1);
 }
 
 // A key that quits (Resign!) ends the frame like the close button: the keys behind it wait.

@@ -47,9 +47,6 @@ std::vector<std::string> start_up_log(const recording_media& fake) {
             case media_call::kind::open_window:
                 line << "window " << call.x << "x" << call.y << " " << call.words;
                 break;
-            case media_call::kind::key_repeat:
-                line << "repeat " << call.x << "/" << call.y;
-                break;
             default:
                 line << "other call " << static_cast<int>(call.what);
                 break;
@@ -104,7 +101,6 @@ std::vector<std::string> expected_start_up_log() {
     for (const char* name : {"missile-blue", "missile-blue-double", "missile-white"}) {
         log.push_back(std::string("mirror of ./assets/images/") + name + ".png");
     }
-    log.push_back("repeat 2000/2000");
     for (const char* n : {"v1", "v3", "v4", "v5"}) {
         log.push_back(std::string("sound ./assets/audio/Explosion-") + n + "-Korvanth Sounds.wav");
     }
@@ -288,8 +284,6 @@ TEST_F(StartUp, GivesTheMatchItsFirstValues) {
     EXPECT_EQ(warning_picture(match.warning.shown), assets.blank_image);
     EXPECT_EQ(match.funds_timer, 0);
     EXPECT_EQ(match.menu_index, 0);
-    EXPECT_EQ(fake.repeat_delay_ms, 2000);
-    EXPECT_EQ(fake.repeat_interval_ms, 2000);
     EXPECT_TRUE(fake.of_kind(media_call::kind::present).empty()) << "start-up shows no frame";
 }
 
@@ -363,7 +357,6 @@ TEST_F(StartUp, AKeyPressedDuringStartUpIsHandledInTheFirstFrame) {
     run_frame();
 
     EXPECT_EQ(selected_screen(), screen::battle);
-    EXPECT_EQ(fake.repeat_delay_ms, 0) << "the first key press switches auto-repeat off";
 }
 
 }  // namespace

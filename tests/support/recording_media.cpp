@@ -70,14 +70,6 @@ void recording_media::open_window(int width, int height, const std::string& capt
                      .y = static_cast<double>(height)});
 }
 
-void recording_media::set_key_repeat(int delay_ms, int interval_ms) {
-    repeat_delay_ms = delay_ms;
-    repeat_interval_ms = interval_ms;
-    calls.push_back({.what = media_call::kind::key_repeat,
-                     .x = static_cast<double>(delay_ms),
-                     .y = static_cast<double>(interval_ms)});
-}
-
 std::vector<input_event> recording_media::take_events() {
     std::vector<input_event> events(pending_.begin(), pending_.end());
     pending_.clear();

@@ -29,7 +29,6 @@ struct media_call {
         load_sound,
         open_font,
         open_window,
-        key_repeat,
         fill,
         draw,
         render_text,
@@ -44,7 +43,7 @@ struct media_call {
     const sound* effect = nullptr;   // play
     std::string words;               // render_text words, paths, caption; draw: the name
     colour c{};                      // fill, render_text
-    double x = 0, y = 0;             // draw position; window size; repeat delay/interval; wait ms
+    double x = 0, y = 0;             // draw position; window size; wait ms
 };
 
 class recording_media : public media {
@@ -54,7 +53,6 @@ class recording_media : public media {
     const sound* load_sound(const std::string& path) override;
     const font* open_font(const std::string& path, int point_size) override;
     void open_window(int width, int height, const std::string& caption) override;
-    void set_key_repeat(int delay_ms, int interval_ms) override;
     std::vector<input_event> take_events() override;
     void fill(colour c) override;
     void draw(const image* picture, double x, double y) override;
@@ -86,7 +84,6 @@ class recording_media : public media {
     int plays_of(const sound* effect) const;
 
     int width_per_character = 10;  // rendered text width = characters x this
-    int repeat_delay_ms = -1, repeat_interval_ms = -1;
 
   private:
     std::deque<input_event> pending_;

@@ -1,12 +1,13 @@
 // The SDL2 media layer: window, renderer, images, fonts and the keyboard; sounds go to the mixer.
 #include "platform/sdl/sdl_media.h"
 
-#include "platform/key_repeat.h"
 #include "platform/sdl/sdl_coverage.h"
 #include "platform/sdl/sdl_gl_probe.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/text_cache.h"
+#include "platform/window_fit.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace korvanth {
@@ -101,30 +101,11 @@ struct sdl_font : font {
     TTF_Font* face = nullptr;
 };
 
-// A rendered text line, kept while frames keep drawing it: every frame still draws every
-// text, but the same words in the same font and colour are rasterised once.
-struct text_key {
-    const font* face;
-    std::string words;
-    Uint32 rgb;
-    bool operator==(const text_key&) const = default;
-};
-
-struct text_key_hash {
-    std::size_t operator()(const text_key& k) const {
-        return std::hash<std::string>{}(k.words) ^ (std::hash<const void*>{}(k.face) << 1) ^
-               (static_cast<std::size_t>(k.rgb) << 2);
-    }
-};
-
-struct cached_text {
-    std::unique_ptr<picture> pixels;  // none for an empty line
+// A rendered text line: its pixels (none for an empty line) and the game's handle.
+struct text_line {
+    std::unique_ptr<picture> pixels;
     std::unique_ptr<sdl_image> handle;
-    Uint64 last_frame = 0;
 };
-
-// A text not drawn for this many frames is dropped, so a long game does not grow.
-constexpr Uint64 text_cache_frames = 270;
 
 key key_of(SDL_Keycode code) {
     switch (code) {
@@ -186,16 +167,6 @@ window_key window_key_of(const SDL_Keysym& pressed) {
     return window_key::none;
 }
 
-// The largest whole scale up to `wanted` at which width x height fits in `room`; 0 when not
-// even the plain size does.
-int largest_fitting_scale(int wanted, int width, int height, const SDL_Rect& room) {
-    int scale = wanted;
-    while (scale > 0 && (width * scale > room.w || height * scale > room.h)) {
-        --scale;
-    }
-    return scale;
-}
-
 // The renderer for the window: the player's SDL_RENDER_DRIVER when set; OpenGL with vertical
 // sync where the machine draws it on a graphics card; else SDL's software renderer writing
 // straight to the window, which beats OpenGL drawn in software by a wide margin in time and
@@ -244,12 +215,9 @@ struct sdl_media::state {
 
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
-    std::unordered_map<text_key, cached_text, text_key_hash> texts;
+    text_cache<text_line> texts;
     sdl_image unshown_text;  // what render_text gives in a frame that is not shown
-    Uint64 frame = 0;
     std::vector<std::unique_ptr<sdl_font>> fonts;
-
-    key_repeat repeat;  // the game's own repeat of the last key pressed and still held
 
     // Takes a loaded picture into the layer's keeping: its handle, and its textures once
     // there is a renderer to hold them.
@@ -317,11 +285,11 @@ struct sdl_media::state {
         for (const auto& p : pictures) {
             scale_textures(*p);
         }
-        for (const auto& [words, text] : texts) {
+        texts.for_each([this](const text_line& text) {
             if (text.pixels) {
                 scale_textures(*text.pixels);
             }
-        }
+        });
         if (card != nullptr) {
             SDL_SetTextureScaleMode(card, scale_mode);
         }
@@ -383,20 +351,6 @@ struct sdl_media::state {
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         return texture;
-    }
-
-    // Drops the texts that recent frames did not draw.
-    void forget_old_texts() {
-        ++frame;
-        std::erase_if(texts, [this](const auto& entry) {
-            return entry.second.last_frame + text_cache_frames < frame;
-        });
-    }
-
-    void repeat_held_key(std::vector<input_event>& events) {
-        if (const auto code = repeat.due(SDL_GetTicks64())) {
-            events.push_back({.type = input_event::kind::key_press, .key = key_of(*code)});
-        }
     }
 };
 
@@ -483,28 +437,21 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     // The first window fits the desktop's usable area: the largest whole scale that does, or
     // the plain picture made smaller on a screen smaller than that. In full screen too: F11
     // brings that window back.
-    int window_width = width * wanted.scale;
-    int window_height = height * wanted.scale;
-    state_->scale = wanted.scale;
-    if (SDL_Rect room{}; SDL_GetDisplayUsableBounds(0, &room) == 0 && room.w > 0 && room.h > 0) {
-        const int scale = largest_fitting_scale(wanted.scale, width, height, room);
-        if (scale < wanted.scale) {
-            const double fit =
-                std::min(static_cast<double>(room.w) / width, static_cast<double>(room.h) / height);
-            state_->scale = std::max(scale, 1);
-            window_width = scale > 0 ? width * scale : static_cast<int>(width * fit);
-            window_height = scale > 0 ? height * scale : static_cast<int>(height * fit);
-            std::fprintf(
-                stderr,
-                "korvanth: --scale %d does not fit the screen's usable %d x %d: %s %d x %d\n",
-                wanted.scale, room.w, room.h,
-                wanted.fullscreen ? "F11 leaves full screen for a window of"
-                                  : "the window opens at",
-                window_width, window_height);
-        }
+    SDL_Rect room{};
+    if (SDL_GetDisplayUsableBounds(0, &room) != 0) {
+        room = {};  // the screen does not say: the window is as asked
     }
+    const window_fit fit = fit_window(wanted.scale, width, height, room.w, room.h);
+    if (fit.smaller) {
+        std::fprintf(
+            stderr, "korvanth: --scale %d does not fit the screen's usable %d x %d: %s %d x %d\n",
+            wanted.scale, room.w, room.h,
+            wanted.fullscreen ? "F11 leaves full screen for a window of" : "the window opens at",
+            fit.width, fit.height);
+    }
+    state_->scale = fit.scale;
     state_->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, window_width, window_height, flags);
+                                      SDL_WINDOWPOS_CENTERED, fit.width, fit.height, flags);
     if (state_->window == nullptr) {
         fail("SDL_CreateWindow", SDL_GetError());
     }
@@ -551,10 +498,6 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     }
 }
 
-void sdl_media::set_key_repeat(int delay_ms, int interval_ms) {
-    state_->repeat.set(delay_ms, interval_ms, SDL_GetTicks64());
-}
-
 std::vector<input_event> sdl_media::take_events() {
     std::vector<input_event> events;
     if (hung_up != 0) {
@@ -569,22 +512,15 @@ std::vector<input_event> sdl_media::take_events() {
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat != 0) {
-                    break;  // the game's own repeat setting decides, not the system's
+                    break;  // a held key is one press
                 }
                 if (window_key_pressed(event.key.keysym)) {
                     break;
                 }
                 events.push_back(
                     {.type = input_event::kind::key_press, .key = key_of(event.key.keysym.sym)});
-                state_->repeat.press(event.key.keysym.sym, SDL_GetTicks64());
-                break;
-            case SDL_KEYUP:
-                state_->repeat.release(event.key.keysym.sym);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    state_->repeat.release_all();
-                }
                 state_->screen.watch();
                 state_->choose_scale_mode();
                 break;
@@ -593,7 +529,6 @@ std::vector<input_event> sdl_media::take_events() {
                 break;
         }
     }
-    state_->repeat_held_key(events);
     return events;
 }
 
@@ -670,25 +605,17 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
 }
 
 const image* sdl_media::render_text(const font* face, std::string_view words, colour c) {
-    text_key key{face, std::string(words), (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b};
-    if (auto found = state_->texts.find(key); found != state_->texts.end()) {
-        found->second.last_frame = state_->frame;
-        return found->second.handle.get();
-    }
-    if (!state_->drawing) {
-        return &state_->unshown_text;  // nobody sees where it would have gone
-    }
-    const auto& typeface = dynamic_cast<const sdl_font&>(*face);
-    cached_text text;
-    text.last_frame = state_->frame;
-    text.handle = std::make_unique<sdl_image>();
-    if (words.empty()) {
-        text.handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
-    } else {
+    const text_line* line = state_->texts.line(face, words, c, state_->drawing, [&] {
+        const auto& typeface = dynamic_cast<const sdl_font&>(*face);
+        text_line text{.handle = std::make_unique<sdl_image>()};
+        if (words.empty()) {
+            text.handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
+            return text;
+        }
         text.pixels = std::make_unique<picture>();
-        text.pixels->name = key.words;
-        text.pixels->surface =
-            TTF_RenderUTF8_Blended(typeface.face, key.words.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+        text.pixels->name = std::string(words);
+        text.pixels->surface = TTF_RenderUTF8_Blended(typeface.face, text.pixels->name.c_str(),
+                                                      SDL_Color{c.r, c.g, c.b, 255});
         if (text.pixels->surface == nullptr) {
             fail("TTF_RenderUTF8_Blended", TTF_GetError());
         }
@@ -698,10 +625,10 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
             state_->make_texture(*text.pixels);
         }
         text.handle->pixels = text.pixels.get();
-    }
-    const image* handle = text.handle.get();
-    state_->texts.emplace(std::move(key), std::move(text));
-    return handle;
+        return text;
+    });
+    // In a frame that is not shown nobody sees where a new text would have gone.
+    return line != nullptr ? line->handle.get() : &state_->unshown_text;
 }
 
 void sdl_media::present() {
@@ -712,7 +639,7 @@ void sdl_media::present() {
         }
         SDL_RenderPresent(state_->renderer);
     }
-    state_->forget_old_texts();
+    state_->texts.next_frame();
     state_->mixer.reap();
 }
 

@@ -36,7 +36,6 @@ class sdl_media : public media, public paced_screen {
     const sound* load_sound(const std::string& path) override;
     const font* open_font(const std::string& path, int point_size) override;
     void open_window(int width, int height, const std::string& caption) override;
-    void set_key_repeat(int delay_ms, int interval_ms) override;
     std::vector<input_event> take_events() override;
     void fill(colour c) override;
     void draw(const image* picture, double x, double y) override;

@@ -10,8 +10,6 @@ namespace korvanth {
 
 namespace {
 
-// Enough channels that launches, interceptors, blasts and a message overlap.
-constexpr int mixer_channels = 32;
 constexpr int mixer_chunk_size = 1024;
 
 [[noreturn]] void fail(const std::string& what, const char* library_error) {

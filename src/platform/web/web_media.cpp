@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
-#include "platform/key_repeat.h"
+#include "platform/text_cache.h"
 #include "platform/web/web_pads.h"
 #include "platform/web/web_text.h"
 
@@ -18,8 +16,6 @@ namespace {
 
 // Above any sound the game has; a wrong path cannot eat the memory.
 constexpr std::streamoff largest_sound = 16 << 20;
-// A text not drawn for this many frames is dropped, so a long game does not grow.
-constexpr std::uint64_t text_cache_frames = 270;
 
 struct web_image : image {
     const pixel_picture* pixels = nullptr;  // null for an empty text: nothing to draw
@@ -75,31 +71,11 @@ std::vector<unsigned char> read_sound(const std::string& game_path, bool mp3) {
     return bytes;
 }
 
-struct text_key {
-    const font* face;
-    std::string words;
-    colour c;
-    bool operator==(const text_key&) const = default;
-};
-
-struct text_key_hash {
-    std::size_t operator()(const text_key& k) const {
-        const std::size_t rgb = (std::size_t{k.c.r} << 16) | (std::size_t{k.c.g} << 8) | k.c.b;
-        return std::hash<std::string>{}(k.words) ^ (std::hash<const void*>{}(k.face) << 1) ^
-               (rgb << 2);
-    }
-};
-
-struct cached_text {
-    std::unique_ptr<pixel_picture> pixels;  // none for an empty line
+// A rendered text line: its pixels (none for an empty line) and the game's handle.
+struct text_line {
+    std::unique_ptr<pixel_picture> pixels;
     std::unique_ptr<web_image> handle;
-    std::uint64_t last_frame = 0;
 };
-
-// A code for the held key: the game's key, or the page's own name of any other.
-int repeat_code(std::string_view code) {
-    return static_cast<int>(std::hash<std::string_view>{}(code)&0x7fffffff);
-}
 
 }  // namespace
 
@@ -156,13 +132,10 @@ struct web_media::state {
     std::vector<std::unique_ptr<web_image>> images;
     std::vector<std::unique_ptr<web_font>> fonts;
     std::vector<std::unique_ptr<web_sound>> sounds;
-    std::unordered_map<text_key, cached_text, text_key_hash> texts;
+    text_cache<text_line> texts;
     web_image unshown_text;  // what render_text gives in a frame that is not shown
-    std::uint64_t frames = 0;
 
     std::vector<input_event> events;
-    key_repeat repeat;
-    std::optional<key> held;  // the game's key of the held one
     web_pads pads;
 
     std::vector<box> texts_drawn;  // in the frame being drawn
@@ -221,16 +194,8 @@ void web_media::open_window(int width, int height, const std::string& caption) {
     state_->page.set_caption(caption);
 }
 
-void web_media::set_key_repeat(int delay_ms, int interval_ms) {
-    state_->repeat.set(delay_ms, interval_ms, state_->page.now_ms());
-}
-
 std::vector<input_event> web_media::take_events() {
-    std::vector<input_event> taken = std::exchange(state_->events, {});
-    if (state_->repeat.due(state_->page.now_ms()) && state_->held) {
-        taken.push_back({.type = input_event::kind::key_press, .key = *state_->held});
-    }
-    return taken;
+    return std::exchange(state_->events, {});
 }
 
 void web_media::fill(colour c) {
@@ -256,30 +221,22 @@ void web_media::draw(const image* picture, double x, double y) {
 }
 
 const image* web_media::render_text(const font* face, std::string_view words, colour c) {
-    text_key wanted{face, std::string(words), c};
-    if (auto found = state_->texts.find(wanted); found != state_->texts.end()) {
-        found->second.last_frame = state_->frames;
-        return found->second.handle.get();
-    }
-    if (!state_->drawing) {
-        return &state_->unshown_text;  // nobody sees where it would have gone
-    }
-    const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
-    cached_text text;
-    text.last_frame = state_->frames;
-    text.handle = std::make_unique<web_image>();
-    text.handle->text = true;
-    if (words.empty()) {
-        text.handle->height = typeface.line_height();  // an empty line has no pixels
-    } else {
+    const text_line* line = state_->texts.line(face, words, c, state_->drawing, [&] {
+        const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
+        text_line text{.handle = std::make_unique<web_image>()};
+        text.handle->text = true;
+        if (words.empty()) {
+            text.handle->height = typeface.line_height();  // an empty line has no pixels
+            return text;
+        }
         text.pixels = std::make_unique<pixel_picture>(typeface.render(words, c));
         text.handle->width = text.pixels->width;
         text.handle->height = text.pixels->height;
         text.handle->pixels = text.pixels.get();
-    }
-    const image* handle = text.handle.get();
-    state_->texts.emplace(std::move(wanted), std::move(text));
-    return handle;
+        return text;
+    });
+    // In a frame that is not shown nobody sees where a new text would have gone.
+    return line != nullptr ? line->handle.get() : &state_->unshown_text;
 }
 
 void web_media::present() {
@@ -287,10 +244,7 @@ void web_media::present() {
         state_->page.show(*state_->frame);
         state_->texts_shown = std::exchange(state_->texts_drawn, {});
     }
-    ++state_->frames;
-    std::erase_if(state_->texts, [this](const auto& entry) {
-        return entry.second.last_frame + text_cache_frames < state_->frames;
-    });
+    state_->texts.next_frame();
 }
 
 void web_media::play(const sound* effect) {
@@ -326,18 +280,8 @@ void web_media::shut_down() {
 }
 
 void web_media::key_pressed(std::string_view name, std::string_view code) {
-    const key pressed = key_of_page_event(name, code);
-    state_->events.push_back({.type = input_event::kind::key_press, .key = pressed});
-    state_->held = pressed;
-    state_->repeat.press(repeat_code(code), state_->page.now_ms());
-}
-
-void web_media::key_released(std::string_view code) {
-    state_->repeat.release(repeat_code(code));
-}
-
-void web_media::focus_lost() {
-    state_->repeat.release_all();
+    state_->events.push_back(
+        {.type = input_event::kind::key_press, .key = key_of_page_event(name, code)});
 }
 
 void web_media::quit_requested() {

@@ -56,7 +56,6 @@ class web_media : public media, public paced_screen {
     const sound* load_sound(const std::string& path) override;
     const font* open_font(const std::string& path, int point_size) override;
     void open_window(int width, int height, const std::string& caption) override;
-    void set_key_repeat(int delay_ms, int interval_ms) override;
     std::vector<input_event> take_events() override;
     void fill(colour c) override;
     void draw(const image* picture, double x, double y) override;
@@ -69,10 +68,9 @@ class web_media : public media, public paced_screen {
     void wait_ms(int milliseconds) override;
     void shut_down() override;
 
-    // The page's keyboard and window, as they happen.
+    // The page's keyboard and window, as they happen. A held key is one press: the page does
+    // not hand on the browser's repeats.
     void key_pressed(std::string_view name, std::string_view code);
-    void key_released(std::string_view code);
-    void focus_lost();
     void quit_requested();
     // The page's controllers, read in each of its animation frames (see web_pads).
     void pad_seen(int pad, std::uint32_t buttons, double across, double down);

@@ -1,5 +1,5 @@
-// Keyboard and window events through the real SDL backend: the key table, what never becomes
-// a key press, and the auto-repeat the backend emulates for held keys.
+// Keyboard and window events through the real SDL backend: the key table and what never
+// becomes a key press (a held key is one press).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -57,41 +57,6 @@ TEST_F(Events, ReleasesAndSystemRepeatsAreNotPressesAndQuitKeepsItsPlace) {
     EXPECT_EQ(events[2].type, input_event::kind::key_press);
     EXPECT_EQ(events[2].key, key::enter);
     EXPECT_TRUE(sdl.take_events().empty());
-}
-
-// Timings are generous: only "some repeats" against "none" is asserted.
-TEST_F(Events, AHeldKeyRepeatsOnlyWhileRepeatIsOn) {
-    sdl.set_key_repeat(20, 20);
-    push_key(SDL_KEYDOWN, SDLK_UP);
-    EXPECT_EQ(presses(), std::vector<key>{key::up});
-    sdl.wait_ms(120);
-    const std::vector<key> repeated = presses();
-    ASSERT_FALSE(repeated.empty()) << "a held key gave no repeat";
-    for (key k : repeated) {
-        EXPECT_EQ(k, key::up);
-    }
-
-    sdl.set_key_repeat(0, 0);  // what the first key press of the game does
-    sdl.wait_ms(120);
-    EXPECT_TRUE(presses().empty());
-}
-
-TEST_F(Events, AReleasedKeyStopsRepeating) {
-    sdl.set_key_repeat(20, 20);
-    push_key(SDL_KEYDOWN, SDLK_z);
-    EXPECT_EQ(presses(), std::vector<key>{key::z});
-    push_key(SDL_KEYUP, SDLK_z);
-    EXPECT_TRUE(presses().empty());
-    sdl.wait_ms(120);
-    EXPECT_TRUE(presses().empty());
-}
-
-TEST_F(Events, TheFirstRepeatWaitsForTheDelay) {
-    sdl.set_key_repeat(2000, 2000);
-    push_key(SDL_KEYDOWN, SDLK_LEFT);
-    EXPECT_EQ(presses(), std::vector<key>{key::left});
-    sdl.wait_ms(100);
-    EXPECT_TRUE(presses().empty());
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ TEST(WebMedia, PicturesLandCutTowardZeroAndAFrameNotShownCostsNothing) {
     EXPECT_EQ(page.shown[0], corner) << "the fill of the frame not shown never happened";
 }
 
+// Every key the page knows, entry by entry: each letter with and without Shift (or Caps
+// Lock), the keys whose character Shift changes, and the keypad's, which are keys of their own.
 TEST(WebMedia, KeysFromThePageAreTheGamesKeys) {
     struct page_key {
         const char* name;
@@ -78,55 +80,53 @@ TEST(WebMedia, KeysFromThePageAreTheGamesKeys) {
     };
     const page_key table[] = {
         {"ArrowLeft", "ArrowLeft", key::left},
+        {"ArrowRight", "ArrowRight", key::right},
+        {"ArrowUp", "ArrowUp", key::up},
         {"ArrowDown", "ArrowDown", key::down},
+        {"Escape", "Escape", key::escape},
+        {"r", "KeyR", key::r},
         {"R", "KeyR", key::r},
+        {"q", "KeyQ", key::q},
+        {"Q", "KeyQ", key::q},
         {"z", "KeyZ", key::z},
+        {"Z", "KeyZ", key::z},
+        {"b", "KeyB", key::b},
+        {"B", "KeyB", key::b},
+        {"p", "KeyP", key::p},
+        {"P", "KeyP", key::p},
+        {"Enter", "Enter", key::enter},
+        {"1", "Digit1", key::one},
+        {"!", "Digit1", key::one},
         {".", "Period", key::period},
         {">", "Period", key::period},
         {",", "Comma", key::comma},
-        {"Enter", "Enter", key::enter},
+        {"<", "Comma", key::comma},
         {"Enter", "NumpadEnter", key::other},
-        {"1", "Digit1", key::one},
-        {"!", "Digit1", key::one},
         {"1", "Numpad1", key::other},
+        {"End", "Numpad1", key::other},
         {".", "NumpadDecimal", key::other},
-        {"Escape", "Escape", key::escape},
+        {",", "NumpadComma", key::other},
         {"x", "KeyX", key::other},
         {" ", "Space", key::other},
+        {"F1", "F1", key::other},
+        {"Unidentified", "", key::other},
+        {"", "", key::other},
     };
     for (const page_key& k : table) {
         EXPECT_EQ(key_of_page_event(k.name, k.code), k.expected) << k.name << " " << k.code;
     }
 }
 
-TEST(WebMedia, AHeldKeyRepeatsAtTheGamesSettingAndAReleaseOrBlurStopsIt) {
+// A held key is one press, however long it is held; the close button keeps its place.
+TEST(WebMedia, AHeldKeyIsOnePress) {
     page_log page;
     web_media web(page);
-    web.set_key_repeat(2000, 2000);
     web.key_pressed("z", "KeyZ");
     web.quit_requested();
     const std::vector<input_event> first = web.take_events();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0], (input_event{.type = input_event::kind::key_press, .key = key::z}));
     EXPECT_EQ(first[1].type, input_event::kind::quit);
-
-    page.now += 1999;
-    EXPECT_TRUE(web.take_events().empty());
-    page.now += 1;
-    EXPECT_EQ(web.take_events().size(), 1u) << "held for the delay: one repeat";
-    page.now += 10000;
-    EXPECT_EQ(web.take_events().size(), 1u) << "a long stall gives one repeat, not a burst";
-
-    web.key_released("KeyX");  // another key's release
-    page.now += 2000;
-    EXPECT_EQ(web.take_events().size(), 1u);
-    web.focus_lost();
-    page.now += 2000;
-    EXPECT_TRUE(web.take_events().empty());
-
-    web.set_key_repeat(0, 0);  // the first press switches repeating off
-    web.key_pressed("z", "KeyZ");
-    web.take_events();
     page.now += 60000;
     EXPECT_TRUE(web.take_events().empty());
 }
