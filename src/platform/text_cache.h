@@ -17,25 +17,26 @@ namespace korvanth {
 // A text not drawn for this many frames is dropped, so a long game does not grow.
 inline constexpr std::uint64_t text_cache_frames = 270;
 
-// `Line` is a layer's rendered line: its pixels and the handle the game draws.
+// `Line` is a layer's rendered line: its pixels and `handle`, the image the game draws.
 template <class Line>
 class text_cache {
   public:
-    // The line of these words, rendered by `render` (which gives a Line) when it is not kept
-    // yet; nullptr when it is not and `may_render` is false (a frame that is not shown).
+    // The handle of these words' line, rendered by `render` (which gives a Line) when it is not
+    // kept yet. In a frame that is not shown (`may_render` false) nobody sees where a new line
+    // would have gone: it is not rendered, and `unshown` stands for it.
     template <class Render>
-    const Line* line(const font* face, std::string_view words, colour c, bool may_render,
-                     Render&& render) {
+    const image* handle(const font* face, std::string_view words, colour c, bool may_render,
+                        Render&& render, const image* unshown) {
         key wanted{face, std::string(words), c};
         if (auto found = lines_.find(wanted); found != lines_.end()) {
             found->second.last_frame = frame_;
-            return &found->second.line;
+            return found->second.line.handle.get();
         }
         if (!may_render) {
-            return nullptr;
+            return unshown;
         }
         auto made = lines_.emplace(std::move(wanted), kept{render(), frame_});
-        return &made.first->second.line;
+        return made.first->second.line.handle.get();
     }
 
     // A frame was presented: lines not drawn lately go.

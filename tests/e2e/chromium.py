@@ -155,14 +155,16 @@ class Page:
             time.sleep(0.02)
         return time.monotonic() - start
 
-    def press(self, name):
-        """A real key press and release, through the browser's input pipeline."""
+    def press(self, name, repeat=False):
+        """A real key press and release, through the browser's input pipeline; with `repeat`,
+        the press is one the keyboard repeats while the key is held (event.repeat)."""
         if name in KEYS:
             key, code, number, text = KEYS[name]
         else:  # a letter
             key, code, number, text = name, "Key" + name.upper(), ord(name.upper()), name
         event = {"key": key, "code": code, "windowsVirtualKeyCode": number,
                  "nativeVirtualKeyCode": number}
-        self.command("Input.dispatchKeyEvent", {"type": "keyDown", "text": text, **event}
-                     if text else {"type": "rawKeyDown", **event})
+        down = {"autoRepeat": True} if repeat else {}
+        self.command("Input.dispatchKeyEvent", {"type": "keyDown", "text": text, **event, **down}
+                     if text else {"type": "rawKeyDown", **event, **down})
         self.command("Input.dispatchKeyEvent", {"type": "keyUp", **event})

@@ -3,7 +3,8 @@
 address shows the title, real key presses start a battle, arrows do not scroll the page, and
 "End game" offers the recording; a game whose recording cannot be written on offers what it
 wrote, said to be cut short. The first recording then replays in the desktop game, and the
-canvas at the title and at a seeded battle frame equals the desktop's picture of the same frame.
+canvas at the title and at a seeded battle frame equals the desktop's picture of the same frame
+(keys the keyboard auto-repeats, sent on the way, do nothing).
 The other way round, a desktop game's recording (the first frames of tests/games/flights.krec)
 fetched through ?replay= reaches the desktop's picture of a frame with missiles in flight and
 the page says that the replay has ended; the same recording without its end line, dropped on
@@ -246,6 +247,10 @@ def main():
                           "addEventListener('keydown', e => e.defaultPrevented && prevented.push(e.code))")
             page.press("Enter")  # Declare War!
             run_to(page, 100)
+            # Keys the keyboard repeats while they are held do nothing: the cursor stays, and
+            # the recording holds none of them.
+            for key in ["ArrowDown", "ArrowDown", ".", "z"]:
+                page.press(key, repeat=True)
             # A radar built right of the cursor (space is no key of the game's), then the turn
             # handed to the computer: its missile and player 1's interceptors fly in the battle
             # frame compared.
@@ -271,7 +276,8 @@ def main():
         lines = recording.splitlines()
         if lines[:3] != ["KORVANTH recording", lines[1], "seed 7"] or \
                 lines[3:5] != expected_keys or not lines[-1].startswith("end "):
-            fail("the recording does not hold the keys at the frames that took them:\n" + recording)
+            fail("the recording does not hold the keys at the frames that took them (an "
+                 "auto-repeated key is none):\n" + recording)
         path = os.path.join(work, "browser.krec")
         with open(path, "w") as f:
             f.write(recording)

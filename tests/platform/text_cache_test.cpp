@@ -4,25 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace korvanth {
 namespace {
 
+// A line whose handle tells which rendering made it: its width.
 struct line_made {
-    int number = 0;  // which rendering made it
+    std::unique_ptr<image> handle;
 };
 
 class TextCache : public ::testing::Test {
   protected:
     // The line's rendering number; 0 when none was made (a frame not shown).
     int line(const font* face, std::string_view words, colour c, bool shown = true) {
-        const line_made* found =
-            cache.line(face, words, c, shown, [this] { return line_made{++renderings}; });
-        return found != nullptr ? found->number : 0;
+        const image* found = cache.handle(
+            face, words, c, shown,
+            [this] {
+                line_made made{std::make_unique<image>()};
+                made.handle->width = ++renderings;
+                return made;
+            },
+            &unshown);
+        return found == &unshown ? 0 : found->width;
     }
 
     text_cache<line_made> cache;
     int renderings = 0;
     font small, large;
+    image unshown;
 };
 
 TEST_F(TextCache, TheSameWordsFontAndColourAreRenderedOnce) {

@@ -605,30 +605,31 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
 }
 
 const image* sdl_media::render_text(const font* face, std::string_view words, colour c) {
-    const text_line* line = state_->texts.line(face, words, c, state_->drawing, [&] {
-        const auto& typeface = dynamic_cast<const sdl_font&>(*face);
-        text_line text{.handle = std::make_unique<sdl_image>()};
-        if (words.empty()) {
-            text.handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
+    return state_->texts.handle(
+        face, words, c, state_->drawing,
+        [&] {
+            const auto& typeface = dynamic_cast<const sdl_font&>(*face);
+            text_line text{.handle = std::make_unique<sdl_image>()};
+            if (words.empty()) {
+                text.handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
+                return text;
+            }
+            text.pixels = std::make_unique<picture>();
+            text.pixels->name = std::string(words);
+            text.pixels->surface = TTF_RenderUTF8_Blended(typeface.face, text.pixels->name.c_str(),
+                                                          SDL_Color{c.r, c.g, c.b, 255});
+            if (text.pixels->surface == nullptr) {
+                fail("TTF_RenderUTF8_Blended", TTF_GetError());
+            }
+            text.handle->width = text.pixels->surface->w;
+            text.handle->height = text.pixels->surface->h;
+            if (state_->renderer != nullptr) {
+                state_->make_texture(*text.pixels);
+            }
+            text.handle->pixels = text.pixels.get();
             return text;
-        }
-        text.pixels = std::make_unique<picture>();
-        text.pixels->name = std::string(words);
-        text.pixels->surface = TTF_RenderUTF8_Blended(typeface.face, text.pixels->name.c_str(),
-                                                      SDL_Color{c.r, c.g, c.b, 255});
-        if (text.pixels->surface == nullptr) {
-            fail("TTF_RenderUTF8_Blended", TTF_GetError());
-        }
-        text.handle->width = text.pixels->surface->w;
-        text.handle->height = text.pixels->surface->h;
-        if (state_->renderer != nullptr) {
-            state_->make_texture(*text.pixels);
-        }
-        text.handle->pixels = text.pixels.get();
-        return text;
-    });
-    // In a frame that is not shown nobody sees where a new text would have gone.
-    return line != nullptr ? line->handle.get() : &state_->unshown_text;
+        },
+        &state_->unshown_text);
 }
 
 void sdl_media::present() {

@@ -221,22 +221,23 @@ void web_media::draw(const image* picture, double x, double y) {
 }
 
 const image* web_media::render_text(const font* face, std::string_view words, colour c) {
-    const text_line* line = state_->texts.line(face, words, c, state_->drawing, [&] {
-        const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
-        text_line text{.handle = std::make_unique<web_image>()};
-        text.handle->text = true;
-        if (words.empty()) {
-            text.handle->height = typeface.line_height();  // an empty line has no pixels
+    return state_->texts.handle(
+        face, words, c, state_->drawing,
+        [&] {
+            const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
+            text_line text{.handle = std::make_unique<web_image>()};
+            text.handle->text = true;
+            if (words.empty()) {
+                text.handle->height = typeface.line_height();  // an empty line has no pixels
+                return text;
+            }
+            text.pixels = std::make_unique<pixel_picture>(typeface.render(words, c));
+            text.handle->width = text.pixels->width;
+            text.handle->height = text.pixels->height;
+            text.handle->pixels = text.pixels.get();
             return text;
-        }
-        text.pixels = std::make_unique<pixel_picture>(typeface.render(words, c));
-        text.handle->width = text.pixels->width;
-        text.handle->height = text.pixels->height;
-        text.handle->pixels = text.pixels.get();
-        return text;
-    });
-    // In a frame that is not shown nobody sees where a new text would have gone.
-    return line != nullptr ? line->handle.get() : &state_->unshown_text;
+        },
+        &state_->unshown_text);
 }
 
 void web_media::present() {
