@@ -119,6 +119,34 @@ TEST_F(GameSession, ARecordedGameHoldsItsKeysAndEnd) {
     EXPECT_EQ(text.str(), recording_text("1 down\n2 quit\nend 3\n"));
 }
 
+// A versus match is asked for, or is the recording's own: the match and the recording say so.
+TEST_F(GameSession, VersusIsAskedForOrTheRecordingsOwn) {
+    const std::string versus_replay = write(
+        "versus.krec", "KORVANTH recording\nrules " + std::to_string(rules_version) + "\nversus " +
+                           std::to_string(versus_version) + "\nseed 7\nend 1\n");
+    const std::string plain_replay = write("plain.krec", recording_text("end 1\n"));
+    struct case_t {
+        const char* name;
+        session_options chosen;
+        bool versus;
+    };
+    const case_t cases[] = {
+        {"asked for", {.seed = 7, .versus = true}, true},
+        {"not asked for", {.seed = 7}, false},
+        {"a versus recording", {.replay_path = versus_replay}, true},
+        {"a plain recording", {.replay_path = plain_replay}, false},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_media screen_fake;
+        game_session game(c.chosen);
+        EXPECT_EQ(game.versus(), c.versus);
+        ASSERT_TRUE(game.start(screen_fake, screen));
+        EXPECT_EQ(match.versus, c.versus);
+    }
+    match.versus = false;
+}
+
 // A peer's keys may be late: the frame waits for them, and nothing runs meanwhile.
 TEST_F(GameSession, AFrameWaitsUntilItsKeysAreThere) {
     struct late_keys : input_source {
