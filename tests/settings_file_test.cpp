@@ -2,6 +2,8 @@
 // plain options; a bad line is refused with the file and line before anything starts.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -104,7 +106,7 @@ TEST_F(SettingsFile, NoFileIsFineButSomethingElseInItsPlaceIsNot) {
     // A file that may be there but cannot be reached is named with the reason.
     std::filesystem::create_symlink("korvanth.conf", path());
     EXPECT_EQ(read_settings_file(path()).problem,
-              path() + ": cannot be read: Too many levels of symbolic links");
+              path() + ": cannot be read: " + std::strerror(ELOOP));
     std::filesystem::remove(path());
 
     write(std::string(100 * 1024, '#'));

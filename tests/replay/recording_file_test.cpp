@@ -3,6 +3,8 @@
 #include "replay/recording_file.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -540,7 +542,7 @@ TEST_F(RecordingWriter, ALinkIsWrittenThroughAndAFolderRefused) {
         {folder, "cannot write the recording " + folder + ": it is not a file"},
         {"/nonexistent/game.krec",
          "cannot write the recording /nonexistent/game.krec: No such file or directory"},
-        {loop, "cannot write the recording " + loop + ": Too many levels of symbolic links"},
+        {loop, "cannot write the recording " + loop + ": " + std::strerror(ELOOP)},
     };
     for (const auto& c : cases) {
         try {
