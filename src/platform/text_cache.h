@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,26 +18,39 @@ namespace korvanth {
 // A text not drawn for this many frames is dropped, so a long game does not grow.
 inline constexpr std::uint64_t text_cache_frames = 270;
 
-// `Line` is a layer's rendered line: its pixels and `handle`, the image the game draws.
-template <class Line>
+// A layer's rendered line: its `Pixels` (none for an empty line) and `handle`, the image the
+// game draws, which points at them.
+template <class Pixels, class Handle>
+struct text_line {
+    std::unique_ptr<Pixels> pixels;
+    std::unique_ptr<Handle> handle = std::make_unique<Handle>();
+};
+
+template <class Pixels, class Handle>
 class text_cache {
   public:
-    // The handle of these words' line, rendered by `render` (which gives a Line) when it is not
-    // kept yet. In a frame that is not shown (`may_render` false) nobody sees where a new line
-    // would have gone: it is not rendered, and `unshown` stands for it.
+    using line = text_line<Pixels, Handle>;
+
+    // The handle of these words' line, rendered when it is not kept yet by `render`, which sizes
+    // the handle it is given and gives the pixels (null for an empty line). In a frame that is
+    // not shown (`may_render` false) nobody sees where a new line would have gone: it is not
+    // rendered, and a handle with no pixels stands for it.
     template <class Render>
     const image* handle(const font* face, std::string_view words, colour c, bool may_render,
-                        Render&& render, const image* unshown) {
+                        Render&& render) {
         key wanted{face, std::string(words), c};
         if (auto found = lines_.find(wanted); found != lines_.end()) {
             found->second.last_frame = frame_;
-            return found->second.line.handle.get();
+            return found->second.text.handle.get();
         }
         if (!may_render) {
-            return unshown;
+            return &unshown_;
         }
-        auto made = lines_.emplace(std::move(wanted), kept{render(), frame_});
-        return made.first->second.line.handle.get();
+        line made;
+        made.pixels = render(*made.handle);
+        made.handle->pixels = made.pixels.get();
+        auto kept_line = lines_.emplace(std::move(wanted), kept{std::move(made), frame_});
+        return kept_line.first->second.text.handle.get();
     }
 
     // A frame was presented: lines not drawn lately go.
@@ -50,7 +64,7 @@ class text_cache {
     template <class Visit>
     void for_each(Visit&& visit) const {
         for (const auto& entry : lines_) {
-            visit(entry.second.line);
+            visit(entry.second.text);
         }
     }
 
@@ -71,11 +85,12 @@ class text_cache {
         }
     };
     struct kept {
-        Line line;
+        line text;
         std::uint64_t last_frame = 0;
     };
 
     std::unordered_map<key, kept, key_hash> lines_;
+    Handle unshown_;
     std::uint64_t frame_ = 0;
 };
 

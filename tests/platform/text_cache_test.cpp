@@ -9,30 +9,27 @@
 namespace korvanth {
 namespace {
 
-// A line whose handle tells which rendering made it: its width.
-struct line_made {
-    std::unique_ptr<image> handle;
+// A line's handle tells which rendering made it: its width.
+struct line_handle : image {
+    const int* pixels = nullptr;
 };
 
 class TextCache : public ::testing::Test {
   protected:
     // The line's rendering number; 0 when none was made (a frame not shown).
     int line(const font* face, std::string_view words, colour c, bool shown = true) {
-        const image* found = cache.handle(
-            face, words, c, shown,
-            [this] {
-                line_made made{std::make_unique<image>()};
-                made.handle->width = ++renderings;
-                return made;
-            },
-            &unshown);
-        return found == &unshown ? 0 : found->width;
+        const image* found = cache.handle(face, words, c, shown, [this](line_handle& line) {
+            line.width = ++renderings;
+            return std::make_unique<int>(renderings);
+        });
+        const int* pixels = dynamic_cast<const line_handle&>(*found).pixels;
+        EXPECT_EQ(pixels == nullptr ? 0 : *pixels, found->width) << "the handle shows its pixels";
+        return found->width;
     }
 
-    text_cache<line_made> cache;
+    text_cache<int, line_handle> cache;
     int renderings = 0;
     font small, large;
-    image unshown;
 };
 
 TEST_F(TextCache, TheSameWordsFontAndColourAreRenderedOnce) {

@@ -101,12 +101,6 @@ struct sdl_font : font {
     TTF_Font* face = nullptr;
 };
 
-// A rendered text line: its pixels (none for an empty line) and the game's handle.
-struct text_line {
-    std::unique_ptr<picture> pixels;
-    std::unique_ptr<sdl_image> handle;
-};
-
 key key_of(SDL_Keycode code) {
     switch (code) {
         case SDLK_LEFT:
@@ -208,15 +202,12 @@ struct sdl_media::state {
     int screen_width = 0;  // the picture the game draws, which the card is centred on
     int screen_height = 0;
     Uint32 opaque_format = SDL_PIXELFORMAT_RGB888;  // the window's, when it has one without alpha
-    bool drawing = true;                            // false while a frame is run but not shown
-    int waited_ms = 0;
 
     sdl_screen screen;  // fills, copies and blends reach the window through it
 
     std::vector<std::unique_ptr<picture>> pictures;
     std::vector<std::unique_ptr<sdl_image>> images;
-    text_cache<text_line> texts;
-    sdl_image unshown_text;  // what render_text gives in a frame that is not shown
+    text_cache<picture, sdl_image> texts;
     std::vector<std::unique_ptr<sdl_font>> fonts;
 
     // Takes a loaded picture into the layer's keeping: its handle, and its textures once
@@ -285,7 +276,7 @@ struct sdl_media::state {
         for (const auto& p : pictures) {
             scale_textures(*p);
         }
-        texts.for_each([this](const text_line& text) {
+        texts.for_each([this](const auto& text) {
             if (text.pixels) {
                 scale_textures(*text.pixels);
             }
@@ -556,14 +547,14 @@ bool sdl_media::window_key_pressed(const SDL_Keysym& pressed) {
 }
 
 void sdl_media::fill(colour c) {
-    if (state_->renderer == nullptr || !state_->drawing) {
+    if (state_->renderer == nullptr || !frame_shown()) {
         return;
     }
     state_->screen.fill(c);
 }
 
 void sdl_media::draw(const image* picture_handle, double x, double y) {
-    if (picture_handle == nullptr || state_->renderer == nullptr || !state_->drawing) {
+    if (picture_handle == nullptr || state_->renderer == nullptr || !frame_shown()) {
         return;
     }
     const auto& handle = dynamic_cast<const sdl_image&>(*picture_handle);
@@ -605,35 +596,30 @@ void sdl_media::draw(const image* picture_handle, double x, double y) {
 }
 
 const image* sdl_media::render_text(const font* face, std::string_view words, colour c) {
-    return state_->texts.handle(
-        face, words, c, state_->drawing,
-        [&] {
-            const auto& typeface = dynamic_cast<const sdl_font&>(*face);
-            text_line text{.handle = std::make_unique<sdl_image>()};
-            if (words.empty()) {
-                text.handle->height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
-                return text;
-            }
-            text.pixels = std::make_unique<picture>();
-            text.pixels->name = std::string(words);
-            text.pixels->surface = TTF_RenderUTF8_Blended(typeface.face, text.pixels->name.c_str(),
-                                                          SDL_Color{c.r, c.g, c.b, 255});
-            if (text.pixels->surface == nullptr) {
-                fail("TTF_RenderUTF8_Blended", TTF_GetError());
-            }
-            text.handle->width = text.pixels->surface->w;
-            text.handle->height = text.pixels->surface->h;
-            if (state_->renderer != nullptr) {
-                state_->make_texture(*text.pixels);
-            }
-            text.handle->pixels = text.pixels.get();
-            return text;
-        },
-        &state_->unshown_text);
+    return state_->texts.handle(face, words, c, frame_shown(), [&](sdl_image& line) {
+        const auto& typeface = dynamic_cast<const sdl_font&>(*face);
+        if (words.empty()) {
+            line.height = TTF_FontHeight(typeface.face);  // an empty line has no pixels
+            return std::unique_ptr<picture>();
+        }
+        auto pixels = std::make_unique<picture>();
+        pixels->name = std::string(words);
+        pixels->surface = TTF_RenderUTF8_Blended(typeface.face, pixels->name.c_str(),
+                                                 SDL_Color{c.r, c.g, c.b, 255});
+        if (pixels->surface == nullptr) {
+            fail("TTF_RenderUTF8_Blended", TTF_GetError());
+        }
+        line.width = pixels->surface->w;
+        line.height = pixels->surface->h;
+        if (state_->renderer != nullptr) {
+            state_->make_texture(*pixels);
+        }
+        return pixels;
+    });
 }
 
 void sdl_media::present() {
-    if (state_->renderer != nullptr && state_->drawing) {
+    if (state_->renderer != nullptr && frame_shown()) {
         state_->screen.finish();
         if (state_->card_shown) {
             state_->draw_card();
@@ -654,11 +640,7 @@ void sdl_media::play_file(const std::string& path) {
 
 void sdl_media::wait_ms(int milliseconds) {
     SDL_Delay(static_cast<Uint32>(std::max(milliseconds, 0)));
-    state_->waited_ms += std::max(milliseconds, 0);
-}
-
-void sdl_media::show_frame(bool shown) {
-    state_->drawing = shown;
+    paced_media::wait_ms(milliseconds);
 }
 
 double sdl_media::pictures_per_second() const {
@@ -671,10 +653,6 @@ double sdl_media::pictures_per_second() const {
         return mode.refresh_rate;
     }
     return assumed_refresh_rate;
-}
-
-int sdl_media::take_waited_ms() {
-    return std::exchange(state_->waited_ms, 0);
 }
 
 std::string sdl_media::renderer_name() const {

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/media.h"
-#include "platform/pacer.h"
+#include "platform/paced_media.h"
 
 struct SDL_Keysym;
 
@@ -22,7 +21,7 @@ struct sdl_settings {
     bool versus = false;      // two controllers play one side each (sdl_pads::give_sides)
 };
 
-class sdl_media : public media, public paced_screen {
+class sdl_media : public paced_media {
   public:
     // Starts video, events, audio (unless muted) and text rendering. Throws media_error naming
     // the step.
@@ -43,6 +42,7 @@ class sdl_media : public media, public paced_screen {
     void present() override;
     void play(const sound* effect) override;
     void play_file(const std::string& path) override;
+    // Sleeps, and counts the wait for the pace.
     void wait_ms(int milliseconds) override;
     // Frees everything and stops SDL; safe to call more than once.
     void shut_down() override;
@@ -50,14 +50,9 @@ class sdl_media : public media, public paced_screen {
     // Samples loaded by play_file and not yet freed (they go once their channel has finished).
     int live_samples() const;
 
-    // Whether the coming frame is drawn and shown. A frame that is not runs all its steps, but
-    // its fills, draws and texts cost nothing and present() shows nothing.
-    void show_frame(bool shown) override;
     // How many pictures a second the screen takes: its refresh rate (60 when it does not say);
     // 0 on the dummy video driver, where every frame is shown.
     double pictures_per_second() const;
-    // Milliseconds waited by wait_ms since the last call.
-    int take_waited_ms() override;
     // The renderer in use ("software", "opengl", ...).
     std::string renderer_name() const;
     // Whether F1's keys card is over the picture.

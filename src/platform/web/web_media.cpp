@@ -71,12 +71,6 @@ std::vector<unsigned char> read_sound(const std::string& game_path, bool mp3) {
     return bytes;
 }
 
-// A rendered text line: its pixels (none for an empty line) and the game's handle.
-struct text_line {
-    std::unique_ptr<pixel_picture> pixels;
-    std::unique_ptr<web_image> handle;
-};
-
 }  // namespace
 
 key key_of_page_event(std::string_view name, std::string_view code) {
@@ -125,15 +119,12 @@ struct web_media::state {
     web_page& page;
     web_settings settings;
     std::optional<pixel_frame> frame;  // from open_window on
-    bool drawing = true;
-    int waited_ms = 0;
 
     std::vector<std::unique_ptr<pixel_picture>> pictures;
     std::vector<std::unique_ptr<web_image>> images;
     std::vector<std::unique_ptr<web_font>> fonts;
     std::vector<std::unique_ptr<web_sound>> sounds;
-    text_cache<text_line> texts;
-    web_image unshown_text;  // what render_text gives in a frame that is not shown
+    text_cache<pixel_picture, web_image> texts;
 
     std::vector<input_event> events;
     web_pads pads;
@@ -199,13 +190,13 @@ std::vector<input_event> web_media::take_events() {
 }
 
 void web_media::fill(colour c) {
-    if (state_->frame && state_->drawing) {
+    if (state_->frame && frame_shown()) {
         state_->frame->fill(c);
     }
 }
 
 void web_media::draw(const image* picture, double x, double y) {
-    if (picture == nullptr || !state_->frame || !state_->drawing) {
+    if (picture == nullptr || !state_->frame || !frame_shown()) {
         return;
     }
     const auto& handle = dynamic_cast<const web_image&>(*picture);
@@ -221,27 +212,22 @@ void web_media::draw(const image* picture, double x, double y) {
 }
 
 const image* web_media::render_text(const font* face, std::string_view words, colour c) {
-    return state_->texts.handle(
-        face, words, c, state_->drawing,
-        [&] {
-            const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
-            text_line text{.handle = std::make_unique<web_image>()};
-            text.handle->text = true;
-            if (words.empty()) {
-                text.handle->height = typeface.line_height();  // an empty line has no pixels
-                return text;
-            }
-            text.pixels = std::make_unique<pixel_picture>(typeface.render(words, c));
-            text.handle->width = text.pixels->width;
-            text.handle->height = text.pixels->height;
-            text.handle->pixels = text.pixels.get();
-            return text;
-        },
-        &state_->unshown_text);
+    return state_->texts.handle(face, words, c, frame_shown(), [&](web_image& line) {
+        const text_face& typeface = *dynamic_cast<const web_font&>(*face).face;
+        line.text = true;
+        if (words.empty()) {
+            line.height = typeface.line_height();  // an empty line has no pixels
+            return std::unique_ptr<pixel_picture>();
+        }
+        auto pixels = std::make_unique<pixel_picture>(typeface.render(words, c));
+        line.width = pixels->width;
+        line.height = pixels->height;
+        return pixels;
+    });
 }
 
 void web_media::present() {
-    if (state_->frame && state_->drawing) {
+    if (state_->frame && frame_shown()) {
         state_->page.show(*state_->frame);
         state_->texts_shown = std::exchange(state_->texts_drawn, {});
     }
@@ -260,10 +246,6 @@ void web_media::play_file(const std::string& path) {
         return;  // muted: the file is not even read
     }
     state_->page.play_once(read_sound(path, state_->settings.mp3_sounds));
-}
-
-void web_media::wait_ms(int milliseconds) {
-    state_->waited_ms += std::max(milliseconds, 0);
 }
 
 void web_media::shut_down() {
@@ -295,14 +277,6 @@ void web_media::pad_seen(int pad, std::uint32_t buttons, double across, double d
 
 void web_media::pad_gone(int pad) {
     state_->pads.gone(pad);
-}
-
-void web_media::show_frame(bool shown) {
-    state_->drawing = shown;
-}
-
-int web_media::take_waited_ms() {
-    return std::exchange(state_->waited_ms, 0);
 }
 
 const std::vector<web_media::box>& web_media::text_boxes() const {

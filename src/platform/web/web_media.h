@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/media.h"
-#include "platform/pacer.h"
+#include "platform/paced_media.h"
 #include "platform/web/web_pixels.h"
 
 namespace korvanth {
@@ -44,28 +43,33 @@ struct web_settings {
 // Enter, 1 and decimal point are other keys, as on the desktop.
 key key_of_page_event(std::string_view name, std::string_view code);
 
-class web_media : public media, public paced_screen {
+class web_media : public paced_media {
   public:
     web_media(web_page& page, web_settings settings = {});
     ~web_media() override;
     web_media(const web_media&) = delete;
     web_media& operator=(const web_media&) = delete;
 
+    // Pictures and the font are read here; a sound's file is checked here and decoded by the
+    // page.
     const image* load_image(const std::string& path) override;
     const image* mirror_image(const image* source) override;
     const sound* load_sound(const std::string& path) override;
     const font* open_font(const std::string& path, int point_size) override;
+    // The frame of pixels; the caption goes to the page.
     void open_window(int width, int height, const std::string& caption) override;
+    // What the page handed in since the last call: keys, controllers, the page closing.
     std::vector<input_event> take_events() override;
+    // Drawn into the frame of pixels; present() hands the frame to the canvas.
     void fill(colour c) override;
     void draw(const image* picture, double x, double y) override;
     const image* render_text(const font* face, std::string_view words, colour c) override;
     void present() override;
+    // The page plays them; muted, nothing reaches it.
     void play(const sound* effect) override;
     void play_file(const std::string& path) override;
-    // The browser cannot sleep inside a frame: the wait is added up for the loop, which moves
-    // its schedule by it, as the desktop's pace does after a real wait.
-    void wait_ms(int milliseconds) override;
+    // The browser cannot sleep inside a frame: paced_media's wait_ms adds the wait up for the
+    // loop, which moves its schedule by it, as the desktop's pace does after a real wait.
     void shut_down() override;
 
     // The page's keyboard and window, as they happen. A held key is one press: the page does
@@ -75,11 +79,6 @@ class web_media : public media, public paced_screen {
     // The page's controllers, read in each of its animation frames (see web_pads).
     void pad_seen(int pad, std::uint32_t buttons, double across, double down);
     void pad_gone(int pad);
-
-    // Whether the coming frame is drawn and shown; one that is not costs no drawing.
-    void show_frame(bool shown) override;
-    // Milliseconds asked of wait_ms since the last call.
-    int take_waited_ms() override;
 
     // Where the last picture shown has texts: the boxes a comparison with the desktop's
     // picture leaves aside, since the two rasterise their letters differently.
