@@ -1,5 +1,6 @@
 # Installing KORVANTH in the Debian games layout:
 #   PREFIX/games/korvanth                  the launcher, a shell script
+#   PREFIX/games/korvanth-relay            the relay for matches over the network
 #   PREFIX/lib/games/korvanth/korvanth     the game
 #   PREFIX/share/games/korvanth/assets/    its pictures, sounds and font
 #   PREFIX/share/applications/, share/metainfo/, share/icons/hicolor/, share/man/man6/ and
@@ -14,14 +15,16 @@ set(KORVANTH_DATA_DIR share/games/korvanth)
 set(dist_out ${CMAKE_CURRENT_BINARY_DIR}/dist)
 configure_file(dist/korvanth.sh.in ${dist_out}/korvanth @ONLY)
 configure_file(dist/korvanth.6.in ${dist_out}/korvanth.6 @ONLY)
+configure_file(dist/korvanth-relay.6.in ${dist_out}/korvanth-relay.6 @ONLY)
 configure_file(dist/org.korvanth.korvanth.metainfo.xml.in
   ${dist_out}/org.korvanth.korvanth.metainfo.xml @ONLY)
 
 install(TARGETS korvanth RUNTIME DESTINATION ${KORVANTH_GAME_DIR})
 install(PROGRAMS ${dist_out}/korvanth DESTINATION ${KORVANTH_LAUNCHER_DIR})
+install(TARGETS korvanth-relay RUNTIME DESTINATION ${KORVANTH_LAUNCHER_DIR})
 install(DIRECTORY assets DESTINATION ${KORVANTH_DATA_DIR})
 install(FILES LICENSE assets/fonts/OFL.txt DESTINATION share/doc/korvanth)
-install(FILES ${dist_out}/korvanth.6 DESTINATION share/man/man6)
+install(FILES ${dist_out}/korvanth.6 ${dist_out}/korvanth-relay.6 DESTINATION share/man/man6)
 install(FILES ${dist_out}/org.korvanth.korvanth.metainfo.xml DESTINATION share/metainfo)
 
 # The icon: every size tools/make-assets rendered, and the drawing itself.

@@ -22,6 +22,7 @@ constexpr int refused_status = 2;
 const char* const usage =
     "usage: korvanth-relay [--listen [ADDRESS:]PORT] [--matches N] [--recordings FOLDER]\n"
     "                      [--no-referee] [--seed N] [--delay MS] [--jitter MS]\n"
+    "       korvanth-relay --help | --version\n"
     "  --listen      where to listen (default 127.0.0.1:8270: this machine only)\n"
     "  --matches     how many matches at once; more are refused (default 64)\n"
     "  --recordings  keep each match's recording in FOLDER, named by its code\n"
@@ -43,6 +44,10 @@ int main(int argc, char* argv[]) {
         const std::string& word = words[i];
         if (word == "--help") {
             std::fputs(usage, stdout);
+            return 0;
+        }
+        if (word == "--version") {
+            std::fputs("korvanth-relay (KORVANTH " KORVANTH_VERSION ")\n", stdout);
             return 0;
         }
         if (word == "--no-referee") {
