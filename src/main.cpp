@@ -60,6 +60,7 @@ class network_keys : public input_source {
         return readiness::ready;
     }
     std::chrono::steady_clock::duration waited() const override { return net_.waited(); }
+    bool may_hold_frames() const override { return false; }  // the other game plays on
     void frame_ran() override { net_.frame_ran(match_hash(match)); }
     std::string end_note() const override { return net_.ended_because(); }
 
@@ -197,6 +198,7 @@ int main(int argc, char* argv[]) {
         game.emplace(session_options{.seed = chosen.seed,
                                      .replay_path = chosen.replay_path,
                                      .versus = chosen.versus,
+                                     .assist = chosen.assist,
                                      .preferences = {.captions = chosen.captions}});
     } catch (const recording_error& refused) {
         complain(refused.what());

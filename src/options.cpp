@@ -24,6 +24,7 @@ enum class option_id {
     mute,
     volume,
     captions,
+    assist,
     data,
     seed,
     record,
@@ -55,6 +56,10 @@ const option_entry option_table[] = {
     {option_id::volume, "volume", "N",
      "play effects and voices at N percent (0 to " + std::to_string(loudest_volume) + ")", true},
     {option_id::captions, "captions", nullptr, "show the enemy messages' words on screen", true},
+    {option_id::assist, "assist", nullptr,
+     "help a new player: a strip under the picture says whose turn it is and why a key did "
+     "nothing, the mouse points, q asks before resigning, F1 shows the keys",
+     true},
     {option_id::data, "data", "DIR", "load the game's assets/ from DIR"},
     {option_id::seed, "seed", "N", "start the random source from N (0 to 4294967295)"},
     {option_id::record, "record", "FILE", "write every frame's keys to FILE"},
@@ -231,6 +236,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments, options 
             case option_id::captions:
                 result.chosen.captions = true;
                 break;
+            case option_id::assist:
+                result.chosen.assist = true;
+                break;
             case option_id::data:
                 if (*optarg == '\0') {
                     return refused("--data wants a folder, not an empty name");
@@ -404,7 +412,12 @@ parsed_options read_options(const std::vector<std::string>& arguments,
         return file;
     }
     // The command line again, on top of the file's choices.
-    return parse_options(arguments, file.chosen);
+    parsed_options both = parse_options(arguments, file.chosen);
+    // A recording replays as the game was played unless the command line asks for the assist.
+    if (!both.chosen.replay_path.empty() && !alone.chosen.assist) {
+        both.chosen.assist = false;
+    }
+    return both;
 }
 
 namespace {
@@ -503,7 +516,7 @@ std::string usage_text() {
     }
     usage +=
         "\nThe settings file ~/.config/korvanth/korvanth.conf (under $XDG_CONFIG_HOME when set)\n"
-        "holds options one a line, without the dashes: scale 2, volume 60, captions.\n"
+        "holds options one a line, without the dashes: scale 2, volume 60, captions, assist.\n"
         "The command line wins.\n";
     return usage;
 }

@@ -19,6 +19,7 @@ struct options {
     bool mute = false;
     int volume = loudest_volume;  // effects and voice together, 0 to 100
     bool captions = false;        // the enemy messages' words on screen
+    bool assist = false;          // the newcomer's strip, pointing and the resign question
     std::string data_dir;         // the folder that holds assets/; empty: the working directory
     std::optional<std::uint32_t> seed;  // the random source's start; none: drawn
     std::string record_path;  // absolute, so that they do not move with the working directory

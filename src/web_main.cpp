@@ -119,6 +119,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
         g.session.emplace(session_options{.seed = chosen.seed,
                                           .replay_path = chosen.replay_path,
                                           .versus = chosen.versus,
+                                          .assist = chosen.assist,
                                           .preferences = {.captions = chosen.captions}});
         if (!chosen.record_path.empty()) {
             g.session->record_to(chosen.record_path);

@@ -47,6 +47,7 @@ TEST(options_test, accepted_argument_lists) {
         {{"--volume", "30"}, outcome::play, {.volume = 30}},
         {{"--volume=0"}, outcome::play, {.volume = 0}},
         {{"--captions", "--mute"}, outcome::play, {.mute = true, .captions = true}},
+        {{"--assist"}, outcome::play, {.assist = true}},
         {{"--versus", "--record", "/tmp/game.krec"},
          outcome::play,
          {.record_path = "/tmp/game.krec", .versus = true}},
@@ -181,8 +182,9 @@ TEST(options_test, printable_text_keeps_words_and_hides_what_a_terminal_would_ob
 TEST(options_test, usage_lists_every_option_with_its_value) {
     const std::string usage = usage_text();
     EXPECT_EQ(usage.rfind("Usage: korvanth [OPTION]...\n", 0), 0u) << usage;
-    for (const char* line : {"  --scale N ", "  --fullscreen ", "  --mute ", "  --volume N ",
-                             "  --captions ", "  --data DIR ", "  --help ", "  --version "}) {
+    for (const char* line :
+         {"  --scale N ", "  --fullscreen ", "  --mute ", "  --volume N ", "  --captions ",
+          "  --assist ", "  --data DIR ", "  --help ", "  --version "}) {
         EXPECT_NE(usage.find(line), std::string::npos) << line << " not in\n" << usage;
     }
     EXPECT_EQ(version_line(), "KORVANTH " KORVANTH_VERSION "\n");  // project() in CMakeLists.txt

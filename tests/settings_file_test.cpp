@@ -45,8 +45,8 @@ TEST_F(SettingsFile, LinesInTheCommandLinesWordsSetTheOptions) {
     const read_case cases[] = {
         {"", {}},
         {"scale 2\n", {.scale = 2}},
-        {"# mine\n\n  mute  \nvolume 60\ncaptions\nfullscreen",
-         {.fullscreen = true, .mute = true, .volume = 60, .captions = true}},
+        {"# mine\n\n  mute  \nvolume 60\ncaptions\nfullscreen\nassist",
+         {.fullscreen = true, .mute = true, .volume = 60, .captions = true, .assist = true}},
         {"scale 2\r\nscale\t3\r\n", {.scale = 3}},  // written on Windows; the last one wins
         {"--volume 5\nvolume=7\n", {.volume = 7}},
         {"\xEF\xBB\xBFmute\nscale 2\n", {.scale = 2, .mute = true}},  // an editor's mark
@@ -122,6 +122,16 @@ TEST_F(SettingsFile, TheCommandLineWins) {
     EXPECT_EQ(both.chosen.scale, 1);
     EXPECT_EQ(both.chosen.volume, 40);
     EXPECT_TRUE(both.chosen.mute);
+}
+
+// The file's assist is how the player likes to play; a recording replays as it was played
+// unless the command line asks for the assist.
+TEST_F(SettingsFile, TheFilesAssistStaysOutOfAReplay) {
+    const std::string file = write("assist\n");
+    EXPECT_TRUE(read_options({}, file).chosen.assist);
+    EXPECT_FALSE(read_options({"--replay", "a.krec"}, file).chosen.assist);
+    EXPECT_TRUE(read_options({"--replay", "a.krec", "--assist"}, file).chosen.assist);
+    EXPECT_TRUE(read_options({"--replay", "a.krec", "--assist"}, "").chosen.assist);
 }
 
 TEST_F(SettingsFile, ARefusalFromEitherSideGivesNothingToPlayWith) {

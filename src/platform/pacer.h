@@ -61,6 +61,10 @@ class paced_screen {
     virtual void show_frame(bool shown) = 0;
     // Milliseconds waited since the last call.
     virtual int take_waited_ms() = 0;
+    // Whether the game's frames wait (the keys card is over the picture): none runs, so the
+    // battle stands still while the player reads, and a recording, which counts frames, is
+    // the same.
+    virtual bool frames_held() const { return false; }
 };
 
 }  // namespace korvanth

@@ -6,6 +6,7 @@
 
 #include "platform/random.h"
 #include "records/match_state.h"
+#include "session/front_layer.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 
@@ -58,6 +59,7 @@ game_session::game_session(const session_options& chosen) : preferences_(chosen.
     }
     seed_ = played_ ? played_->seed : chosen.seed ? *chosen.seed : seed_from_system();
     versus_ = played_ ? played_->versus : chosen.versus;
+    assist_ = chosen.assist;
 }
 
 game_session::~game_session() {
@@ -78,12 +80,17 @@ void game_session::record_to(const std::string& path) {
 bool game_session::start(media& real, paced_screen& screen, const source_maker& source) {
     seed_random(seed_);
     screen_ = &screen;
+    std::optional<assist_model> assist;
+    if (assist_) {
+        assist.emplace(/*hold_keys=*/!played_);
+    }
+    front_ = std::make_unique<front_layer>(real, std::move(assist));
     if (source) {
-        source_ = source(real);
+        source_ = source(*front_);
     } else if (played_) {
-        source_ = replayed_keys(real, std::move(*played_));
+        source_ = replayed_keys(*front_, std::move(*played_));
     } else {
-        source_ = player_keys(real);
+        source_ = player_keys(*front_);
     }
     played_.reset();
     layer_ = &source_->layer();
@@ -108,6 +115,11 @@ game_step game_session::step() {
         return game_step::failed;
     }
     try {
+        // The keys card: no frame runs while the player reads it, unless the window is closed.
+        if ((held_ || screen_->frames_held()) && source_->may_hold_frames() &&
+            !front_->take_held_events()) {
+            return game_step::waiting;
+        }
         switch (source_->next_frame()) {
             case input_source::readiness::not_yet:
                 return game_step::waiting;
@@ -162,6 +174,33 @@ game_step game_session::run_due(int most) {
         pacer_->delay_schedule(std::chrono::milliseconds(screen_->take_waited_ms()));
     }
     return game_step::ran;
+}
+
+bool game_session::assisted() const {
+    return front_ && front_->assisted();
+}
+
+const strip_text& game_session::strip() const {
+    static const strip_text none;
+    return front_ ? front_->strip() : none;
+}
+
+void game_session::on_strip(std::function<void(const strip_text&)> shown) {
+    if (front_) {
+        front_->on_strip(std::move(shown));
+    }
+}
+
+void game_session::point(double x, double y, pointer_button button) {
+    if (front_ && !ended_) {
+        front_->point(x, y, button);
+    }
+}
+
+void game_session::set_note(std::string note) {
+    if (front_) {
+        front_->set_note(std::move(note));
+    }
 }
 
 std::string game_session::recorded_path() const {

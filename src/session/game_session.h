@@ -15,9 +15,13 @@
 #include "platform/pacer.h"
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
+#include "session/assist.h"
+#include "session/pointing.h"
 #include "shell/battle_frame.h"
 
 namespace korvanth {
+
+class front_layer;
 
 // Where the game's keys come from: the player's own, a recording, a peer. The game takes
 // them through the media layer the source gives; a frame runs only once its keys are there.
@@ -39,6 +43,9 @@ class input_source {
     virtual std::string end_note() const { return {}; }
     // Whether the keys are a recording's.
     virtual bool replayed() const { return false; }
+    // Whether the game may hold its frames (the keys card): not where another game waits
+    // for this one's.
+    virtual bool may_hold_frames() const { return true; }
 };
 
 // The player's keys as the media layer takes them: always there, never over.
@@ -51,6 +58,7 @@ struct session_options {
     std::optional<std::uint32_t> seed;  // none: one from the system
     std::string replay_path;            // a recording to replay; empty: the player plays
     bool versus = false;                // a second person holds player 2's side
+    bool assist = false;                // the strip, pointing and the resign question
     screen_preferences preferences;
 };
 
@@ -96,6 +104,24 @@ class game_session {
     // animation frame). Gives ran until the game ends.
     game_step run_due(int most);
 
+    // The assist (see session/assist.h), for either front end. After start():
+    //   strip()        the strip's words for the picture last shown; the desktop is also
+    //                  handed them each frame by on_strip(), before that picture is presented;
+    //   point(x, y, b) a click or a tap at (x, y) on the game's 850 x 750 picture: the keys it
+    //                  stands for (session/pointing.h) go to the next frame, through the
+    //                  recorder like any key; nothing without the assist;
+    //   set_note(s)    a line of the front end's own ("waiting for the other player"), "" none;
+    //   hold_frames(b) the front end's keys card is shown: no game frame runs, the recording
+    //                  is unchanged, a close request still ends the game.
+    // The keyboard's keys go in as they always did, through the media layer the session was
+    // started on.
+    bool assisted() const;
+    const strip_text& strip() const;
+    void on_strip(std::function<void(const strip_text&)> shown);
+    void point(double x, double y, pointer_button button);
+    void set_note(std::string note);
+    void hold_frames(bool held) { held_ = held; }
+
     std::uint32_t seed() const { return seed_; }
     // A versus match: asked for, or the recording replayed is one.
     bool versus() const { return versus_; }
@@ -115,9 +141,12 @@ class game_session {
 
     std::uint32_t seed_ = 0;
     bool versus_ = false;
+    bool assist_ = false;
+    bool held_ = false;
     screen_preferences preferences_;
     std::optional<recording> played_;         // until the game starts with it
     std::optional<recording_writer> writer_;  // outlives the recorder that writes to it
+    std::unique_ptr<front_layer> front_;      // between the device and the source
     std::unique_ptr<input_source> source_;
     std::unique_ptr<event_recorder> recorder_;
     media* layer_ = nullptr;  // what the game draws on and takes its events from

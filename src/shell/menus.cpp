@@ -18,6 +18,9 @@ constexpr colour green{0, 255, 0};
 constexpr colour menu_blue{0, 0, 255};
 constexpr double half_window = 425;
 
+constexpr double title_top = 300;  // the title's first item; the end screens' lie lower
+constexpr double end_top = 450;
+
 const std::vector<std::string> title_items = {"Declare War!", "Resign!"};
 const std::vector<std::string> game_over_items = {"Get More Troops!", "Back to Menu!"};
 const std::vector<std::string> level_beaten_items = {"Move Troops Forward!", "Back to Menu!"};
@@ -79,7 +82,8 @@ void bring_menu_index_into_range(const std::vector<std::string>& items) {
 std::vector<placed> render_items(const std::vector<std::string>& items, double top) {
     std::vector<placed> rendered;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        rendered.push_back(render_centred(assets.paused_font, items[i], grey, top + 100.0 * i));
+        rendered.push_back(
+            render_centred(assets.paused_font, items[i], grey, top + menu_row_height * i));
     }
     if (match.menu_index >= 0 && match.menu_index < static_cast<int>(items.size())) {
         placed& selected = rendered[static_cast<std::size_t>(match.menu_index)];
@@ -154,16 +158,33 @@ frame_end leave_by_last_item() {
 }  // namespace
 
 frame_end title_screen() {
-    return menu_frame(title_items, 300, title_parts);
+    return menu_frame(title_items, title_top, title_parts);
 }
 frame_end game_over_screen() {
-    return menu_frame(game_over_items, 450, game_over_parts);
+    return menu_frame(game_over_items, end_top, game_over_parts);
 }
 frame_end level_beaten_screen() {
-    return menu_frame(level_beaten_items, 450, level_beaten_parts);
+    return menu_frame(level_beaten_items, end_top, level_beaten_parts);
 }
 frame_end versus_over_screen() {
-    return menu_frame(versus_over_items, 450, versus_over_parts);
+    return menu_frame(versus_over_items, end_top, versus_over_parts);
+}
+
+menu_place menu_place_of(screen shown) {
+    switch (shown) {
+        case screen::title:
+            return {title_top, static_cast<int>(title_items.size())};
+        case screen::game_over:
+            return {end_top, static_cast<int>(game_over_items.size())};
+        case screen::level_beaten:
+        case screen::level_beaten_and_lost:
+            return {end_top, static_cast<int>(level_beaten_items.size())};
+        case screen::versus_over:
+            return {end_top, static_cast<int>(versus_over_items.size())};
+        case screen::battle:
+            break;
+    }
+    return {};
 }
 
 frame_end select_menu(int index, const std::vector<std::string>& menu_items) {

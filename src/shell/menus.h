@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/match_state.h"
 #include "shell/screen_events.h"
 
 namespace korvanth {
@@ -21,4 +22,13 @@ frame_end versus_over_screen();
 // level)
 // Quits on "Resign!".
 frame_end select_menu(int index, const std::vector<std::string>& menu_items);
+
+// Where a menu screen's items stand: item i is drawn centred at y = top + 100 i, in rows
+// of 100 pixels; none for the battle screen.
+struct menu_place {
+    double top = 0;
+    int items = 0;
+};
+constexpr double menu_row_height = 100;
+menu_place menu_place_of(screen shown);
 }  // namespace korvanth

@@ -13,6 +13,7 @@ inline void expect_same_choices(const options& got, const options& expected) {
     EXPECT_EQ(got.mute, expected.mute);
     EXPECT_EQ(got.volume, expected.volume);
     EXPECT_EQ(got.captions, expected.captions);
+    EXPECT_EQ(got.assist, expected.assist);
 }
 
 }  // namespace korvanth

@@ -57,6 +57,8 @@ class sdl_media : public paced_media {
     std::string renderer_name() const;
     // Whether F1's keys card is over the picture.
     bool card_shown() const;
+    // The game's frames wait while the card shows.
+    bool frames_held() const override { return card_shown(); }
     // The scale the window was opened at: --scale, or less where the screen is smaller.
     int window_scale() const;
 

@@ -1,0 +1,436 @@
+// The assist's words, read from the match record, and the resign question.
+#include "session/assist.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "records/frame_counters.h"
+#include "records/tool_table.h"
+#include "shell/start_up.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr const char* dot = " \xC2\xB7 ";  // a middle dot between the parts of a line
+
+std::string times(int count) {
+    if (count == 1) {
+        return "once";
+    }
+    if (count == 2) {
+        return "twice";
+    }
+    return std::to_string(count) + " times";
+}
+
+std::string price(std::optional<int> cost) {
+    return cost ? "$" + std::to_string(*cost) : "free";
+}
+
+bool on_battle(const match_record& state) {
+    return state.flow.shown == screen::battle;
+}
+
+// The side whose keys act: player 1 alone, or in versus the side on turn.
+game_turn acting_side(const match_record& state) {
+    return state.versus ? state.flow.turn : game_turn::player_1;
+}
+
+bool on_own_board(const match_record& state) {
+    const int x = state.cursor.x;
+    const int y = state.cursor.y;
+    return acting_side(state) == game_turn::player_1
+               ? find_tile(state.player_1.map, x, y) != nullptr
+               : find_tile(state.player_2.map, x, y) != nullptr;
+}
+
+bool on_other_board(const match_record& state) {
+    const int x = state.cursor.x;
+    const int y = state.cursor.y;
+    return acting_side(state) == game_turn::player_1
+               ? find_tile(state.player_2.map, x, y) != nullptr
+               : find_tile(state.player_1.map, x, y) != nullptr;
+}
+
+bool computers_turn(const match_record& state) {
+    return !state.versus && state.flow.turn == game_turn::player_2;
+}
+
+bool flying(const match_record& state) {
+    return state.flow.mode == game_mode::attack_launch;
+}
+
+const char* tool_name(tool chosen) {
+    switch (chosen) {
+        case tool::build_aa_site:
+            return "AA site";
+        case tool::build_radar:
+            return "radar";
+        case tool::build_missile_site:
+            return "missile site";
+        case tool::destroy:
+            return "destroy";
+        case tool::upgrade:
+            return "upgrade";
+        case tool::clear:
+            return "clear a ruin";
+        case tool::attack:
+            return "attack";
+        case tool::toggle_messages:
+            return "enemy messages on or off";
+    }
+    return "";
+}
+
+// The arrow keys from the cursor to a tile, in words: "Left twice, Up once".
+std::string arrows_to(const match_record& state, int x, int y) {
+    const int across = (x - state.cursor.x) / tile_size;
+    const int down = (y - state.cursor.y) / tile_size;
+    std::string words;
+    if (across != 0) {
+        words = std::string(across < 0 ? "Left " : "Right ") + times(std::abs(across));
+    }
+    if (down != 0) {
+        words += (words.empty() ? "" : ", ") + std::string(down < 0 ? "Up " : "Down ") +
+                 times(std::abs(down));
+    }
+    return words;
+}
+
+// The launcher of player 1's board nearest the cursor, the first in board order among equals.
+const tile_player1* nearest_launcher(const match_record& state) {
+    const tile_player1* best = nullptr;
+    int best_steps = 0;
+    for (const tile_player1& tile : state.player_1.map) {
+        if (!tile.launcher) {
+            continue;
+        }
+        const int steps =
+            (std::abs(tile.x - state.cursor.x) + std::abs(tile.y - state.cursor.y)) / tile_size;
+        if (best == nullptr || steps < best_steps) {
+            best = &tile;
+            best_steps = steps;
+        }
+    }
+    return best;
+}
+
+// Seconds, rounded up, until the attack counter reaches its limit.
+int seconds_to_attack(const match_record& state) {
+    const int frames_left = attack_limit - state.attack_timer;
+    return (frames_left + frames_per_second - 1) / frames_per_second;
+}
+
+std::string menu_words(const match_record& state) {
+    const std::string how = "Up and Down choose, Return takes it, or click an item";
+    switch (state.flow.shown) {
+        case screen::title:
+            return how;
+        case screen::game_over:
+            return "Game over" + std::string(dot) + how;
+        case screen::level_beaten:
+        case screen::level_beaten_and_lost:
+            return "Level beaten" + std::string(dot) + how;
+        case screen::versus_over:
+            return side_name(state.winner) + " wins" + std::string(dot) + how;
+        case screen::battle:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string turn_words(const match_record& state) {
+    if (!on_battle(state)) {
+        return menu_words(state);
+    }
+    const flow_record& flow = state.flow;
+    std::string words;
+    if (state.versus) {
+        words = side_name(flow.turn) + "'s turn";
+    } else {
+        words = flow.turn == game_turn::player_1 ? "Your turn" : "The computer's turn";
+    }
+    if (flow.paused) {
+        words += dot + std::string(flow.is_enemy_message ? "enemy message: p plays on"
+                                                         : "paused: p plays on");
+    }
+    if (flying(state)) {
+        words += dot + std::string("missile in flight");
+    } else if (flow.is_enemy_message && !flow.paused) {
+        words += dot + std::string("enemy message");
+    }
+    const int seconds = seconds_to_attack(state);
+    if (state.versus) {
+        words += dot + side_name(other_side(flow.turn)) + " takes the turn in " +
+                 std::to_string(seconds) + " s";
+    } else if (flow.turn == game_turn::player_1) {
+        words +=
+            dot + std::string("the computer takes the turn in ") + std::to_string(seconds) + " s";
+    } else if (!flying(state)) {
+        words += dot + std::string("1 takes the turn back");
+    }
+    return words;
+}
+
+std::string match_words(const match_record& state) {
+    if (!on_battle(state)) {
+        return "";
+    }
+    const std::string round = "Round " + std::to_string(state.flow.round + 1);
+    if (state.versus) {
+        return round + dot + "Player 1: " + std::to_string(state.player_1.score) + dot +
+               "Player 2: " + std::to_string(state.player_2.score);
+    }
+    return round + dot + "You: " + std::to_string(state.player_1.score) + dot +
+           "Computer: " + std::to_string(state.player_2.score);
+}
+
+std::string tool_words(const match_record& state) {
+    const tool chosen = tool_at(state.tool_index);
+    switch (state.flow.mode) {
+        case game_mode::attack:
+            return "Attack: choose a missile site ($4 a missile, $8 from an upgraded one), "
+                   "Escape calls it off";
+        case game_mode::attacking:
+            return "Attack: choose a target on the other board, " +
+                   price(state.missile.kind == warhead::twin ? 8 : 4) + ", Escape calls it off";
+        case game_mode::build:
+        case game_mode::attack_launch:
+            break;
+    }
+    std::string words =
+        std::string("Tool: ") + tool_name(chosen) + ", " + price(shown_cost(chosen));
+    if (chosen == tool::attack) {
+        words += " (a missile $4, from an upgraded site $8)";
+    }
+    return words + dot + ", and . change it, z uses it";
+}
+
+std::string warning_words(warning_kind shown) {
+    switch (shown) {
+        case warning_kind::none:
+            return "";
+        case warning_kind::cannot_build_on_water:
+            return "Nothing is built on water: choose land";
+        case warning_kind::cannot_build_on_building:
+            return "A building stands there: choose land";
+        case warning_kind::cannot_build_on_brown:
+            return "A ruin must be cleared first (the clear tool)";
+        case warning_kind::cannot_destroy_land:
+            return "There is nothing to destroy on land";
+        case warning_kind::cannot_destroy_water:
+            return "There is nothing to destroy on water";
+        case warning_kind::cannot_upgrade_building:
+            return "A radar has no upgrade";
+        case warning_kind::cannot_upgrade_already_upgraded_building:
+            return "That building is upgraded already";
+        case warning_kind::cannot_upgrade_water:
+            return "Water has no upgrade";
+        case warning_kind::cannot_upgrade_land:
+            return "Land has no upgrade: build on it first";
+        case warning_kind::do_not_need_to_clear_land:
+            return "Land needs no clearing";
+        case warning_kind::cannot_clear_water:
+            return "Water cannot be cleared";
+        case warning_kind::do_not_use_clear_to_clear_building:
+            return "Clear takes ruins only: destroy takes buildings";
+        case warning_kind::unit_does_not_attack:
+            return "That tile launches nothing: choose a missile site";
+    }
+    return "";
+}
+
+std::string why_key_did_nothing(const match_record& state, key pressed, input_side from) {
+    if (!on_battle(state)) {
+        if (pressed == key::up || pressed == key::down || pressed == key::enter) {
+            return "";
+        }
+        return "On this screen Up and Down choose and Return takes it";
+    }
+    const flow_record& flow = state.flow;
+    if (state.versus && from != input_side::on_turn &&
+        (from == input_side::player_1) != (flow.turn == game_turn::player_1)) {
+        return side_name(flow.turn) + "'s turn: that controller waits for its own";
+    }
+    switch (pressed) {
+        case key::z: {
+            if (flow.paused) {
+                return "Paused: press p to play on";
+            }
+            const tool chosen = tool_at(state.tool_index);
+            const bool toggles =
+                chosen == tool::toggle_messages && flow.mode != game_mode::attacking;
+            if (toggles) {
+                return "";
+            }
+            const bool aims = flow.mode == game_mode::attack || flow.mode == game_mode::attacking ||
+                              (flow.mode == game_mode::build && chosen == tool::attack);
+            if (computers_turn(state) && aims) {
+                return "The computer's turn: press 1 to take it back, or wait";
+            }
+            if (flying(state)) {
+                return "A missile is in flight: the tools wait until it lands";
+            }
+            if (flow.mode == game_mode::attacking) {
+                return on_other_board(state)
+                           ? ""
+                           : "Nothing to aim at: move the cursor onto the other board, then z";
+            }
+            return on_own_board(state) ? ""
+                                       : "The cursor is off your board: the arrows move it, r "
+                                         "brings it back";
+        }
+        case key::period:
+        case key::comma:
+            return flying(state) ? "A missile is in flight: the new tool waits until it lands" : "";
+        case key::escape:
+            return flying(state) ? "A missile in flight cannot be called back" : "";
+        case key::enter:
+            return computers_turn(state) ? "It is the computer's turn already: 1 takes it back"
+                                         : "";
+        case key::one:
+            if (state.versus) {
+                return "1 takes nothing back in a match of two: Return hands the turn over";
+            }
+            return flow.turn == game_turn::player_1 ? "It is your turn already" : "";
+        case key::other:
+            return "That key does nothing here: F1 shows the keys";
+        case key::left:
+        case key::right:
+        case key::up:
+        case key::down:
+        case key::r:
+        case key::q:
+        case key::b:
+        case key::p:
+            break;
+    }
+    return "";
+}
+
+std::string guide_words(const match_record& state) {
+    if (!on_battle(state) || state.versus) {
+        return "";
+    }
+    const flow_record& flow = state.flow;
+    if (flow.paused) {
+        return "";  // the turn line says how to play on
+    }
+    if (flow.turn == game_turn::player_2) {
+        return flying(state) ? "" : "The computer's turn: press 1 to take it back, or wait";
+    }
+    const std::string first = "First missile: ";
+    switch (flow.mode) {
+        case game_mode::build: {
+            const int index = state.tool_index;
+            const int attack = static_cast<int>(tool::attack);
+            if (index != attack) {
+                const int back = (index - attack + tool_count) % tool_count;
+                const int on = (attack - index + tool_count) % tool_count;
+                const std::string steps = back <= on ? ", " + times(back) : ". " + times(on);
+                return first + "press " + steps +
+                       " for the attack tool (or click the tool panel), then z";
+            }
+            if (!on_own_board(state)) {
+                return first + "press r to bring the cursor home, then z";
+            }
+            return first + "press z (or click the cursor's tile) to take aim";
+        }
+        case game_mode::attack: {
+            const tile_player1* launcher = nearest_launcher(state);
+            if (launcher == nullptr) {
+                return first +
+                       "you have no missile site: Escape, then build one (z with the "
+                       "missile site tool)";
+            }
+            if (launcher->x == state.cursor.x && launcher->y == state.cursor.y) {
+                return first + "z chooses the missile site under the cursor";
+            }
+            return first + "move onto a missile site (" +
+                   arrows_to(state, launcher->x, launcher->y) + ", or click it), then z";
+        }
+        case game_mode::attacking:
+            if (on_other_board(state)) {
+                return first +
+                       "z fires at the tile under the cursor (the arrows or a click "
+                       "choose another)";
+            }
+            return first + "move the cursor onto the computer's board, then z";
+        case game_mode::attack_launch:
+            break;
+    }
+    return "";
+}
+
+std::vector<input_event> assist_model::keys_taken(std::vector<input_event> taken) {
+    if (!hold_keys_) {
+        return taken;  // a replay's keys are the game's; the player's do nothing to it
+    }
+    if (match.flow.shown != screen::battle) {
+        asking_ = false;
+    }
+    std::vector<input_event> passed;
+    for (const input_event& event : taken) {
+        if (event.type != input_event::kind::key_press) {
+            passed.push_back(event);
+            continue;
+        }
+        if (asking_) {
+            asking_ = false;  // a second q resigns; any other key goes on as itself
+        } else if (event.key == key::q && match.flow.shown == screen::battle) {
+            asking_ = true;
+            continue;
+        }
+        if (const std::string why = why_key_did_nothing(match, event.key, event.side);
+            !why.empty()) {
+            answer_ = why;
+            answer_left_ = answer_frames;
+        } else if (event.key != key::other) {
+            answer_left_ = 0;  // a key that acts clears the last answer
+        }
+        z_pressed_ = z_pressed_ || event.key == key::z;
+        passed.push_back(event);
+    }
+    return passed;
+}
+
+void assist_model::frame_ended() {
+    if (z_pressed_ && match.warning.shown != warning_kind::none) {
+        answer_ = warning_words(match.warning.shown);
+        answer_left_ = answer_frames;
+    }
+    z_pressed_ = false;
+    if (answer_left_ > 0) {
+        --answer_left_;
+    }
+    const bool own_missile_flew =
+        match.flow.mode == game_mode::attack_launch && match.flow.turn == game_turn::player_1;
+    const bool battle_over = match.flow.shown == screen::game_over ||
+                             match.flow.shown == screen::level_beaten ||
+                             match.flow.shown == screen::level_beaten_and_lost;
+    if (own_missile_flew || battle_over) {
+        guiding_ = false;
+    }
+}
+
+strip_text assist_model::strip() const {
+    strip_text shown{.turn = turn_words(match), .match = match_words(match), .keys = keys_hint};
+    if (asking_) {
+        shown.help = resign_question;
+    } else if (!note_.empty()) {
+        shown.help = note_;
+    } else if (answer_left_ > 0) {
+        shown.help = answer_;
+    } else if (guiding_) {
+        shown.help = guide_words(match);
+    }
+    if (shown.help.empty() && match.flow.shown == screen::battle) {
+        shown.help = tool_words(match);
+    }
+    return shown;
+}
+
+}  // namespace korvanth

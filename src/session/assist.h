@@ -1,0 +1,90 @@
+// The assist: what a newcomer needs to read beside the game's own picture, and the one key it
+// holds back. It reads the match record and never changes it; the picture, the rules and the
+// recording stay the game's own. The session runs it when asked (--assist, the page, ./play).
+//
+// The strip under the picture, in two lines:
+//   whose turn · a missile in flight or the pause · seconds until the attack counter hands the
+//   turn over                                                   Round · both scores
+//   the question, the note, the answer or the first missile's guide, else the tool and its
+//   price                                                                  F1: keys
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/media.h"
+#include "records/match_state.h"
+
+namespace korvanth {
+
+// The strip's words for one picture; "" where a part has nothing to say.
+struct strip_text {
+    std::string turn;   // "Your turn · the computer takes the turn in 20 s", "Player 2's turn"
+    std::string match;  // "Round 1 · You 0 · Computer 0"
+    std::string help;   // the question, the note, an answer, the guide; else the tool, its price
+    std::string keys;   // "F1: keys"
+    friend bool operator==(const strip_text&, const strip_text&) = default;
+};
+
+// How long an answer stays: three seconds of game frames.
+constexpr int answer_frames = 3 * 270;
+
+inline constexpr const char* resign_question = "Resign? q again to confirm, any other key to go on";
+inline constexpr const char* keys_hint = "F1: keys";
+
+// Why a key did nothing, in the strip's words, from the match record as the key found it;
+// "" when the key does what it says. `from` is whose key it is (a controller given to a side).
+std::string why_key_did_nothing(const match_record& state, key pressed,
+                                input_side from = input_side::on_turn);
+
+// A warning of the slot in words, "" for none.
+std::string warning_words(warning_kind shown);
+
+// The tool selected and what it costs, in words: "Tool: radar, $50", "Tool: destroy, free".
+std::string tool_words(const match_record& state);
+
+// The first missile's next step, from the match record; "" when there is none to give.
+std::string guide_words(const match_record& state);
+
+// Whose turn, a missile in flight or the pause, and the attack counter's seconds.
+std::string turn_words(const match_record& state);
+// The round and both scores; "" off the battle screen.
+std::string match_words(const match_record& state);
+
+class assist_model {
+  public:
+    // `hold_keys`: the keys are the player's own, so the first q may be held back; a replay's
+    // keys are the game's as they were played and pass untouched.
+    explicit assist_model(bool hold_keys = true) : hold_keys_(hold_keys) {}
+
+    // The keys a frame takes, before the rules see them: under the resign question the first q
+    // stops here and asks; the next key answers it (a second q goes on as the game's q, any
+    // other key clears the question and goes on as itself). A key that will do nothing leaves
+    // its answer for the strip. Reads the match record as the frame found it.
+    std::vector<input_event> keys_taken(std::vector<input_event> taken);
+
+    // After a frame's rules ran: counts the answer down, reads the warning the frame left and
+    // whether the first missile has flown.
+    void frame_ended();
+
+    // The strip for the picture the frame left.
+    strip_text strip() const;
+
+    // A line for the front end to fill, shown before answers and the guide ("waiting for the
+    // other player"); "" clears it.
+    void set_note(std::string note) { note_ = std::move(note); }
+
+    bool asking() const { return asking_; }
+
+  private:
+    bool hold_keys_;
+    bool asking_ = false;
+    bool z_pressed_ = false;  // in the frame under way: a warning after it is its answer
+    bool guiding_ = true;     // until the first missile flies or the first battle ends
+    std::string answer_;
+    int answer_left_ = 0;
+    std::string note_;
+};
+
+}  // namespace korvanth

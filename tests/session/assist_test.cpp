@@ -1,0 +1,283 @@
+// The assist's strip against the match record, the answers for keys that do nothing, the first
+// missile's guide and the resign question.
+#include "session/assist.h"
+
+#include <gtest/gtest.h>
+
+#include "records/frame_counters.h"
+#include "shell/battle_keys.h"
+#include "support/game_fixture.h"
+
+namespace korvanth::tests {
+namespace {
+
+class Assist : public game_fixture {
+  protected:
+    Assist() { match.flow.shown = screen::battle; }
+};
+
+input_event press(key k) {
+    return {.type = input_event::kind::key_press, .key = k};
+}
+
+std::vector<key> keys_of(const std::vector<input_event>& events) {
+    std::vector<key> keys;
+    for (const input_event& e : events) {
+        keys.push_back(e.key);
+    }
+    return keys;
+}
+
+// Each line of the strip, from a match record set up as the case says.
+TEST_F(Assist, TheStripSaysWhatTheMatchRecordHolds) {
+    struct case_t {
+        const char* name;
+        std::function<void()> set;
+        std::string turn;
+        std::string match_line;
+        std::string tool;  // "": not checked
+    };
+    const case_t cases[] = {
+        {"player 1's turn, the counter at 0", [] {},
+         "Your turn · the computer takes the turn in 20 s", "Round 1 · You: 0 · Computer: 0",
+         "Tool: AA site, $20 · , and . change it, z uses it"},
+        {"the counter a frame past 19 s", [] { match.attack_timer = attack_limit - 271; },
+         "Your turn · the computer takes the turn in 2 s", "", ""},
+        {"the computer's turn", [] { match.flow.turn = game_turn::player_2; },
+         "The computer's turn · 1 takes the turn back", "", ""},
+        {"a missile in flight",
+         [] {
+             match.flow.mode = game_mode::attack_launch;
+             match.attack_timer = attack_limit - 270;
+         },
+         "Your turn · missile in flight · the computer takes the turn in 1 s", "", ""},
+        {"the computer's missile in flight",
+         [] {
+             match.flow.mode = game_mode::attack_launch;
+             match.flow.turn = game_turn::player_2;
+         },
+         "The computer's turn · missile in flight", "", ""},
+        {"paused", [] { match.flow.paused = true; },
+         "Your turn · paused: p plays on · the computer takes the turn in 20 s", "", ""},
+        {"an enemy message",
+         [] {
+             match.flow.paused = true;
+             match.flow.is_enemy_message = true;
+         },
+         "Your turn · enemy message: p plays on · the computer takes the turn in 20 s", "", ""},
+        {"round 3 and both scores",
+         [] {
+             match.flow.round = 2;
+             match.player_1.score = 12;
+             match.player_2.score = -3;
+         },
+         "", "Round 3 · You: 12 · Computer: -3", ""},
+        {"a tool the panel prices at N/A", [] { match.tool_index = 3; }, "", "",
+         "Tool: destroy, free · , and . change it, z uses it"},
+        {"the radar", [] { match.tool_index = 1; }, "", "",
+         "Tool: radar, $50 · , and . change it, z uses it"},
+        {"the attack tool", [] { match.tool_index = 6; }, "", "",
+         "Tool: attack, free (a missile $4, from an upgraded site $8) · , and . change it, z uses "
+         "it"},
+        {"choosing a target from a double site",
+         [] {
+             match.flow.mode = game_mode::attacking;
+             match.missile.kind = warhead::twin;
+         },
+         "", "", "Attack: choose a target on the other board, $8, Escape calls it off"},
+        {"versus, player 2's turn",
+         [] {
+             match.versus = true;
+             match.flow.turn = game_turn::player_2;
+             match.player_2.score = 4;
+         },
+         "Player 2's turn · Player 1 takes the turn in 20 s", "Round 1 · Player 1: 0 · Player 2: 4",
+         ""},
+        {"the title", [] { match.flow.shown = screen::title; },
+         "Up and Down choose, Return takes it, or click an item", "", ""},
+        {"game over", [] { match.flow.shown = screen::game_over; },
+         "Game over · Up and Down choose, Return takes it, or click an item", "", ""},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_records();
+        match.flow.shown = screen::battle;
+        c.set();
+        if (!c.turn.empty()) {
+            EXPECT_EQ(turn_words(match), c.turn);
+        }
+        if (!c.match_line.empty()) {
+            EXPECT_EQ(match_words(match), c.match_line);
+        }
+        if (!c.tool.empty()) {
+            EXPECT_EQ(tool_words(match), c.tool);
+        }
+        EXPECT_EQ(assist_model().strip().keys, "F1: keys");
+    }
+}
+
+// A key that does nothing says why, found from the record as the key finds it; and where the
+// answer says nothing happens, the rules indeed change neither the board, the funds nor the mode.
+TEST_F(Assist, AKeyThatDoesNothingSaysWhy) {
+    struct case_t {
+        const char* name;
+        std::function<void()> set;
+        key pressed;
+        std::string why;
+        bool board_and_funds_stay;
+    };
+    const case_t cases[] = {
+        {"z on the computer's turn with the attack tool",
+         [] {
+             match.flow.turn = game_turn::player_2;
+             match.tool_index = 6;
+         },
+         key::z, "The computer's turn: press 1 to take it back, or wait", false},
+        {"z choosing a target on the computer's turn",
+         [] {
+             match.flow.turn = game_turn::player_2;
+             match.flow.mode = game_mode::attacking;
+             match.cursor = {cursor_look::attack, 550, 450};
+         },
+         key::z, "The computer's turn: press 1 to take it back, or wait", false},
+        {"z during a flight", [] { match.flow.mode = game_mode::attack_launch; }, key::z,
+         "A missile is in flight: the tools wait until it lands", true},
+        {"a tool key during a flight", [] { match.flow.mode = game_mode::attack_launch; },
+         key::period, "A missile is in flight: the new tool waits until it lands", true},
+        {"z with nothing to aim at",
+         [] {
+             match.flow.mode = game_mode::attacking;
+             match.cursor = {cursor_look::attack, 100, 150};
+         },
+         key::z, "Nothing to aim at: move the cursor onto the other board, then z", true},
+        {"z off player 1's board", [] { match.cursor.x = -50; }, key::z,
+         "The cursor is off your board: the arrows move it, r brings it back", true},
+        {"z while paused", [] { match.flow.paused = true; }, key::z, "Paused: press p to play on",
+         true},
+        {"Escape during a flight", [] { match.flow.mode = game_mode::attack_launch; }, key::escape,
+         "A missile in flight cannot be called back", true},
+        {"Return on the computer's turn", [] { match.flow.turn = game_turn::player_2; }, key::enter,
+         "It is the computer's turn already: 1 takes it back", true},
+        {"1 in versus", [] { match.versus = true; }, key::one,
+         "1 takes nothing back in a match of two: Return hands the turn over", true},
+        {"a key the game does not know", [] {}, key::other,
+         "That key does nothing here: F1 shows the keys", true},
+        {"z building on land acts",
+         [] {
+             match.cursor = {cursor_look::build, 200, 100};
+         },
+         key::z, "", false},
+        {"z with the switch during a flight acts",
+         [] {
+             match.flow.mode = game_mode::attack_launch;
+             match.tool_index = 7;
+         },
+         key::z, "", false},
+        {"an arrow acts", [] {}, key::left, "", false},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_records();
+        match.flow.shown = screen::battle;
+        c.set();
+        EXPECT_EQ(why_key_did_nothing(match, c.pressed), c.why);
+        if (c.board_and_funds_stay) {
+            const auto board = match.player_1.map;
+            const int funds = match.player_1.funds;
+            const game_mode mode = match.flow.mode;
+            const int tool = match.tool_index;
+            handle_battle_key(c.pressed);
+            EXPECT_EQ(match.player_1.funds, funds);
+            EXPECT_EQ(match.flow.mode, mode);
+            EXPECT_EQ(match.tool_index == tool, c.pressed != key::period);
+            for (std::size_t i = 0; i < board.size(); ++i) {
+                EXPECT_EQ(match.player_1.map[i].kind, board[i].kind);
+            }
+        }
+    }
+}
+
+// A refusal the rules show as a warning picture is said in words too, for three seconds.
+TEST_F(Assist, AWarningIsSaidInWordsForThreeSeconds) {
+    assist_model assist;
+    match.cursor = {cursor_look::build, 100, 100};  // an upgraded AA site: no room to build
+    const std::vector<input_event> passed = assist.keys_taken({press(key::z)});
+    handle_battle_key(key::z);
+    ASSERT_EQ(match.warning.shown, warning_kind::cannot_build_on_building);
+    assist.frame_ended();
+    EXPECT_EQ(assist.strip().help, "A building stands there: choose land");
+    for (int frame = 1; frame < answer_frames; ++frame) {
+        assist.frame_ended();
+    }
+    EXPECT_NE(assist.strip().help, "A building stands there: choose land");
+}
+
+// The first missile, step by step from the first battle's start, and no guide once one flew.
+TEST_F(Assist, TheGuideLeadsToAFirstMissile) {
+    assist_model assist;
+    const auto help = [&] { return assist.strip().help; };
+    EXPECT_EQ(help(),
+              "First missile: press , twice for the attack tool (or click the tool panel), then z");
+    match.tool_index = 5;
+    EXPECT_EQ(help(),
+              "First missile: press . once for the attack tool (or click the tool panel), then z");
+    match.tool_index = 6;
+    EXPECT_EQ(help(), "First missile: press z (or click the cursor's tile) to take aim");
+    match.flow.mode = game_mode::attack;
+    EXPECT_EQ(help(), "First missile: z chooses the missile site under the cursor");
+    match.cursor = {cursor_look::attack, 200, 100};
+    EXPECT_EQ(
+        help(),
+        "First missile: move onto a missile site (Left twice, Down once, or click it), then z");
+    match.flow.mode = game_mode::attacking;
+    match.cursor = {cursor_look::attack, 550, 450};
+    EXPECT_EQ(help(),
+              "First missile: z fires at the tile under the cursor (the arrows or a click choose "
+              "another)");
+    match.flow.mode = game_mode::attack_launch;
+    assist.frame_ended();
+    match.flow.mode = game_mode::build;
+    match.tool_index = 0;
+    EXPECT_EQ(help(), "Tool: AA site, $20 · , and . change it, z uses it") << "the guide is gone";
+}
+
+// Under the assist q asks first: the first q never reaches the rules; a second q is the game's,
+// any other key clears the question and goes on as itself. Off the battle q is the game's.
+TEST_F(Assist, QAsksBeforeResigning) {
+    assist_model assist;
+    EXPECT_TRUE(assist.keys_taken({press(key::q)}).empty());
+    EXPECT_EQ(assist.strip().help, resign_question);
+    EXPECT_EQ(keys_of(assist.keys_taken({press(key::q)})), std::vector<key>{key::q});
+    EXPECT_FALSE(assist.asking());
+
+    EXPECT_EQ(keys_of(assist.keys_taken({press(key::left), press(key::q), press(key::z)})),
+              (std::vector<key>{key::left, key::z}))
+        << "z answers the question and goes on as z";
+    EXPECT_FALSE(assist.asking());
+
+    const input_event quit{.type = input_event::kind::quit};
+    EXPECT_EQ(assist.keys_taken({press(key::q), quit}), std::vector<input_event>{quit});
+    EXPECT_TRUE(assist.asking()) << "closing the window answers nothing";
+
+    match.flow.shown = screen::title;
+    EXPECT_EQ(keys_of(assist.keys_taken({press(key::q)})), std::vector<key>{key::q});
+    EXPECT_FALSE(assist.asking());
+
+    assist_model replay(/*hold_keys=*/false);
+    match.flow.shown = screen::battle;
+    EXPECT_EQ(keys_of(replay.keys_taken({press(key::q)})), std::vector<key>{key::q});
+}
+
+TEST_F(Assist, TheNoteComesBeforeAnswersAndTheGuide) {
+    assist_model assist;
+    assist.set_note("waiting for the other player");
+    EXPECT_EQ(assist.strip().help, "waiting for the other player");
+    assist.keys_taken({press(key::q)});
+    EXPECT_EQ(assist.strip().help, resign_question) << "the question comes first";
+    assist.set_note("");
+    assist.keys_taken({press(key::other)});
+    EXPECT_EQ(assist.strip().help, "That key does nothing here: F1 shows the keys");
+}
+
+}  // namespace
+}  // namespace korvanth::tests
