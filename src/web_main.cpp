@@ -42,6 +42,25 @@ std::string page_constants() {
     return json + "}}";
 }
 
+// Words as a JSON string, quotes and all.
+std::string json_string(const std::string& words) {
+    std::string json = "\"";
+    for (const char c : words) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char hex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += hex[(c >> 4) & 0xF];
+            json += hex[c & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
 struct game {
     browser_page page;
     std::unique_ptr<web_media> web;
@@ -54,6 +73,7 @@ struct page_session {
     std::string message;    // why the last game stopped or was refused
     std::string recording;  // the file that holds the last game's recording, if it left one
     std::string boxes;      // korvanth_text_boxes's answer, kept until the page has read it
+    std::string strip;      // korvanth_strip's, the same
 };
 
 // Lets the game go; its media layer is shut down already.
@@ -227,6 +247,42 @@ EMSCRIPTEN_KEEPALIVE void korvanth_pad(page_session* session, int pad, std::uint
 EMSCRIPTEN_KEEPALIVE void korvanth_pad_gone(page_session* session, int pad) {
     if (session != nullptr && session->current) {
         session->current->web->pad_gone(pad);
+    }
+}
+
+// The assist's strip for the picture on the canvas, as JSON: {"turn":"Your turn · ...",
+// "match":"Round 1 · ...","help":"...","keys":"F1: keys"}; every part "" without the assist.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_strip(page_session* session) {
+    if (session == nullptr || !session->current) {
+        return "{}";
+    }
+    const strip_text& shown = session->current->session->strip();
+    session->strip =
+        "{\"turn\":" + json_string(shown.turn) + ",\"match\":" + json_string(shown.match) +
+        ",\"help\":" + json_string(shown.help) + ",\"keys\":" + json_string(shown.keys) + "}";
+    return session->strip.c_str();
+}
+
+// A click or a tap at (x, y) on the game's 850 x 750 picture (button 0 the main one, 2 the
+// right one): under the assist the next frame takes the keys it stands for.
+EMSCRIPTEN_KEEPALIVE void korvanth_point(page_session* session, double x, double y, int button) {
+    if (session != nullptr && session->current) {
+        session->current->session->point(
+            x, y, button == 2 ? pointer_button::secondary : pointer_button::primary);
+    }
+}
+
+// A line of the page's own in the strip ("waiting for the other player"); "" clears it.
+EMSCRIPTEN_KEEPALIVE void korvanth_note(page_session* session, const char* note) {
+    if (session != nullptr && session->current && note != nullptr) {
+        session->current->session->set_note(note);
+    }
+}
+
+// The page's keys card is shown (1) or hidden (0): no game frame runs while it shows.
+EMSCRIPTEN_KEEPALIVE void korvanth_hold(page_session* session, int held) {
+    if (session != nullptr && session->current) {
+        session->current->session->hold_frames(held != 0);
     }
 }
 
