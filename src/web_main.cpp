@@ -74,6 +74,7 @@ struct page_session {
     std::string recording;  // the file that holds the last game's recording, if it left one
     std::string boxes;      // korvanth_text_boxes's answer, kept until the page has read it
     std::string strip;      // korvanth_strip's, the same
+    std::string caption;    // korvanth_caption's, the same
 };
 
 // Lets the game go; its media layer is shut down already.
@@ -284,6 +285,23 @@ EMSCRIPTEN_KEEPALIVE void korvanth_hold(page_session* session, int held) {
     if (session != nullptr && session->current) {
         session->current->session->hold_frames(held != 0);
     }
+}
+
+// The words of the enemy message now playing, for the page's live region; "" between messages.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_caption(page_session* session) {
+    if (session == nullptr || !session->current || match.flow.shown != screen::battle ||
+        !match.flow.is_enemy_message) {
+        return "";
+    }
+    session->caption = match.flow.enemy_words;
+    return session->caption.c_str();
+}
+
+// Where the battle's cursor stands, as JSON: [x, y], its tile's top left on the picture.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_cursor() {
+    static std::string at;
+    at = "[" + std::to_string(match.cursor.x) + "," + std::to_string(match.cursor.y) + "]";
+    return at.c_str();
 }
 
 // The page's "End game": the window's close button, which a recording keeps as such.

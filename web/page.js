@@ -26,6 +26,7 @@
     versus: params.has('versus'),  // a second person takes player 2's side
     replayName: params.get('replay'),
     replayBytes: null,
+    assist: null,  // ?assist=1 or 0; without it, on for a game and off for a replay
   };
   let running = false;
   let frameRequest = 0;
@@ -45,6 +46,19 @@
     } else {
       addressProblem = '?stop= wants a whole number of frames from 1, not \'' + stop + '\'';
     }
+  }
+  if (params.has('assist')) {
+    const assist = params.get('assist');
+    if (assist === '0' || assist === '1' || assist === '') {
+      wanted.assist = assist !== '0';
+    } else {
+      addressProblem = addressProblem ||
+                       '?assist= wants 1 (on) or 0 (off), not \'' + assist + '\'';
+    }
+  }
+  // The strip, pointing and the touch buttons: for a newcomer's game, and a replay asked for.
+  function assisted() {
+    return wanted.assist === null ? !wanted.replayBytes : wanted.assist;
   }
 
   function say(text) {
@@ -222,6 +236,9 @@
     if (wanted.record) {
       words.push('--record', RECORD_PATH);
     }
+    if (assisted()) {
+      words.push('--assist');
+    }
     if (wanted.replayBytes) {
       words.push('--replay', REPLAY_PATH);
     } else if (wanted.versus) {
@@ -254,6 +271,7 @@
       return;
     }
     running = true;
+    window.KorvanthAssist.begin(assisted());
     cover.hidden = true;
     endButton.hidden = false;
     canvas.focus();
@@ -278,12 +296,15 @@
       ended(state);
       return;
     }
+    window.KorvanthAssist.show(JSON.parse(Module.UTF8ToString(Module._korvanth_strip(session))),
+                               Module.UTF8ToString(Module._korvanth_caption(session)));
     frameRequest = requestAnimationFrame(tick);
   }
 
   // `problem`: the page's own reason for refusing, where the game was not asked.
   function ended(state, problem) {
     running = false;
+    window.KorvanthAssist.end();
     endButton.hidden = true;
     const message = problem || Module.UTF8ToString(Module._korvanth_message(session));
     const states = game.states;
@@ -346,16 +367,39 @@
     if (!running) {
       return;
     }
-    if (event.key === 'Enter' || event.key === 'Escape') {
-      event.preventDefault();  // not a button's click, not the browser's stop
+    if (event.key === 'Enter' || event.key === 'Escape' ||
+        (event.key === 'F1' && window.KorvanthAssist.on())) {
+      event.preventDefault();  // not a button's click, not the browser's stop or help
     }
     startAudio();
-    if (!event.repeat) {
+    if (!event.repeat && window.KorvanthAssist.keyGoesOn(event.key)) {
       Module.ccall('korvanth_key_down', null, ['number', 'string', 'string'],
                    [session, event.key, event.code]);
     }
   });
+  // A mouse may start the sound as it is pressed, a finger only as it is lifted.
   canvas.addEventListener('pointerdown', startAudio);
+  canvas.addEventListener('pointerup', startAudio);
+  // Pointing and the touch buttons, as the keyboard: nothing reaches a game that has ended.
+  window.KorvanthAssist.connect({
+    point(x, y, button) {
+      if (running) {
+        Module._korvanth_point(session, x, y, button);
+      }
+    },
+    key(name) {
+      if (running) {
+        startAudio();
+        Module.ccall('korvanth_key_down', null, ['number', 'string', 'string'],
+                     [session, name, '']);
+      }
+    },
+    hold(held) {
+      if (running) {
+        Module._korvanth_hold(session, held ? 1 : 0);
+      }
+    },
+  });
 
   again.addEventListener('click', startGame);
   endButton.addEventListener('click', () => {
@@ -421,6 +465,7 @@
     ended: () => document.body.dataset.ended || '',
     firstPicture: () => firstPicture,
     time: () => (ready ? Module._korvanth_time() : 0),
+    cursor: () => (ready ? JSON.parse(Module.UTF8ToString(Module._korvanth_cursor())) : null),
     recording() {
       try {
         return Module.FS.readFile(RECORD_PATH, { encoding: 'utf8' });

@@ -31,6 +31,7 @@ KEYS = {
     "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
     "ArrowDown": ("ArrowDown", "ArrowDown", 40, ""), " ": (" ", "Space", 32, " "),
     ".": (".", "Period", 190, "."), ",": (",", "Comma", 188, ","), "1": ("1", "Digit1", 49, "1"),
+    "F1": ("F1", "F1", 112, ""),
 }
 
 

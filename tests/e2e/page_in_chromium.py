@@ -151,6 +151,7 @@ def address_refusals(browser, address):
         ("seed=%0A--help", "--seed wants a whole number from 0 to 4294967295, not '?--help'"),
         ("seed=1%00", "a word with a NUL byte in it: '1?'"),
         ("stop=-1", "?stop= wants a whole number of frames from 1, not '-1'"),
+        ("assist=yes", "?assist= wants 1 (on) or 0 (off), not 'yes'"),
     ]
     for query, reason in refusals:
         page = browser.open(f"{address}?mute&{query}")
