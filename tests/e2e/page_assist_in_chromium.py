@@ -333,13 +333,13 @@ def main():
             replayed(browser, address, served, recording, shots)
             without_assist(browser, address, shots[60])
             on_the_desktop(browser, address)
-        shutil.rmtree(work)
         return 0
     except chromium.BrowserError as error:
         fail(f"{error}")
     finally:
         server.terminate()
         server.wait()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
