@@ -22,8 +22,6 @@
 #include "options.h"
 #include "platform/sdl/sdl_media.h"
 #include "records/catalogue.h"
-#include "records/match_hash.h"
-#include "records/match_state.h"
 #include "session/game_session.h"
 
 namespace {
@@ -41,33 +39,6 @@ void complain(const std::string& problem) {
 void say(const std::string& what) {
     complain(what);  // a peer's words too: nothing a terminal would obey
 }
-
-// Both sides' keys over the network: a frame waits for them (the wait moves the pace on), the
-// player's own go to the other game first, and a match that breaks ends the game.
-class network_keys : public input_source {
-  public:
-    network_keys(media& real, peer_link& link, const start_message& start)
-        : lockstep_(real), net_(link, start, [&real] { return real.take_events(); }) {}
-
-    media& layer() override { return lockstep_; }
-    readiness next_frame() override {
-        if (!net_.next_frame(lockstep_, say)) {
-            return readiness::failed;
-        }
-        if (net_.other_left()) {
-            say("the other player left the match");
-        }
-        return readiness::ready;
-    }
-    std::chrono::steady_clock::duration waited() const override { return net_.waited(); }
-    bool may_hold_frames() const override { return false; }  // the other game plays on
-    void frame_ran() override { net_.frame_ran(match_hash(match)); }
-    std::string end_note() const override { return net_.ended_because(); }
-
-  private:
-    lockstep_media lockstep_;
-    net_match net_;
-};
 
 // Plays the game on the desktop's screen until it ends; gives the exit status. `link` plays a
 // match over the network that `start` began.
@@ -89,7 +60,7 @@ int play(const options& chosen, game_session& game, peer_link* link, const start
     game_session::source_maker keys;
     if (link != nullptr) {
         keys = [link, start](media& real) {
-            return std::make_unique<network_keys>(real, *link, *start);
+            return std::make_unique<network_keys>(real, *link, *start, true, say);
         };
     }
     const game_step how = game.start(*sdl, *sdl, keys) ? game.run_paced(sdl->pictures_per_second())
@@ -221,6 +192,11 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<peer_link> link;
     std::optional<start_message> start;
     if (!chosen.host.empty() || !chosen.join.empty()) {
+        if (!chosen.join.empty() && read_match_address(chosen.join)->secure) {
+            complain("--join " + chosen.join +
+                     ": this game speaks ws:// only; wss:// is the page's");
+            return refused_status;
+        }
         try {
             std::string invite;
             link = connect_to_relay(chosen.host.empty() ? *read_match_address(chosen.join)

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "records/match_hash.h"
+#include "records/match_state.h"
 #include "replay/recording_file.h"
 
 namespace korvanth {
@@ -21,42 +23,52 @@ bool has_quit(const std::vector<input_event>& events) {
 
 }  // namespace
 
-start_message join_match(peer_link& link, const std::function<void(const std::string&)>& say) {
-    link.send(peer_line(hello_message{protocol_version, rules_version}));
-    bool said_wait = false;
-    auto last_heard = std::chrono::steady_clock::now();
+match_joiner::match_joiner(peer_link& link)
+    : link_(link), last_heard_(std::chrono::steady_clock::now()) {
+    link_.send(peer_line(hello_message{protocol_version, rules_version}));
+}
+
+std::optional<start_message> match_joiner::poll(const say_function& say) {
+    for (const std::string& line : link_.take_lines()) {
+        last_heard_ = std::chrono::steady_clock::now();
+        peer_message message;
+        try {
+            message = read_peer_message(line);
+        } catch (const peer_error& refused) {
+            throw net_failure(std::string("the relay sent a line this game refuses: ") +
+                              refused.what());
+        }
+        if (const auto* start = std::get_if<start_message>(&message)) {
+            return *start;
+        }
+        if (const auto* ping = std::get_if<ping_message>(&message)) {
+            link_.send(peer_line(pong_message{ping->number}));
+        } else if (const auto* bye = std::get_if<bye_message>(&message)) {
+            throw net_failure(bye->reason.empty() ? "the relay ended the match"
+                                                  : bye->reason.substr(0, 200));
+        } else if (std::holds_alternative<wait_message>(message) && !said_wait_) {
+            say("waiting for the other player to join");
+            said_wait_ = true;
+            last_heard_ = std::chrono::steady_clock::time_point::max();
+        }
+    }
+    const std::string closed = link_.closed();
+    if (!closed.empty()) {
+        throw net_failure(closed);
+    }
+    // Before the wait begins and once both have come, the relay answers at once.
+    if (last_heard_ != std::chrono::steady_clock::time_point::max() &&
+        std::chrono::steady_clock::now() - last_heard_ > silence_ends_after) {
+        throw net_failure("the relay does not answer");
+    }
+    return std::nullopt;
+}
+
+start_message join_match(peer_link& link, const say_function& say) {
+    match_joiner joiner(link);
     for (;;) {
-        for (const std::string& line : link.take_lines()) {
-            last_heard = std::chrono::steady_clock::now();
-            peer_message message;
-            try {
-                message = read_peer_message(line);
-            } catch (const peer_error& refused) {
-                throw net_failure(std::string("the relay sent a line this game refuses: ") +
-                                  refused.what());
-            }
-            if (const auto* start = std::get_if<start_message>(&message)) {
-                return *start;
-            }
-            if (const auto* ping = std::get_if<ping_message>(&message)) {
-                link.send(peer_line(pong_message{ping->number}));
-            } else if (const auto* bye = std::get_if<bye_message>(&message)) {
-                throw net_failure(bye->reason.empty() ? "the relay ended the match"
-                                                      : bye->reason.substr(0, 200));
-            } else if (std::holds_alternative<wait_message>(message) && !said_wait) {
-                say("waiting for the other player to join");
-                said_wait = true;
-                last_heard = std::chrono::steady_clock::time_point::max();
-            }
-        }
-        const std::string closed = link.closed();
-        if (!closed.empty()) {
-            throw net_failure(closed);
-        }
-        // Before the wait begins and once both have come, the relay answers at once.
-        if (last_heard != std::chrono::steady_clock::time_point::max() &&
-            std::chrono::steady_clock::now() - last_heard > silence_ends_after) {
-            throw net_failure("the relay does not answer");
+        if (std::optional<start_message> start = joiner.poll(say)) {
+            return *start;
         }
         std::this_thread::sleep_for(poll_period);
     }
@@ -94,49 +106,64 @@ void net_match::take_lines(clock::time_point now) {
     link_gone_ = link_.closed();
 }
 
-bool net_match::next_frame(lockstep_media& frame_layer,
-                           const std::function<void(const std::string&)>& say) {
-    const clock::time_point began = clock::now();
-    bool said = false;
-    for (;;) {
-        const clock::time_point now = clock::now();
-        take_lines(now);
-        std::vector<input_event> live = own_keys_();
-        pending_.insert(pending_.end(), live.begin(), live.end());
-        switch (step_.watch(now)) {
-            case lockstep::state::ended:
-                // The other side is told why, but a reason of its own comes back as its own.
-                leave(step_.ended_because(), step_.ended_because().rfind("the other", 0) == 0
-                                                 ? "the other player's game ended the match"
-                                                 : "");
-                return false;
-            case lockstep::state::running: {
-                waited_ = now - began;
-                quit_sent_ = quit_sent_ || has_quit(pending_);
-                const frame_keys keys = step_.take_frame(std::move(pending_));
-                pending_.clear();
-                other_left_ = has_quit(own_ == player_side::one ? keys.two : keys.one);
-                frame_layer.give(events_of_frame(keys));
-                return true;
+net_match::readiness net_match::poll_frame(lockstep_media& frame_layer, const say_function& say) {
+    const clock::time_point now = clock::now();
+    if (!frame_asked_) {
+        frame_asked_ = now;
+        said_ = false;
+    }
+    take_lines(now);
+    std::vector<input_event> live = own_keys_();
+    pending_.insert(pending_.end(), live.begin(), live.end());
+    switch (step_.watch(now)) {
+        case lockstep::state::ended:
+            // The other side is told why, but a reason of its own comes back as its own.
+            leave(step_.ended_because(), step_.ended_because().rfind("the other", 0) == 0
+                                             ? "the other player's game ended the match"
+                                             : "");
+            return readiness::ended;
+        case lockstep::state::running: {
+            waited_ = now - *frame_asked_;
+            frame_asked_.reset();
+            said_ = false;
+            quit_sent_ = quit_sent_ || has_quit(pending_);
+            const frame_keys keys = step_.take_frame(std::move(pending_));
+            pending_.clear();
+            other_left_ = has_quit(own_ == player_side::one ? keys.two : keys.one);
+            frame_layer.give(events_of_frame(keys));
+            return readiness::ready;
+        }
+        case lockstep::state::waiting_shown:
+            if (!said_) {
+                say("waiting for the other player");
+                said_ = true;
             }
-            case lockstep::state::waiting_shown:
-                if (!said) {
-                    say("waiting for the other player");
-                    said = true;
-                }
-                // A player who leaves while the other keeps this game waiting goes at once;
-                // a short wait lets the quit end both games at the same frame.
-                if (quit_sent_ || has_quit(pending_)) {
-                    leave("you left the match", "the other player left the match");
-                    return false;
-                }
-                [[fallthrough]];
-            case lockstep::state::waiting:
-                if (!link_gone_.empty()) {
-                    leave(link_gone_);
-                    return false;
-                }
-                send_keys();
+            // A player who leaves while the other keeps this game waiting goes at once;
+            // a short wait lets the quit end both games at the same frame.
+            if (quit_sent_ || has_quit(pending_)) {
+                leave("you left the match", "the other player left the match");
+                return readiness::ended;
+            }
+            [[fallthrough]];
+        case lockstep::state::waiting:
+            if (!link_gone_.empty()) {
+                leave(link_gone_);
+                return readiness::ended;
+            }
+            send_keys();
+            break;
+    }
+    return readiness::waiting;
+}
+
+bool net_match::next_frame(lockstep_media& frame_layer, const say_function& say) {
+    for (;;) {
+        switch (poll_frame(frame_layer, say)) {
+            case readiness::ready:
+                return true;
+            case readiness::ended:
+                return false;
+            case readiness::waiting:
                 std::this_thread::sleep_for(poll_period);
                 break;
         }
@@ -167,6 +194,38 @@ void net_match::leave(const std::string& why, const std::string& told) {
         said_bye_ = true;
         link_.send(peer_line(bye_message{told.empty() ? why : told}));
     }
+}
+
+network_keys::network_keys(media& real, peer_link& link, const start_message& start, bool blocking,
+                           say_function say)
+    : lockstep_(real),
+      net_(link, start, [&real] { return real.take_events(); }),
+      blocking_(blocking),
+      say_(std::move(say)) {}
+
+input_source::readiness network_keys::next_frame() {
+    if (blocking_) {
+        if (!net_.next_frame(lockstep_, say_)) {
+            return readiness::failed;
+        }
+    } else {
+        switch (net_.poll_frame(lockstep_, say_)) {
+            case net_match::readiness::waiting:
+                return readiness::not_yet;
+            case net_match::readiness::ended:
+                return readiness::failed;
+            case net_match::readiness::ready:
+                break;
+        }
+    }
+    if (net_.other_left()) {
+        say_("the other player left the match");
+    }
+    return readiness::ready;
+}
+
+void network_keys::frame_ran() {
+    net_.frame_ran(match_hash(match));
 }
 
 }  // namespace korvanth

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "net_play.h"
 #include "options.h"
 #include "platform/mix_levels.h"
 #include "platform/web/web_bridge.h"
@@ -16,6 +17,7 @@
 #include "records/match_state.h"
 #include "session/game_session.h"
 #include "shell/start_up.h"
+#include "web_link.h"
 
 namespace {
 
@@ -64,6 +66,15 @@ std::string json_string(const std::string& words) {
 struct game {
     browser_page page;
     std::unique_ptr<web_media> web;
+    // A match over the network: the link, joining it until the relay starts it, and its keys
+    // (the session's own); the recording and the sound wait for the start.
+    std::unique_ptr<fed_link> link;
+    std::optional<match_joiner> joiner;
+    network_keys* keys = nullptr;
+    int side = 0;
+    std::string said;  // what the match last told the player
+    options chosen;
+    bool leaving = false;                 // the player left before the match began
     std::optional<game_session> session;  // goes first: its layers wrap the page's
 };
 
@@ -75,6 +86,7 @@ struct page_session {
     std::string boxes;      // korvanth_text_boxes's answer, kept until the page has read it
     std::string strip;      // korvanth_strip's, the same
     std::string caption;    // korvanth_caption's, the same
+    std::string match;      // korvanth_match_state's
 };
 
 // Lets the game go; its media layer is shut down already.
@@ -91,6 +103,10 @@ int ended(page_session& session, game_step how) {
     game_session& played = *session.current->session;
     const bool replaying = played.replaying();
     session.message = played.end_note();
+    const network_keys* keys = session.current->keys;
+    if (keys != nullptr && keys->other_left()) {
+        session.message = "the other player left the match";
+    }
     for (const std::string& problem : played.failure()) {
         session.message += (session.message.empty() ? "" : "; ") + problem;
     }
@@ -134,14 +150,25 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
         return refused;
     }
     const options& chosen = parsed.chosen;
+    if (!chosen.host.empty()) {
+        session->message = "a page joins a match (?join=); the desktop game or ./play --web hosts";
+        return refused;
+    }
     session->current = std::make_unique<game>();
     game& g = *session->current;
+    g.chosen = chosen;
     try {
         g.session.emplace(session_options{.seed = chosen.seed,
                                           .replay_path = chosen.replay_path,
                                           .versus = chosen.versus,
                                           .assist = chosen.assist,
                                           .preferences = {.captions = chosen.captions}});
+        if (!chosen.join.empty()) {
+            // The relay gives the seed; the game starts when it has both players.
+            g.link = open_page_link(chosen.join);
+            g.joiner.emplace(*g.link);
+            return running;
+        }
         if (!chosen.record_path.empty()) {
             g.session->record_to(chosen.record_path);
         }
@@ -163,11 +190,68 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     return running;
 }
 
+}  // extern "C"
+
+namespace {
+
+// Looks for the start of a match over the network, and starts the game with it.
+int join_when_started(page_session& session) {
+    game& g = *session.current;
+    if (g.leaving) {
+        session.message = "you left before the match began";
+        end_game(session);
+        return quit;
+    }
+    std::optional<start_message> start;
+    try {
+        start = g.joiner->poll([&g](const std::string& what) { g.said = what; });
+    } catch (const net_failure& failure) {
+        session.message = failure.what();
+        end_game(session);
+        return failed;
+    }
+    if (!start) {
+        return running;
+    }
+    g.joiner.reset();
+    g.said.clear();
+    g.side = static_cast<int>(start->side);
+    g.session->join_match(start->seed);
+    try {
+        if (!g.chosen.record_path.empty()) {
+            g.session->record_to(g.chosen.record_path);
+        }
+    } catch (const std::exception& failure) {
+        session.message = failure.what();
+        end_game(session);
+        return failed;
+    }
+    g.web = std::make_unique<web_media>(
+        g.page, web_settings{.mute = g.chosen.mute, .mp3_sounds = true, .versus = true});
+    const auto keys = [&g, start](media& real) {
+        auto made = std::make_unique<network_keys>(
+            real, *g.link, *start, false, [&g](const std::string& what) { g.said = what; });
+        g.keys = made.get();
+        return made;
+    };
+    if (!g.session->start(*g.web, *g.web, keys)) {
+        return ended(session, game_step::failed);
+    }
+    return running;
+}
+
+}  // namespace
+
+extern "C" {
+
 // Runs the frames that are due, at most `most_frames` of them (a test stops the game at a
 // chosen frame so). Gives running, quit, replay_over or failed.
 EMSCRIPTEN_KEEPALIVE int korvanth_run(page_session* session, int most_frames) {
     if (session == nullptr || !session->current) {
         return failed;
+    }
+    if (session->current->joiner) {
+        return join_when_started(*session);
     }
     const game_step how = session->current->session->run_due(most_frames);
     return how == game_step::ran || how == game_step::waiting ? running : ended(*session, how);
@@ -175,6 +259,22 @@ EMSCRIPTEN_KEEPALIVE int korvanth_run(page_session* session, int most_frames) {
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_message(page_session* session) {
     return session != nullptr ? session->message.c_str() : "";
+}
+
+// How a match over the network stands, for the page to say: "joining", "waiting to be
+// joined", "playing SIDE", "waiting SIDE" (for the other player's keys, past half a second);
+// "" when the game is not one.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_match_state(page_session* session) {
+    if (session == nullptr || !session->current || !session->current->link) {
+        return "";
+    }
+    const game& g = *session->current;
+    if (g.joiner) {
+        return g.said.empty() ? "joining" : "waiting to be joined";
+    }
+    session->match = (g.keys != nullptr && g.keys->waiting_shown() ? "waiting " : "playing ") +
+                     std::to_string(g.side);
+    return session->match.c_str();
 }
 
 // The file that holds the last game's recording: complete, or cut short where a write failed;
@@ -201,7 +301,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_text_boxes(page_session* session) {
     }
     std::string& boxes = session->boxes;
     boxes = "[";
-    if (session->current) {
+    if (session->current && session->current->web) {
         for (const web_media::box& b : session->current->web->text_boxes()) {
             boxes += (boxes.size() > 1 ? ",[" : "[") + std::to_string(b.x) + "," +
                      std::to_string(b.y) + "," + std::to_string(b.width) + "," +
@@ -231,7 +331,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {
 // The page's keyboard: a press, never the browser's own repeat of a held key.
 EMSCRIPTEN_KEEPALIVE void korvanth_key_down(page_session* session, const char* name,
                                             const char* code) {
-    if (session != nullptr && session->current) {
+    if (session != nullptr && session->current && session->current->web) {
         session->current->web->key_pressed(name, code);
     }
 }
@@ -240,13 +340,13 @@ EMSCRIPTEN_KEEPALIVE void korvanth_key_down(page_session* session, const char* n
 // standard layout (bit n for button n) and the left stick; and one pulled out.
 EMSCRIPTEN_KEEPALIVE void korvanth_pad(page_session* session, int pad, std::uint32_t buttons,
                                        double across, double down) {
-    if (session != nullptr && session->current) {
+    if (session != nullptr && session->current && session->current->web) {
         session->current->web->pad_seen(pad, buttons, across, down);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void korvanth_pad_gone(page_session* session, int pad) {
-    if (session != nullptr && session->current) {
+    if (session != nullptr && session->current && session->current->web) {
         session->current->web->pad_gone(pad);
     }
 }
@@ -307,7 +407,11 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_cursor() {
 // The page's "End game": the window's close button, which a recording keeps as such.
 EMSCRIPTEN_KEEPALIVE void korvanth_close(page_session* session) {
     if (session != nullptr && session->current) {
-        session->current->web->quit_requested();
+        if (session->current->web) {
+            session->current->web->quit_requested();
+        } else {
+            session->current->leaving = true;  // still joining: nothing to play yet
+        }
     }
 }
 }

@@ -27,6 +27,7 @@
     replayName: params.get('replay'),
     replayBytes: null,
     assist: null,  // ?assist=1 or 0; without it, on for a game and off for a replay
+    join: null,  // a match over the network: its relay's address (net.js)
   };
   let running = false;
   let frameRequest = 0;
@@ -59,6 +60,19 @@
   // The strip, pointing and the touch buttons: for a newcomer's game, and a replay asked for.
   function assisted() {
     return wanted.assist === null ? !wanted.replayBytes : wanted.assist;
+  }
+
+  // A match over the network joins the relay at ?join=, in the relay's form only, and keeps its
+  // recording whatever happens.
+  if (params.has('join')) {
+    const join = params.get('join');
+    if (window.KorvanthNet.joinForm.test(join)) {
+      wanted.join = join;
+      wanted.record = true;
+    } else {
+      addressProblem = '?join= wants ws://ADDRESS:PORT/CODE or wss://..., not \'' +
+                       join.slice(0, 120) + '\'';
+    }
   }
 
   function say(text) {
@@ -239,9 +253,12 @@
     if (assisted()) {
       words.push('--assist');
     }
+    if (wanted.join) {
+      words.push('--join', wanted.join);  // with a replay too, the game says why it cannot
+    }
     if (wanted.replayBytes) {
       words.push('--replay', REPLAY_PATH);
-    } else if (wanted.versus) {
+    } else if (wanted.versus && !wanted.join) {
       words.push('--versus');  // a recording knows whether it was a versus match
     }
     // One word a line, each encoded: a parameter is one option's value, never split into more.
@@ -298,8 +315,20 @@
     }
     window.KorvanthAssist.show(JSON.parse(Module.UTF8ToString(Module._korvanth_strip(session))),
                                Module.UTF8ToString(Module._korvanth_caption(session)));
+    if (wanted.join) {
+      window.KorvanthNet.show(Module.UTF8ToString(Module._korvanth_match_state(session)));
+    }
     frameRequest = requestAnimationFrame(tick);
   }
+
+  // A hidden page gets no animation frames, but a match goes on: a slower tick keeps it
+  // answering the other player.
+  setInterval(() => {
+    if (document.hidden && running && wanted.join) {
+      cancelAnimationFrame(frameRequest);
+      tick();
+    }
+  }, 250);
 
   // `problem`: the page's own reason for refusing, where the game was not asked.
   function ended(state, problem) {
@@ -317,6 +346,12 @@
                            : 'The page address asks for something the game cannot do: ') +
                         message,
     };
+    if (wanted.join && !problem) {
+      window.KorvanthNet.show('');
+      texts[states.quit] = message ? 'The match has ended: ' + message + '.'
+                                   : 'You left: the match has ended.';
+      texts[states.failed] = 'The match has ended: ' + message + '.';
+    }
     say(texts[state] || 'The game has ended.');
     if (state === states.refused) {
       // What was refused is not asked again: the new start is a plain game.
@@ -427,6 +462,7 @@
       return;
     }
     file.arrayBuffer().then((buffer) => {
+      wanted.join = null;  // a match left for the recording
       wanted.replayName = file.name;
       wanted.replayBytes = new Uint8Array(buffer);
       startGame();
@@ -466,6 +502,8 @@
     firstPicture: () => firstPicture,
     time: () => (ready ? Module._korvanth_time() : 0),
     cursor: () => (ready ? JSON.parse(Module.UTF8ToString(Module._korvanth_cursor())) : null),
+    // A match over the network: "joining", "waiting to be joined", "playing 1", "waiting 2"...
+    matchState: () => (ready ? Module.UTF8ToString(Module._korvanth_match_state(session)) : ''),
     recording() {
       try {
         return Module.FS.readFile(RECORD_PATH, { encoding: 'utf8' });

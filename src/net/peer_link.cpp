@@ -22,12 +22,12 @@ bool host_character(char c) {
 }  // namespace
 
 std::optional<match_address> read_match_address(const std::string& url) {
-    constexpr std::string_view scheme = "ws://";
     std::string_view rest(url);
-    if (rest.substr(0, scheme.size()) != scheme) {
+    const bool secure = rest.substr(0, 6) == "wss://";
+    if (!secure && rest.substr(0, 5) != "ws://") {
         return std::nullopt;
     }
-    rest.remove_prefix(scheme.size());
+    rest.remove_prefix(secure ? 6 : 5);
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos) {
         return std::nullopt;
@@ -81,6 +81,7 @@ std::optional<match_address> read_match_address(const std::string& url) {
     }
     address.port = static_cast<std::uint16_t>(number);
     address.code = std::string(code);
+    address.secure = secure;
     return address;
 }
 
@@ -104,8 +105,8 @@ std::optional<match_address> read_listen_address(const std::string& text) {
 
 std::string match_url(const match_address& address) {
     const bool six = address.host.find(':') != std::string::npos;
-    return "ws://" + (six ? "[" + address.host + "]" : address.host) + ":" +
-           std::to_string(address.port) + "/" + address.code;
+    return (address.secure ? "wss://" : "ws://") + (six ? "[" + address.host + "]" : address.host) +
+           ":" + std::to_string(address.port) + "/" + address.code;
 }
 
 std::string new_match_code() {

@@ -22,11 +22,13 @@ class peer_link {
     virtual std::string closed() const = 0;
 };
 
-// Where a game joins a match: ws://ADDRESS:PORT/CODE.
+// Where a game joins a match: ws://ADDRESS:PORT/CODE, or wss:// for a relay behind TLS (the
+// page on an https site can reach no other).
 struct match_address {
     std::string host;  // a name, an IPv4 address, or an IPv6 one without its brackets
     std::uint16_t port = 0;
-    std::string code;  // letters and digits, 1 to 32 of them
+    std::string code;     // letters and digits, 1 to 32 of them
+    bool secure = false;  // wss://
 };
 
 // Reads a join address; none when it is not one.

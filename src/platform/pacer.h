@@ -43,6 +43,9 @@ class frame_pacer {
     // whether the frame is on time; after a stall it restarts the schedule from `now`.
     bool frame_due(clock::time_point now) const { return now >= next_due_; }
     bool take_frame(clock::time_point now);
+    // The frame taken could not run yet (its keys are still to come): the next one is due at
+    // `now`, and the pace goes on from whenever it runs, without a rush to make up the wait.
+    void start_afresh(clock::time_point now) { next_due_ = now; }
 
   private:
     time_source time_;

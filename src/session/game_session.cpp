@@ -167,6 +167,9 @@ game_step game_session::run_due(int most) {
         pacer_->take_frame(now);
         screen_->show_frame(run + 1 == most || !pacer_->frame_due(now));
         const game_step how = step();
+        if (how == game_step::waiting) {
+            pacer_->start_afresh(now);  // the keys may come by the next animation frame
+        }
         if (how != game_step::ran) {
             return how;
         }

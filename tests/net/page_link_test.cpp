@@ -1,0 +1,156 @@
+// The page's side of a match over the network: the join addresses it takes, its link fed by
+// the browser's socket, and a match that never blocks (the page looks again at its next
+// animation frame), with the relay's lines handed in by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/fed_link.h"
+#include "net/peer_link.h"
+#include "net_play.h"
+#include "platform/null_media.h"
+
+namespace korvanth::tests {
+namespace {
+
+TEST(JoinAddress, TakesTheRelaysFormOnly) {
+    struct {
+        const char* url;
+        bool taken;
+        const char* host;
+        int port;
+        bool secure;
+    } cases[] = {
+        {"ws://127.0.0.1:8270/abc23", true, "127.0.0.1", 8270, false},
+        {"wss://relay.example.org:443/Match9", true, "relay.example.org", 443, true},
+        {"ws://[::1]:9/x", true, "::1", 9, false},
+        {"http://127.0.0.1:8270/abc", false},
+        {"wss:/127.0.0.1:8270/abc", false},
+        {"ws://127.0.0.1/abc", false},  // no port
+        {"ws://127.0.0.1:0/abc", false},
+        {"ws://127.0.0.1:65536/abc", false},
+        {"ws://127.0.0.1:8270/", false},  // no code
+        {"ws://127.0.0.1:8270/abc/def", false},
+        {"ws://127.0.0.1:8270/abc?x=1", false},
+        {"ws://127.0.0.1:8270/abc#top", false},
+        {"ws://user@127.0.0.1:8270/abc", false},
+        {"ws://a b:8270/abc", false},
+        {"ws://127.0.0.1:8270/abcdefghijabcdefghijabcdefghijabc", false},  // 33 letters
+        {"ws://::1:8270/abc", false},                                      // IPv6 without brackets
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::optional<match_address> read = read_match_address(c.url);
+        ASSERT_EQ(read.has_value(), c.taken);
+        if (read) {
+            EXPECT_EQ(read->host, c.host);
+            EXPECT_EQ(read->port, c.port);
+            EXPECT_EQ(read->secure, c.secure);
+            EXPECT_EQ(match_url(*read), c.url);
+        }
+    }
+}
+
+TEST(FedLink, HandsOverLinesInOrderBoundedAndKeepsThoseBeforeTheClose) {
+    std::vector<std::string> sent;
+    fed_link link([&sent](const std::string& line) { sent.push_back(line); });
+    link.send("hello 1 1");
+    link.arrived("wait");
+    link.arrived("ping 3");
+    EXPECT_EQ(link.take_lines(), (std::vector<std::string>{"wait", "ping 3"}));
+    EXPECT_TRUE(link.take_lines().empty());
+
+    // A line longer than a game's reader takes closes the link, with the reason; what came
+    // before it is still handed over, and nothing goes out or comes in after.
+    link.arrived("start 1 7 27");
+    link.arrived(std::string(longest_peer_line + 1, 'k'));
+    link.arrived("keys 2 27");
+    link.send("pong 3");
+    EXPECT_EQ(link.closed(), "the relay sent a line longer than 8192 bytes");
+    EXPECT_EQ(link.take_lines(), (std::vector<std::string>{"start 1 7 27"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"hello 1 1"}));
+
+    // The first reason stays; a flood of lines is cut off.
+    fed_link flooded([](const std::string&) {});
+    for (int i = 0; i < 5000; ++i) {
+        flooded.arrived("wait");
+    }
+    flooded.lost("the relay is gone");
+    EXPECT_EQ(flooded.closed(), "the relay sends more lines than a game takes");
+    EXPECT_EQ(flooded.take_lines().size(), 4096u);
+}
+
+// A page's game as player 1, its lines going to `sent`, the relay's handed in by the test.
+struct page_game {
+    std::vector<std::string> sent;
+    fed_link link{[this](const std::string& line) { sent.push_back(line); }};
+    null_media real;
+    std::vector<std::string> said;
+};
+
+TEST(PageMatch, JoinsWithoutWaitingAndRunsAFrameOnlyWhenBothSidesKeysAreThere) {
+    page_game page;
+    const auto say = [&page](const std::string& what) { page.said.push_back(what); };
+    match_joiner joiner(page.link);
+    ASSERT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(page.sent[0].rfind("hello 1 ", 0), 0u);
+    EXPECT_FALSE(joiner.poll(say));  // nothing yet: the page goes on drawing
+    page.link.arrived("wait");
+    page.link.arrived("ping 5");
+    EXPECT_FALSE(joiner.poll(say));
+    EXPECT_EQ(page.sent.back(), "pong 5");
+    EXPECT_EQ(page.said, (std::vector<std::string>{"waiting for the other player to join"}));
+    page.link.arrived("start 1 99 2");
+    const std::optional<start_message> start = joiner.poll(say);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->seed, 99u);
+
+    network_keys keys(page.real, page.link, *start, false, say);
+    // Within the input delay no key acts: those frames run at once.
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::ready);
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::ready);
+    // Frame 2 waits for player 2's keys, and says nothing before half a second.
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::not_yet);
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::not_yet);
+    EXPECT_FALSE(keys.waiting_shown());
+    page.link.arrived("keys 2 2 z /");
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::ready);
+    const std::vector<input_event> events = keys.layer().take_events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key, key::z);
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::ready);
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::not_yet);
+
+    // The relay saying the other game is gone ends the match with its words.
+    page.link.arrived("bye the other player's game is gone");
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::failed);
+    EXPECT_EQ(keys.end_note(), "the other player's game is gone");
+}
+
+TEST(PageMatch, ALinkThatClosesEndsTheJoinAndTheMatch) {
+    page_game joining;
+    match_joiner joiner(joining.link);
+    joining.link.lost("cannot reach the relay at ws://127.0.0.1:9/x");
+    EXPECT_THROW(
+        {
+            try {
+                joiner.poll([](const std::string&) {});
+            } catch (const net_failure& failure) {
+                EXPECT_STREQ(failure.what(), "cannot reach the relay at ws://127.0.0.1:9/x");
+                throw;
+            }
+        },
+        net_failure);
+
+    page_game playing;
+    network_keys keys(playing.real, playing.link, start_message{player_side::two, 1, 1}, false,
+                      [](const std::string&) {});
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::ready);
+    playing.link.lost("the relay is gone");
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::failed);
+    EXPECT_EQ(keys.end_note(), "the relay is gone");
+}
+
+}  // namespace
+}  // namespace korvanth::tests

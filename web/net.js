@@ -1,0 +1,203 @@
+// The page's part of a match over the network: the WebSocket that carries the match's lines
+// between the game and its relay (the game reads, checks and plays them; this only moves them),
+// what the page says while a match is joined or waits, and the "Play a friend" link.
+'use strict';
+
+(function () {
+  const LONGEST_LINE = 8192;  // bytes: what the game's reader takes, and more is refused
+  const MOST_UNSENT = 1 << 20;  // bytes a socket holds back before the relay counts as gone
+  // A match code as the relay takes it: no 0, o, 1, l, so that one read out comes through.
+  const CODE_LETTERS = 'abcdefghijkmnpqrstuvwxyz23456789';
+  // A join address of the relay's form, and nothing else: ws:// or wss://, a host name or
+  // address, a port, a code of letters and digits.
+  const JOIN_FORM = /^wss?:\/\/(\[[0-9A-Fa-f:.]{2,45}\]|[A-Za-z0-9.-]{1,253}):[0-9]{1,5}\/[A-Za-z0-9]{1,32}$/;
+
+  const cover = document.getElementById('cover');
+  const coverText = document.getElementById('cover-text');
+  const note = document.getElementById('match-note');
+  const strip = document.getElementById('strip');  // the assist's, where the game says it waits
+  // The address to send the other player, with a button that copies it, on the cover.
+  const share = document.createElement('div');
+  share.id = 'share';
+  share.hidden = true;
+  const shared = document.createElement('input');
+  shared.readOnly = true;
+  shared.setAttribute('aria-label', 'The address the other player opens');
+  const copy = document.createElement('button');
+  copy.type = 'button';
+  copy.textContent = 'Copy';
+  share.append(shared, copy);
+  const desktop = document.createElement('p');  // the same match from the desktop game
+  desktop.id = 'share-desktop';
+  desktop.hidden = true;
+  if (cover) {
+    cover.insertBefore(share, cover.querySelector('.bar'));
+    cover.insertBefore(desktop, cover.querySelector('.bar'));
+  }
+  copy.addEventListener('click', () => {
+    shared.select();
+    const copied = () => { copy.textContent = 'Copied'; };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(shared.value).then(copied, () => document.execCommand('copy'));
+    } else if (document.execCommand('copy')) {
+      copied();
+    }
+  });
+  let shown = '';
+
+  const sockets = new Map();  // the game's link (its address in memory) -> its socket
+  const encoder = new TextEncoder();
+
+  // Tells the game the link's socket is closed, and why; the game hears nothing more of it.
+  function lose(link, why) {
+    const entry = sockets.get(link);
+    if (!entry) {
+      return;
+    }
+    sockets.delete(link);
+    quiet(entry.socket);
+    // Never from inside the game's own call: the game hears it at its next frame.
+    setTimeout(() => Module.ccall('korvanth_link_lost', null, ['number', 'string'], [link, why]));
+  }
+
+  function quiet(socket) {
+    if (!socket) {
+      return;
+    }
+    socket.onopen = socket.onmessage = socket.onclose = socket.onerror = null;
+    try {
+      socket.close(1000);
+    } catch (error) {
+      // closed already
+    }
+  }
+
+  window.KorvanthNet = {
+    joinForm: JOIN_FORM,
+
+    // Called by the game (src/web_link.cpp).
+    open(link, url) {
+      const entry = { socket: null, open: false, unsent: [] };
+      sockets.set(link, entry);
+      try {
+        entry.socket = new WebSocket(url);
+      } catch (error) {
+        lose(link, 'cannot reach the relay at ' + url + ': ' + error.message);
+        return;
+      }
+      const socket = entry.socket;
+      socket.binaryType = 'arraybuffer';
+      socket.onopen = () => {
+        entry.open = true;
+        for (const line of entry.unsent) {
+          socket.send(line);
+        }
+        entry.unsent = [];
+      };
+      socket.onmessage = (event) => {
+        if (typeof event.data !== 'string') {
+          lose(link, 'the relay sent something that is not a line');
+        } else if (event.data.length > LONGEST_LINE ||
+                   encoder.encode(event.data).length > LONGEST_LINE) {
+          lose(link, 'the relay sent a line longer than ' + LONGEST_LINE + ' bytes');
+        } else {
+          Module.ccall('korvanth_link_line', null, ['number', 'string'], [link, event.data]);
+        }
+      };
+      socket.onclose = (event) => {
+        lose(link, !entry.open ? 'cannot reach the relay at ' + url
+                   : event.code === 1000 ? 'the relay closed the connection'
+                   : 'the relay is gone');
+      };
+    },
+    send(link, line) {
+      const entry = sockets.get(link);
+      if (!entry || !entry.socket) {
+        return;
+      }
+      if (!entry.open) {
+        entry.unsent.push(line);  // a hello before the socket is open
+      } else if (entry.socket.bufferedAmount > MOST_UNSENT) {
+        lose(link, 'the relay takes nothing');
+      } else {
+        entry.socket.send(line);
+      }
+    },
+    close(link) {
+      const entry = sockets.get(link);
+      sockets.delete(link);
+      if (entry) {
+        quiet(entry.socket);
+      }
+    },
+
+    // Says how the match stands, as the game tells it (korvanth_match_state): "joining",
+    // "waiting to be joined", "playing SIDE", "waiting SIDE" (for the other player's keys),
+    // or "" (no match: the page says the rest).
+    show(state) {
+      if (state === shown) {
+        return;
+      }
+      shown = state;
+      const [what, side] = state.split(/ (?=[12]$)/);
+      share.hidden = desktop.hidden = what !== 'waiting to be joined';
+      if (what === 'joining' || what === 'waiting to be joined') {
+        coverText.textContent = what === 'joining'
+          ? 'Joining the match…'
+          : 'Waiting for the other player to join. Send them this address:';
+        shared.value = location.href;
+        desktop.textContent = 'or from the desktop game:\nkorvanth --join ' +
+                              new URLSearchParams(location.search).get('join');
+        copy.textContent = 'Copy';
+        cover.hidden = false;
+        note.hidden = true;
+        return;
+      }
+      if (what === 'playing' || what === 'waiting') {
+        cover.hidden = true;
+        note.hidden = false;
+        const waiting = what === 'waiting' && (!strip || strip.hidden);
+        note.classList.toggle('waiting', waiting);
+        note.textContent = waiting ? 'Waiting for the other player…'
+                                   : 'Over the network: you are player ' + side + '.';
+        return;
+      }
+      note.hidden = true;
+    },
+
+    // A new match on the relay served beside the page: its join address.
+    newMatch(port) {
+      const picks = new Uint32Array(10);
+      crypto.getRandomValues(picks);
+      let code = '';
+      for (const pick of picks) {
+        code += CODE_LETTERS[pick % CODE_LETTERS.length];
+      }
+      return 'ws://' + location.hostname + ':' + port + '/' + code;
+    },
+  };
+
+  // "Play a friend": only where a relay is served beside the page (./play --web says where in
+  // relay.json), and never to another address than the page's own host.
+  const friend = document.getElementById('friend');
+  if (friend) {
+    fetch('relay.json', { cache: 'no-store' })
+      .then((response) => (response.ok ? response.json() : null))
+      .then((relay) => {
+        const port = relay && relay.port;
+        if (!Number.isInteger(port) || port < 1 || port > 65535) {
+          return;
+        }
+        friend.hidden = false;
+        friend.addEventListener('click', (event) => {
+          event.preventDefault();
+          const page = new URL(location.href);
+          page.search = '';
+          page.hash = '';
+          page.searchParams.set('join', window.KorvanthNet.newMatch(port));
+          location.assign(page.href);
+        });
+      })
+      .catch(() => {});  // no relay here: the link stays hidden
+  }
+})();
