@@ -3,7 +3,9 @@
 source tools/lib/packages.sh
 source tools/lib/build.sh
 
+# build_release [TARGET...]: the targets given, or the game.
 build_release() {
     install_missing "${game_packages[@]}" || return 1
-    cmake_build build/release -DCMAKE_BUILD_TYPE=Release -DKORVANTH_TESTS=OFF -- --target korvanth
+    cmake_build build/release -DCMAKE_BUILD_TYPE=Release -DKORVANTH_TESTS=OFF -- \
+        --target "${@:-korvanth}"
 }
