@@ -118,9 +118,11 @@ class Chromium:
                 return message.get("result", {})
             self.events.append(message)
 
-    def open(self, url):
-        """A new tab on `url`, its load finished."""
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def open(self, url, window=False):
+        """A new tab on `url`, its load finished; with `window`, in a window of its own, where
+        it is shown beside the others (a tab behind another gets no animation frames)."""
+        target = self.send("Target.createTarget",
+                           {"url": "about:blank", "newWindow": window})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})
         page = Page(self, session["sessionId"])
         page.command("Page.enable")
