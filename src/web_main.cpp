@@ -75,6 +75,7 @@ struct game {
     std::string said;  // what the match last told the player
     options chosen;
     bool leaving = false;                 // the player left before the match began
+    bool noted = false;                   // the strip says the game waits
     std::optional<game_session> session;  // goes first: its layers wrap the page's
 };
 
@@ -253,8 +254,17 @@ EMSCRIPTEN_KEEPALIVE int korvanth_run(page_session* session, int most_frames) {
     if (session->current->joiner) {
         return join_when_started(*session);
     }
-    const game_step how = session->current->session->run_due(most_frames);
-    return how == game_step::ran || how == game_step::waiting ? running : ended(*session, how);
+    game& g = *session->current;
+    const game_step how = g.session->run_due(most_frames);
+    if (how != game_step::ran && how != game_step::waiting) {
+        return ended(*session, how);
+    }
+    // A wait for the other player, past half a second, is said in the strip too.
+    if (g.keys != nullptr && g.keys->waiting_shown() != g.noted) {
+        g.noted = g.keys->waiting_shown();
+        g.session->set_note(g.noted ? "waiting for the other player" : "");
+    }
+    return running;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* korvanth_message(page_session* session) {
