@@ -253,9 +253,17 @@ def page_against_page(address, relay, work):
         one = browser.open(f"{address}?mute", window=True)
         one.wait_for("!document.getElementById('friend').hidden", 30)
         one.evaluate("document.getElementById('friend').click()")
-        one.wait_for("document.readyState === 'complete' && location.search.includes('join=')",
-                     30)
-        one.wait_for("window.korvanth && korvanth.matchState() === 'waiting to be joined'", 60)
+        # The page goes to its new address: what is asked while it does so finds no page.
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                one.wait_for("location.search.includes('join=') && window.korvanth &&"
+                             " korvanth.matchState() === 'waiting to be joined'", 60)
+                break
+            except chromium.BrowserError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
         shared_address = one.evaluate("document.querySelector('#share input').value")
         if shared_address != one.evaluate("location.href") or "join=ws%3A%2F%2F127.0.0.1%3A" \
                 not in shared_address:
