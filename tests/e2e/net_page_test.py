@@ -285,13 +285,17 @@ def page_against_page(address, relay, work):
         except chromium.BrowserError:
             fail(f"player 1's page did not wait for player 2: at frame "
                  f"{one.evaluate('korvanth.frames()')}, {state(one)!r}, says {cover_text(one)!r}")
+        # In the assist's strip, which a page shows unless asked not to.
+        try:
+            one.wait_for("document.querySelector('#strip .help').textContent ==="
+                         " 'waiting for the other player'", 1)
+        except chromium.BrowserError:
+            strip = one.evaluate("document.getElementById('strip').textContent")
+            fail(f"the waiting page's strip says {strip!r}")
+        screenshot(one, f"{folder}/waiting-for-the-other.png")
         two.evaluate("korvanth.runTo(Infinity)")
-        note = one.evaluate("document.getElementById('match-note').textContent")
-        if note != "Waiting for the other player…":
-            fail(f"the waiting page says {note!r}")
         if state(two) != "playing 2":
             fail(f"the second page plays as {state(two)!r}")
-        screenshot(one, f"{folder}/waiting-for-the-other.png")
         taken = play_script({"one": (one, KEYS_ONE), "two": (two, KEYS_TWO)}, "one", folder)
         screenshot(two, f"{folder}/playing.png")  # the last picture taken, stopped there
         for page in (one, two):
