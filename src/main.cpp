@@ -52,7 +52,8 @@ int play(const options& chosen, game_session& game, peer_link* link, const start
                          .volume = chosen.volume,
                          .icon_path = asset_folder + "images/icon.png",
                          .card_path = asset_folder + "images/keys-card.png",
-                         .versus = game.versus()});
+                         .versus = game.versus(),
+                         .strip_font_path = chosen.assist ? font_file : ""});
     } catch (const media_error& failure) {
         say(failure.what());
         return 1;
@@ -63,8 +64,22 @@ int play(const options& chosen, game_session& game, peer_link* link, const start
             return std::make_unique<network_keys>(real, *link, *start, true, say);
         };
     }
-    const game_step how = game.start(*sdl, *sdl, keys) ? game.run_paced(sdl->pictures_per_second())
-                                                       : game_step::failed;
+    game_step how = game_step::failed;
+    if (game.start(*sdl, *sdl, keys)) {
+        if (game.assisted()) {
+            game.on_strip([&sdl](const strip_text& shown) {
+                sdl->set_strip({.top_left = shown.turn,
+                                .top_right = shown.match,
+                                .bottom_left = shown.help,
+                                .bottom_right = shown.keys,
+                                .alert = shown.alert});
+            });
+            sdl->on_click([&game](int x, int y, bool secondary) {
+                game.point(x, y, secondary ? pointer_button::secondary : pointer_button::primary);
+            });
+        }
+        how = game.run_paced(sdl->pictures_per_second());
+    }
     if (how == game_step::failed) {
         for (const std::string& problem : game.failure()) {
             say(problem);

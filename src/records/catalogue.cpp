@@ -9,6 +9,7 @@ asset_catalogue loaded;
 
 const asset_catalogue& assets = loaded;
 const std::string asset_folder = "./assets/";
+const std::string font_file = asset_folder + "fonts/Andika-R.ttf";
 
 namespace {
 std::string images(const char* name) {
@@ -24,7 +25,7 @@ void load_blank_image(media& m) {
 }
 
 void load_fonts(media& m) {
-    const std::string file = asset_folder + "fonts/Andika-R.ttf";
+    const std::string& file = font_file;
     loaded.font = m.open_font(file, 30);
     loaded.paused_font = m.open_font(file, 80);
     loaded.game_over_font = m.open_font(file, 120);

@@ -78,6 +78,7 @@ extern const asset_catalogue& assets;
 
 // Where the game finds its files, relative to the working directory.
 extern const std::string asset_folder;  // "./assets/"
+extern const std::string font_file;     // the game's one font, under asset_folder
 
 // Start-up groups, in the order start-up loads them. Each throws media_error on failure.
 void load_blank_image(media& m);

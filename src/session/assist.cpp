@@ -126,7 +126,8 @@ std::string menu_words(const match_record& state) {
     const std::string how = "Up and Down choose, Return takes it, or click an item";
     switch (state.flow.shown) {
         case screen::title:
-            return how;
+            return "Click \"Declare War!\" or press Return to play" + std::string(dot) +
+                   "Up and Down choose";
         case screen::game_over:
             return "Game over" + std::string(dot) + how;
         case screen::level_beaten:
@@ -330,9 +331,11 @@ std::string guide_words(const match_record& state) {
             if (index != attack) {
                 const int back = (index - attack + tool_count) % tool_count;
                 const int on = (attack - index + tool_count) % tool_count;
-                const std::string steps = back <= on ? ", " + times(back) : ". " + times(on);
-                return first + "press " + steps +
-                       " for the attack tool (or click the tool panel), then z";
+                const bool left = back <= on;
+                const std::string count = times(left ? back : on);
+                return first + "press " + (left ? ", (comma) " : ". (period) ") + count +
+                       " or click the tool panel's " + (left ? "left" : "right") + " side " +
+                       count + " for the attack tool, then z";
             }
             if (!on_own_board(state)) {
                 return first + "press r to bring the cursor home, then z";
@@ -420,10 +423,12 @@ strip_text assist_model::strip() const {
     strip_text shown{.turn = turn_words(match), .match = match_words(match), .keys = keys_hint};
     if (asking_) {
         shown.help = resign_question;
+        shown.alert = true;
     } else if (!note_.empty()) {
         shown.help = note_;
     } else if (answer_left_ > 0) {
         shown.help = answer_;
+        shown.alert = true;
     } else if (guiding_) {
         shown.help = guide_words(match);
     }

@@ -20,10 +20,11 @@ namespace korvanth {
 
 // The strip's words for one picture; "" where a part has nothing to say.
 struct strip_text {
-    std::string turn;   // "Your turn · the computer takes the turn in 20 s", "Player 2's turn"
-    std::string match;  // "Round 1 · You 0 · Computer 0"
-    std::string help;   // the question, the note, an answer, the guide; else the tool, its price
-    std::string keys;   // "F1: keys"
+    std::string turn;    // "Your turn · the computer takes the turn in 20 s", "Player 2's turn"
+    std::string match;   // "Round 1 · You 0 · Computer 0"
+    std::string help;    // the question, the note, an answer, the guide; else the tool, its price
+    std::string keys;    // "F1: keys"
+    bool alert = false;  // help asks the resign question or answers a key
     friend bool operator==(const strip_text&, const strip_text&) = default;
 };
 

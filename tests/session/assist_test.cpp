@@ -94,7 +94,7 @@ TEST_F(Assist, TheStripSaysWhatTheMatchRecordHolds) {
          "Player 2's turn · Player 1 takes the turn in 20 s", "Round 1 · Player 1: 0 · Player 2: 4",
          ""},
         {"the title", [] { match.flow.shown = screen::title; },
-         "Up and Down choose, Return takes it, or click an item", "", ""},
+         "Click \"Declare War!\" or press Return to play · Up and Down choose", "", ""},
         {"game over", [] { match.flow.shown = screen::game_over; },
          "Game over · Up and Down choose, Return takes it, or click an item", "", ""},
     };
@@ -217,10 +217,12 @@ TEST_F(Assist, TheGuideLeadsToAFirstMissile) {
     assist_model assist;
     const auto help = [&] { return assist.strip().help; };
     EXPECT_EQ(help(),
-              "First missile: press , twice for the attack tool (or click the tool panel), then z");
+              "First missile: press , (comma) twice or click the tool panel's left side twice for "
+              "the attack tool, then z");
     match.tool_index = 5;
     EXPECT_EQ(help(),
-              "First missile: press . once for the attack tool (or click the tool panel), then z");
+              "First missile: press . (period) once or click the tool panel's right side once for "
+              "the attack tool, then z");
     match.tool_index = 6;
     EXPECT_EQ(help(), "First missile: press z (or click the cursor's tile) to take aim");
     match.flow.mode = game_mode::attack;

@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/sdl/sdl_strip.h"
 #include "platform/text_cache.h"
 #include "platform/window_fit.h"
 
@@ -182,6 +183,9 @@ SDL_Renderer* cheapest_renderer(SDL_Window* window, gl_probe& probe) {
 
 }  // namespace
 
+// The strip's words: about the height of the battle's small texts, read at a glance at 1x.
+constexpr int strip_point_size = 16;
+
 struct sdl_media::state {
     gl_probe probe;  // first: the child starts before SDL does
     sdl_settings settings;
@@ -199,6 +203,9 @@ struct sdl_media::state {
     SDL_ScaleMode scale_mode = SDL_ScaleModeNearest;
     SDL_Texture* card = nullptr;  // the keys card
     bool card_shown = false;
+    sdl_strip strip;
+    bool strip_on = false;
+    std::function<void(int, int, bool)> clicked;
     int screen_width = 0;  // the picture the game draws, which the card is centred on
     int screen_height = 0;
     Uint32 opaque_format = SDL_PIXELFORMAT_RGB888;  // the window's, when it has one without alpha
@@ -432,7 +439,9 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     if (SDL_GetDisplayUsableBounds(0, &room) != 0) {
         room = {};  // the screen does not say: the window is as asked
     }
-    const window_fit fit = fit_window(wanted.scale, width, height, room.w, room.h);
+    state_->strip_on = !wanted.strip_font_path.empty();
+    const int whole_height = height + (state_->strip_on ? sdl_strip::height : 0);
+    const window_fit fit = fit_window(wanted.scale, width, whole_height, room.w, room.h);
     if (fit.smaller) {
         std::fprintf(
             stderr, "korvanth: --scale %d does not fit the screen's usable %d x %d: %s %d x %d\n",
@@ -469,7 +478,7 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     // The game draws width x height; SDL scales that to whatever size the window has, with
     // bars where its shape differs (fill clears them too, in the screen's colour). At scale 1
     // every pixel lands where it always did.
-    if (SDL_RenderSetLogicalSize(state_->renderer, width, height) != 0) {
+    if (SDL_RenderSetLogicalSize(state_->renderer, width, whole_height) != 0) {
         fail("SDL_RenderSetLogicalSize", SDL_GetError());
     }
     state_->screen.attach(state_->renderer, width, height, state_->opaque_format);
@@ -480,6 +489,9 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
         if (state_->card == nullptr) {
             fail(wanted.card_path, IMG_GetError());
         }
+    }
+    if (state_->strip_on) {
+        state_->strip.open(wanted.strip_font_path, strip_point_size);
     }
     state_->choose_scale_mode();
     for (auto& pixels : state_->pictures) {
@@ -510,6 +522,9 @@ std::vector<input_event> sdl_media::take_events() {
                 }
                 events.push_back(
                     {.type = input_event::kind::key_press, .key = key_of(event.key.keysym.sym)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                mouse_pressed(event.button.x, event.button.y, event.button.button);
                 break;
             case SDL_WINDOWEVENT:
                 state_->screen.watch();
@@ -621,6 +636,9 @@ const image* sdl_media::render_text(const font* face, std::string_view words, co
 void sdl_media::present() {
     if (state_->renderer != nullptr && frame_shown()) {
         state_->screen.finish();
+        if (state_->strip_on) {
+            state_->strip.draw(state_->renderer, state_->screen_height, state_->screen_width);
+        }
         if (state_->card_shown) {
             state_->draw_card();
         }
@@ -667,6 +685,37 @@ bool sdl_media::card_shown() const {
     return state_->card_shown;
 }
 
+void sdl_media::set_strip(const strip_lines& lines) {
+    state_->strip.set(lines);
+}
+
+void sdl_media::on_click(std::function<void(int x, int y, bool secondary)> clicked) {
+    state_->clicked = std::move(clicked);
+}
+
+// A click hides the card, or on the strip's "F1: keys" shows it; on the picture it is the
+// game's, as keys (on_click). The strip's other words are no place to click.
+void sdl_media::mouse_pressed(int x, int y, int button) {
+    state& s = *state_;
+    if (!s.clicked) {
+        return;
+    }
+    if (s.card_shown) {
+        s.card_shown = false;
+        s.screen.watch();
+        return;
+    }
+    if (s.strip_on && s.card != nullptr && s.strip.on_keys_hint(x, y)) {
+        s.card_shown = true;
+        s.screen.watch();
+        return;
+    }
+    if (x >= 0 && y >= 0 && x < s.screen_width && y < s.screen_height &&
+        (button == SDL_BUTTON_LEFT || button == SDL_BUTTON_RIGHT)) {
+        s.clicked(x, y, button == SDL_BUTTON_RIGHT);
+    }
+}
+
 int sdl_media::window_scale() const {
     return state_->scale;
 }
@@ -679,6 +728,7 @@ void sdl_media::shut_down() {
     state& s = *state_;
     s.mixer.close();
     s.pads.close();
+    s.strip.close();  // its textures before the renderer, its font before TTF_Quit
     for (const auto& face : s.fonts) {
         TTF_CloseFont(face->face);
     }

@@ -1,6 +1,7 @@
 // The real media layer: an SDL2 window and renderer, SDL2_image, SDL2_ttf and SDL2_mixer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,16 @@
 struct SDL_Keysym;
 
 namespace korvanth {
+
+// The assist's strip's height: the window grows by it.
+inline constexpr int sdl_strip_height = 56;
+
+// The assist's strip under the picture: each of its two lines' words on the left and right.
+struct strip_lines {
+    std::string top_left, top_right, bottom_left, bottom_right;
+    bool alert = false;  // the bottom line answers a key or asks: it stands out
+    friend bool operator==(const strip_lines&, const strip_lines&) = default;
+};
 
 // How the player wants the window and the sound; the defaults are the plain game.
 struct sdl_settings {
@@ -19,6 +30,9 @@ struct sdl_settings {
     std::string icon_path;    // the window's icon; none when empty
     std::string card_path;    // the keys card that F1 shows; none when empty
     bool versus = false;      // two controllers play one side each (sdl_pads::give_sides)
+    // The assist's strip under the picture, in this font; none when empty. The window grows
+    // by its height; the picture above it is the game's, pixel for pixel.
+    std::string strip_font_path;
 };
 
 class sdl_media : public paced_media {
@@ -57,6 +71,12 @@ class sdl_media : public paced_media {
     std::string renderer_name() const;
     // Whether F1's keys card is over the picture.
     bool card_shown() const;
+    // The strip's words from the next picture on.
+    void set_strip(const strip_lines& lines);
+    // A click or a touch on the game's picture, in its pixels, goes here (secondary: the
+    // right button) while the card is hidden; unset, the mouse does nothing. With the strip, a
+    // click on its "F1: keys" shows the card and any click hides it.
+    void on_click(std::function<void(int x, int y, bool secondary)> clicked);
     // The game's frames wait while the card shows.
     bool frames_held() const override { return card_shown(); }
     // The scale the window was opened at: --scale, or less where the screen is smaller.
@@ -65,6 +85,7 @@ class sdl_media : public paced_media {
   private:
     // A key of the window's own, handled here; false for one that goes to the game.
     bool window_key_pressed(const SDL_Keysym& pressed);
+    void mouse_pressed(int x, int y, int button);
 
     struct state;
     std::unique_ptr<state> state_;
