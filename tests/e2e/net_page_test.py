@@ -9,7 +9,8 @@ are equal line for line. Then two pages in two windows: the first gets a new mat
 "Play a friend" (the relay served beside the page) and shows the address to share, the second
 opens it; the same match, the same pictures pixel for pixel, the same three recordings. A page
 whose other side is killed with kill -9 mid-match says so within 5 s and offers its recording,
-which replays to its end. Join addresses not of the relay's form are refused with the reason.
+which replays to its end; a relay killed mid-match is said by both games. Join addresses not
+of the relay's form are refused with the reason.
 
 Usage: tests/e2e/net_page_test.py SITE DESKTOP_BINARY RELAY_BINARY   (from the repository root)
 With KORVANTH_KEEP_PICTURES set, the pictures and the page's screenshots (waiting to be
@@ -350,6 +351,36 @@ def killed_mid_match(browser, address, relay, binary, spy, work):
           f"recording replays to its {end}")
 
 
+def relay_killed(browser, address, relay_binary, binary, spy, work):
+    """A relay killed with kill -9 mid-match: the page says so within 5 s, the desktop game
+    too, and the page offers its recording."""
+    folder = os.path.join(work, "relay-killed")
+    os.makedirs(folder)
+    relay = Relay(relay_binary, os.path.join(folder, "relay"))
+    url = f"ws://127.0.0.1:{relay.port}/gone"
+    game = desktop_game(binary, spy, folder, url)
+    wait_until("the desktop game to wait for the other player",
+               lambda: "waiting for the other player to join" in said_by(game), 20)
+    page = browser.open(f"{address}?mute&join={urllib.parse.quote(url, safe='')}")
+    page.wait_for("window.korvanth && korvanth.frames() > 300", 60)
+    relay.process.kill()
+    relay.close()
+    took = page.wait_for("korvanth.ended() === '3'", 5)
+    if cover_text(page) != "The match has ended: the relay is gone.":
+        fail(f"after the relay was killed the page says {cover_text(page)!r}")
+    if page.evaluate("document.getElementById('download').hidden"):
+        fail("the page does not offer its recording after the relay was killed")
+    try:
+        status = game.wait(5)
+    except subprocess.TimeoutExpired:
+        fail("the desktop game did not end within 5 s of the relay's death")
+    if status != 1 or "the relay is gone" not in said_by(game):
+        fail(f"after the relay was killed the desktop game ended with {status}: "
+             f"{said_by(game)}")
+    print(f"net_page_test: the relay killed, the page said so in {took:.1f} s, and the "
+          "desktop game too")
+
+
 def refused_addresses(browser, address):
     """?join= takes the relay's form only; anything else is refused before a socket opens."""
     for join in ["http://127.0.0.1:8270/abc", "ws://127.0.0.1:8270/abc/../x",
@@ -390,6 +421,7 @@ def main():
             refused_addresses(browser, address)
             desktop_against_page(browser, address, relay, binary, spy, work)
             killed_mid_match(browser, address, relay, binary, spy, work)
+            relay_killed(browser, address, relay_binary, binary, spy, work)
         page_against_page(address, relay, work)
     except chromium.BrowserError as error:
         fail(f"{error}; the pictures are in {work}")

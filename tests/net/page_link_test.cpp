@@ -128,6 +128,30 @@ TEST(PageMatch, JoinsWithoutWaitingAndRunsAFrameOnlyWhenBothSidesKeysAreThere) {
     EXPECT_EQ(keys.end_note(), "the other player's game is gone");
 }
 
+TEST(PageMatch, ALineThatBreaksTheRulesEndsTheMatchWithItsReason) {
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"keys 1 1 z", "keys of the other side"},
+        {"keys 2 5 z", "keys for frame 5 where frame 1 was due"},
+        {"fire at will", "an unknown line \"fire at will\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        page_game page;
+        network_keys keys(page.real, page.link, start_message{player_side::one, 1, 1}, false,
+                          [](const std::string&) {});
+        page.link.arrived(c.line);
+        EXPECT_EQ(keys.next_frame(), input_source::readiness::failed);
+        EXPECT_EQ(keys.end_note(),
+                  std::string("the other game sent a line this game refuses: ") + c.why);
+        // The other side is told why before the match ends.
+        EXPECT_EQ(page.sent.back(),
+                  std::string("bye the other game refused a line of yours: ") + c.why);
+    }
+}
+
 TEST(PageMatch, ALinkThatClosesEndsTheJoinAndTheMatch) {
     page_game joining;
     match_joiner joiner(joining.link);
