@@ -10,7 +10,7 @@ are equal line for line. Then two pages in two windows: the first gets a new mat
 opens it; the same match, the same pictures pixel for pixel, the same three recordings. A page
 whose other side is killed with kill -9 mid-match says so within 5 s and offers its recording,
 which replays to its end; a relay killed mid-match is said by both games. Join addresses not
-of the relay's form are refused with the reason.
+of the relay's form are refused with the reason, and wss:// by the desktop game.
 
 Usage: tests/e2e/net_page_test.py SITE DESKTOP_BINARY RELAY_BINARY   (from the repository root)
 With KORVANTH_KEEP_PICTURES set, the pictures and the page's screenshots (waiting to be
@@ -401,6 +401,16 @@ def refused_addresses(browser, address):
     print("net_page_test: join addresses not of the relay's form are refused with the reason")
 
 
+def desktop_refuses_wss(binary):
+    """wss:// is the page's, for a relay behind TLS; the desktop game speaks ws:// only and
+    says so before anything starts."""
+    said = subprocess.run([binary, "--join", "wss://127.0.0.1:1/x"], cwd=ROOT,
+                          capture_output=True, text=True, timeout=30,
+                          env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"))
+    if said.returncode != 2 or "this game speaks ws:// only" not in said.stderr:
+        fail(f"--join wss://...: status {said.returncode}, {said.stderr!r}")
+
+
 def main():
     if len(sys.argv) != 4:
         fail("usage: net_page_test.py SITE DESKTOP_BINARY RELAY_BINARY")
@@ -417,6 +427,7 @@ def main():
         address = server.stdout.readline().split()[4]
         server.stdout.close()
         spy = spy_library(work)
+        desktop_refuses_wss(binary)
         with chromium.Chromium() as browser:
             refused_addresses(browser, address)
             desktop_against_page(browser, address, relay, binary, spy, work)
