@@ -129,9 +129,9 @@ BENCHMARK(battle_frame_plain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void title_screen_frame(benchmark::State& state) {
     media& m = started_game();
     set_first_values();
+    (void)m;
     for (auto _ : state) {
-        title_screen();
-        m.present();
+        run_frame();
     }
 }
 BENCHMARK(title_screen_frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

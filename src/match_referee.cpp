@@ -1,10 +1,9 @@
 // Referees on the game's rules: each keeps a match record and a twister, and swaps them in
-// around the frames it runs.
+// around the frames it runs. A referee runs only the frames' rules: it has no screen at all.
 #include "match_referee.h"
 
 #include <random>
 
-#include "platform/null_media.h"
 #include "platform/random.h"
 #include "records/match_hash.h"
 #include "records/match_state.h"
@@ -14,18 +13,6 @@
 namespace korvanth {
 
 namespace {
-
-// The screenless layer every referee plays on, with the catalogue loaded once.
-null_media& referee_screen() {
-    static null_media screen;
-    static const bool loaded = [] {
-        set_media_layer(&screen);
-        start_up(screen);
-        return true;
-    }();
-    (void)loaded;
-    return screen;
-}
 
 class match_referee : public referee {
   public:
@@ -38,10 +25,7 @@ class match_referee : public referee {
 
     std::uint32_t run_frame(const std::vector<input_event>& events) override {
         if (!quit_) {
-            lend([&] {
-                referee_screen().give_events(events);
-                quit_ = korvanth::run_frame() == frame_end::quit;
-            });
+            lend([&] { quit_ = step_frame(events, sight_) == frame_end::quit; });
         }
         return match_hash(match_);
     }
@@ -50,8 +34,6 @@ class match_referee : public referee {
     // Runs `play` on this referee's match and draws, then keeps what it left.
     template <typename Play>
     void lend(Play play) {
-        null_media& screen = referee_screen();
-        set_media_layer(&screen);
         set_random_source([this](int low, int high) { return draw_between(twister_, low, high); });
         match = std::move(match_);
         play();
@@ -61,6 +43,7 @@ class match_referee : public referee {
 
     std::mt19937 twister_;
     match_record match_;
+    frame_sight sight_;
     bool quit_ = false;
 };
 

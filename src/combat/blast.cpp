@@ -28,7 +28,11 @@ void blast(Board& grid, combat_events& events) {
         if (is_building(tile.kind)) {
             score += 1;
         }
+        const combat_event before = tile_changed(tile);
         tile.hit(damage);
+        if (tile.kind != before.was) {
+            events.push_back(before);
+        }
     }
     events.push_back({.what = combat_event::kind::blast});
 }

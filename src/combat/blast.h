@@ -7,7 +7,7 @@
 namespace korvanth {
 
 // The blast of the missile record's damage on the 3 x 3 block round its target.
-// in: turn; out: the score of the turn's side; events: blast
+// in: turn; out: the score of the turn's side; events: a tile_changed for each tile wrecked, blast
 void hit_and_destroy(board1& grid, combat_events& events);
 void hit_and_destroy(board2& grid, combat_events& events);
 

@@ -64,7 +64,7 @@ const tile_player1* last_where(const board1& map, Test test) {
 
 }  // namespace
 
-void find_missile(board2& map) {
+void find_missile(board2& map, combat_events& events) {
     load_blank_launch();
     if (tile_player2* site = first_of(map, tile_kind::double_missile_site)) {
         load_from_site(*site);
@@ -78,6 +78,7 @@ void find_missile(board2& map) {
         return;
     }
     if (tile_player2* ground = first_free_ground(map)) {
+        events.push_back(tile_changed(*ground));
         ground->kind = tile_kind::missile_site;
         ground->hit_points = building_hit_points_dict.at(tile_kind::missile_site);
         load_from_site(*ground);
@@ -108,7 +109,7 @@ void attack() {
     }
 }
 
-void computer_build(board2& map) {
+void computer_build(board2& map, combat_events& events) {
     if (match.player_2.funds <= upgrade_threshold) {
         return;
     }
@@ -118,6 +119,7 @@ void computer_build(board2& map) {
             continue;
         }
         // What is left is an AA site or a missile site, and both have an upgrade.
+        events.push_back(tile_changed(tile));
         tile.kind = *upgrade_of(kind);
         tile.hit_points = building_hit_points_dict.at(tile.kind);
         match.player_2.funds -= upgrade_cost;

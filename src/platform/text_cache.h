@@ -38,8 +38,8 @@ class text_cache {
     template <class Render>
     const image* handle(const font* face, std::string_view words, colour c, bool may_render,
                         Render&& render) {
-        key wanted{face, std::string(words), c};
-        if (auto found = lines_.find(wanted); found != lines_.end()) {
+        // Looked up by the words as they are: a line drawn every frame copies nothing.
+        if (auto found = lines_.find(key_view{face, words, c}); found != lines_.end()) {
             found->second.last_frame = frame_;
             return found->second.text.handle.get();
         }
@@ -49,7 +49,8 @@ class text_cache {
         line made;
         made.pixels = render(*made.handle);
         made.handle->pixels = made.pixels.get();
-        auto kept_line = lines_.emplace(std::move(wanted), kept{std::move(made), frame_});
+        auto kept_line =
+            lines_.emplace(key{face, std::string(words), c}, kept{std::move(made), frame_});
         return kept_line.first->second.text.handle.get();
     }
 
@@ -75,13 +76,27 @@ class text_cache {
         const font* face;
         std::string words;
         colour c;
-        bool operator==(const key&) const = default;
     };
+    struct key_view {
+        const font* face;
+        std::string_view words;
+        colour c;
+    };
+    // Both hash and compare a kept key and a looked-for view alike.
     struct key_hash {
-        std::size_t operator()(const key& k) const {
+        using is_transparent = void;
+        template <class Key>
+        std::size_t operator()(const Key& k) const {
             const std::size_t rgb = (std::size_t{k.c.r} << 16) | (std::size_t{k.c.g} << 8) | k.c.b;
-            return std::hash<std::string>{}(k.words) ^ (std::hash<const void*>{}(k.face) << 1) ^
-                   (rgb << 2);
+            return std::hash<std::string_view>{}(k.words) ^
+                   (std::hash<const void*>{}(k.face) << 1) ^ (rgb << 2);
+        }
+    };
+    struct key_equal {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.face == b.face && a.c == b.c && std::string_view(a.words) == b.words;
         }
     };
     struct kept {
@@ -89,7 +104,7 @@ class text_cache {
         std::uint64_t last_frame = 0;
     };
 
-    std::unordered_map<key, kept, key_hash> lines_;
+    std::unordered_map<key, kept, key_hash, key_equal> lines_;
     Handle unshown_;
     std::uint64_t frame_ = 0;
 };

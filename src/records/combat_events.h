@@ -1,11 +1,13 @@
 // What the combat step raised in one frame, in the order it happened. The rules change the match
 // record and hand these up; the battle frame plays the sounds and draws the pictures in this very
 // order. A picture's place and look are taken when it is raised: the missile and the
-// interceptors move on later in the same frame.
+// interceptors move on later in the same frame. A tile that changes kind after the frame drew
+// the boards says what it was, so the boards are drawn as they stood.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "records/flight.h"
@@ -32,13 +34,26 @@ struct combat_event {
         interceptor_hit,    // an interceptor reached the missile
         flight_ended,       // `ended` says how
         enemy_message,      // the recording `message` starts
+        tile_changed,       // the tile at (x, y) of `board` changes kind: it was `was`
     } what;
     double x = 0, y = 0;
     missile_sight sight{};
     flight_end ended{};
     std::string_view message;  // a file under the audio folder, of static storage
+    tile_kind was = tile_kind::water;
+    std::uint8_t board = 0;  // 1: player 1's, 2: the computer's (player 2's)
 };
 
 using combat_events = std::vector<combat_event>;
+
+// Raised just before `tile`, of player 1's board or the computer's, changes kind.
+template <class Tile>
+combat_event tile_changed(const Tile& tile) {
+    return {.what = combat_event::kind::tile_changed,
+            .x = static_cast<double>(tile.x),
+            .y = static_cast<double>(tile.y),
+            .was = tile.kind,
+            .board = std::is_same_v<Tile, tile_player1> ? std::uint8_t{1} : std::uint8_t{2}};
+}
 
 }  // namespace korvanth

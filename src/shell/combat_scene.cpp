@@ -38,6 +38,8 @@ void show_combat(const combat_events& events) {
             case combat_event::kind::enemy_message:
                 out.play_file(asset_folder + "audio/" + std::string(event.message));
                 break;
+            case combat_event::kind::tile_changed:
+                break;  // the boards are drawn with the kind it had
         }
     }
 }

@@ -1,4 +1,4 @@
-// The frame loop: the match's screen runs, then the frame is shown.
+// The frame loop: the match's screen runs its rules, then the frame is drawn and shown.
 #include "shell/frame_loop.h"
 
 #include "platform/media.h"
@@ -13,29 +13,29 @@ screen selected_screen() {
                                                              : match.flow.shown;
 }
 
-namespace {
-frame_end run_screen(const screen_preferences& preferences) {
-    switch (selected_screen()) {
-        case screen::title:
-            return title_screen();
-        case screen::battle:
-            return battle_frame(preferences);
-        case screen::game_over:
-            return game_over_screen();
-        case screen::level_beaten:
-        case screen::level_beaten_and_lost:
-            return level_beaten_screen();
-        case screen::versus_over:
-            return versus_over_screen();
+frame_end step_frame(const std::vector<input_event>& events, frame_sight& sight) {
+    sight.ran = selected_screen();
+    if (sight.ran == screen::battle) {
+        return battle_rules(events, sight.battle);
     }
-    return frame_end::go_on;
+    return menu_rules(sight.ran, events);
 }
-}  // namespace
+
+void draw_frame(const frame_sight& sight, const screen_preferences& preferences) {
+    if (sight.ran == screen::battle) {
+        draw_battle(sight.battle, preferences);
+    } else {
+        draw_menu(sight.ran);
+    }
+}
 
 frame_end run_frame(const screen_preferences& preferences) {
-    if (run_screen(preferences) == frame_end::quit) {
+    // Kept from frame to frame: a frame allocates nothing new for what it shows.
+    static frame_sight sight;
+    if (step_frame(media_layer().take_events(), sight) == frame_end::quit) {
         return frame_end::quit;
     }
+    draw_frame(sight, preferences);
     media_layer().present();
     return frame_end::go_on;
 }

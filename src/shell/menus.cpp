@@ -55,8 +55,9 @@ std::string versus_score_line() {
            "    Player 2's Score: " + std::to_string(match.player_2.score);
 }
 
-frame_end take_menu_keys(const std::vector<std::string>& items) {
-    return take_screen_events([&items](key pressed) {
+frame_end take_menu_keys(const std::vector<input_event>& events,
+                         const std::vector<std::string>& items) {
+    return take_screen_events(events, [&items](key pressed) {
         if (pressed == key::down) {
             ++match.menu_index;
         } else if (pressed == key::up) {
@@ -98,19 +99,15 @@ void draw_all(const std::vector<placed>& parts) {
     }
 }
 
-// One frame of a menu screen. Texts are rendered before the fill and drawn after it.
-frame_end menu_frame(const std::vector<std::string>& items, double top,
+// A menu screen's frame is drawn after its rules. Texts are rendered before the fill and drawn
+// after it.
+void draw_menu_frame(const std::vector<std::string>& items, double top,
                      const std::function<std::vector<placed>()>& render_fixed_parts) {
-    if (take_menu_keys(items) == frame_end::quit) {
-        return frame_end::quit;
-    }
-    bring_menu_index_into_range(items);
     const std::vector<placed> rendered_items = render_items(items, top);
     const std::vector<placed> fixed_parts = render_fixed_parts();
     media_layer().fill(menu_blue);
     draw_all(rendered_items);
     draw_all(fixed_parts);
-    return frame_end::go_on;
 }
 
 std::vector<placed> title_parts() {
@@ -155,36 +152,51 @@ frame_end leave_by_last_item() {
     return frame_end::quit;
 }
 
+// A menu screen: its items, where they start, and its fixed parts.
+struct menu_screen {
+    const std::vector<std::string>& items;
+    double top;
+    std::vector<placed> (*fixed_parts)();
+};
+
+menu_screen menu_of(screen shown) {
+    switch (shown) {
+        case screen::game_over:
+            return {game_over_items, end_top, game_over_parts};
+        case screen::level_beaten:
+        case screen::level_beaten_and_lost:
+            return {level_beaten_items, end_top, level_beaten_parts};
+        case screen::versus_over:
+            return {versus_over_items, end_top, versus_over_parts};
+        case screen::title:
+        case screen::battle:  // not a menu
+            break;
+    }
+    return {title_items, title_top, title_parts};
+}
+
 }  // namespace
 
-frame_end title_screen() {
-    return menu_frame(title_items, title_top, title_parts);
+frame_end menu_rules(screen shown, const std::vector<input_event>& events) {
+    const menu_screen menu = menu_of(shown);
+    if (take_menu_keys(events, menu.items) == frame_end::quit) {
+        return frame_end::quit;
+    }
+    bring_menu_index_into_range(menu.items);
+    return frame_end::go_on;
 }
-frame_end game_over_screen() {
-    return menu_frame(game_over_items, end_top, game_over_parts);
-}
-frame_end level_beaten_screen() {
-    return menu_frame(level_beaten_items, end_top, level_beaten_parts);
-}
-frame_end versus_over_screen() {
-    return menu_frame(versus_over_items, end_top, versus_over_parts);
+
+void draw_menu(screen shown) {
+    const menu_screen menu = menu_of(shown);
+    draw_menu_frame(menu.items, menu.top, menu.fixed_parts);
 }
 
 menu_place menu_place_of(screen shown) {
-    switch (shown) {
-        case screen::title:
-            return {title_top, static_cast<int>(title_items.size())};
-        case screen::game_over:
-            return {end_top, static_cast<int>(game_over_items.size())};
-        case screen::level_beaten:
-        case screen::level_beaten_and_lost:
-            return {end_top, static_cast<int>(level_beaten_items.size())};
-        case screen::versus_over:
-            return {end_top, static_cast<int>(versus_over_items.size())};
-        case screen::battle:
-            break;
+    if (shown == screen::battle) {
+        return {};
     }
-    return {};
+    const menu_screen menu = menu_of(shown);
+    return {menu.top, static_cast<int>(menu.items.size())};
 }
 
 frame_end select_menu(int index, const std::vector<std::string>& menu_items) {

@@ -9,13 +9,12 @@
 
 namespace korvanth {
 
-// One frame of each menu screen; Return selects the item at match.menu_index (see select_menu).
-// A quit request, or "Resign!", ends the frame at once.
-frame_end title_screen();
-frame_end game_over_screen();
-frame_end level_beaten_screen();
-// The end of a versus match: the winner, both scores, and "Back to Menu!".
-frame_end versus_over_screen();
+// The rules of a menu screen's frame (`shown` is the title or an end screen): Up and Down move
+// the selection, Return selects the item at match.menu_index (see select_menu). A quit
+// request, or "Resign!", ends the frame at once. Needs no media layer.
+frame_end menu_rules(screen shown, const std::vector<input_event>& events);
+// Draws the menu screen `shown` as the match now stands.
+void draw_menu(screen shown);
 
 // Applies the item at match.menu_index; only the list's length is read.
 // in: shown, match.player_1.score; out: turn, match.player_1.funds, both scores (a beaten

@@ -3,12 +3,14 @@
 
 namespace korvanth {
 
-frame_end take_screen_events(const std::function<frame_end(key)>& on_key) {
-    return take_side_events([&on_key](key pressed, input_side) { return on_key(pressed); });
+frame_end take_screen_events(const std::vector<input_event>& events,
+                             const std::function<frame_end(key)>& on_key) {
+    return take_side_events(events, [&on_key](key pressed, input_side) { return on_key(pressed); });
 }
 
-frame_end take_side_events(const std::function<frame_end(key, input_side)>& on_key) {
-    for (const input_event& event : media_layer().take_events()) {
+frame_end take_side_events(const std::vector<input_event>& events,
+                           const std::function<frame_end(key, input_side)>& on_key) {
+    for (const input_event& event : events) {
         if (event.type == input_event::kind::quit) {
             return frame_end::quit;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/media.h"
 
@@ -15,8 +16,10 @@ enum class frame_end { go_on, quit };
 // Takes the frame's events: a quit request ends the frame at once, a key press goes to
 // on_key, which may end the frame too; the events behind a quit are never handled, and every
 // other event is dropped.
-frame_end take_screen_events(const std::function<frame_end(key)>& on_key);
+frame_end take_screen_events(const std::vector<input_event>& events,
+                             const std::function<frame_end(key)>& on_key);
 // The same for a screen that asks whose key it is (the battle screen in versus).
-frame_end take_side_events(const std::function<frame_end(key, input_side)>& on_key);
+frame_end take_side_events(const std::vector<input_event>& events,
+                           const std::function<frame_end(key, input_side)>& on_key);
 
 }  // namespace korvanth

@@ -1,4 +1,5 @@
 // The blast round the target: the 3 x 3 block by exact positions, scores, the sound.
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,12 +28,13 @@ struct blast_case {
 
 class Blast : public game_fixture {
   protected:
-    // The blast on `grid`, its sound started as the battle frame starts it.
+    // The blast on `grid`, its sound started as the battle frame starts it; what it raised.
     template <class Board>
-    void strike(Board& grid) {
+    combat_events strike(Board& grid) {
         combat_events events;
         hit_and_destroy(grid, events);
         show_combat(events);
+        return events;
     }
 };
 
@@ -68,8 +70,22 @@ TEST_F(Blast, StrikesTheBlockRoundTheTarget) {
         match.missile.damage = c.damage;
         fake.clear();
 
-        strike(match.player_2.map);
+        const combat_events events = strike(match.player_2.map);
 
+        // Every tile that changed kind says what it was, for the boards drawn before the blast.
+        std::map<position, tile_kind> raised, changed;
+        for (const combat_event& e : events) {
+            if (e.what == combat_event::kind::tile_changed) {
+                EXPECT_EQ(e.board, 2);
+                raised[{static_cast<int>(e.x), static_cast<int>(e.y)}] = e.was;
+            }
+        }
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (match.player_2.map[i].kind != before[i].kind) {
+                changed[{before[i].x, before[i].y}] = before[i].kind;
+            }
+        }
+        EXPECT_EQ(raised, changed);
         EXPECT_EQ(match.player_1.score, c.score_1);
         EXPECT_EQ(match.player_2.score, c.score_2);
         EXPECT_EQ(fake.plays_of(assets.explosion_sound1), 1);

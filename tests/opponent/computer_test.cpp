@@ -74,7 +74,8 @@ TEST_F(ComputerLauncher, PicksOrBuildsByBoardAndFunds) {
         match.missile.duration = 49;
         match.missile.damage = 99;
 
-        find_missile(match.player_2.map);
+        combat_events events;
+        find_missile(match.player_2.map, events);
 
         const bool blank = c.kind == warhead::blank;
         EXPECT_EQ(match.missile.original_x, c.launch_x);
@@ -198,7 +199,8 @@ TEST_F(ComputerBuild, UpgradesOneBuildingPerCallAboveSixtySix) {
         match.player_2.funds = c.funds;
         std::vector<int> funds_seen;
         for (std::size_t i = 0; i < c.funds_after_each_call.size(); ++i) {
-            computer_build(match.player_2.map);
+            combat_events events;
+            computer_build(match.player_2.map, events);
             funds_seen.push_back(match.player_2.funds);
         }
         EXPECT_EQ(funds_seen, c.funds_after_each_call);

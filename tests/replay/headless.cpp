@@ -1,4 +1,5 @@
-// Recorded games without a window: the frame loop on the recording fake.
+// Recorded games without a window: the frames' rules alone, or the frame loop on the recording
+// fake.
 #include "replay/headless.h"
 
 #include <sstream>
@@ -106,16 +107,21 @@ bool headless_game::frame(const std::function<void()>& look) {
 }
 
 replay_result replay_headless(const recording& played) {
-    recording_media fake;
-    event_replayer replayer(fake, played);
-    headless_game game(fake, replayer, played.seed);
+    set_media_layer(nullptr);  // the rules alone: a call to any screen would throw
+    set_random_source(nullptr);
+    seed_random(played.seed);
+    set_first_values();
     match.versus = played.versus;
+    frame_sight sight;
     replay_result result;
-    while (!replayer.finished() && game.frame()) {
+    std::size_t next = 0;  // the first recorded frame not yet run
+    const std::vector<input_event> none;
+    for (std::uint32_t frame = 0; frame < played.end; ++frame) {
+        const bool recorded = next < played.frames.size() && played.frames[next].number == frame;
         ++result.frames_run;
-    }
-    if (game.ended()) {
-        ++result.frames_run;
+        if (step_frame(recorded ? played.frames[next++].events : none, sight) == frame_end::quit) {
+            break;
+        }
     }
     result.state = end_state();
     return result;

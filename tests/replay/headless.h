@@ -1,5 +1,6 @@
-// Recorded games run headless: the real frame loop on the recording fake, with the random
-// source seeded from the recording, as fast as the machine goes.
+// Recorded games run headless, with the random source seeded from the recording, as fast as
+// the machine goes: the frames' rules alone, or the real frame loop on the recording fake where
+// the pictures and sounds are looked at.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ struct replay_result {
     std::string state;             // end_state() after the last frame
 };
 
-// Replays a recording headless to its end.
+// Replays a recording to its end through the frames' rules alone, with no media layer at all.
 replay_result replay_headless(const recording& played);
 
 }  // namespace korvanth::tests

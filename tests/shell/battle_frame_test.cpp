@@ -479,7 +479,12 @@ TEST_F(BattleFrame, WhilePausedTheComputerStillUpgrades) {
     EXPECT_LT(match.player_2.funds, 70);
     EXPECT_EQ(match.missile.current_x, 300);
     EXPECT_EQ(match.missile.current_y, 300);
-    EXPECT_FALSE(logged(screen_log(fake), "missile-blue@300,300"));
+    const auto log = screen_log(fake);
+    EXPECT_FALSE(logged(log, "missile-blue@300,300"));
+    // The boards were drawn before the upgrade: the site shows as it stood until the next frame.
+    EXPECT_TRUE(logged(log, "green-square-a@550,450"));
+    run_frames(1);
+    EXPECT_TRUE(logged(screen_log(fake), "green-square-a-upgraded@550,450"));
 }
 
 // The destroy tool takes player 1's last building in step 1; the loss test of step 2 sees it.

@@ -88,10 +88,11 @@ TEST_F(FrameLoop, KeysBeforeAQuitAreHandledAndThoseBehindAreNot) {
     fake.request_quit();
     fake.press(key::right);
     std::vector<key> handled;
-    EXPECT_EQ(take_screen_events([&handled](key k) {
-                  handled.push_back(k);
-                  return frame_end::go_on;
-              }),
+    EXPECT_EQ(take_screen_events(media_layer().take_events(),
+                                 [&handled](key k) {
+                                     handled.push_back(k);
+                                     return frame_end::go_on;
+                                 }),
               frame_end::quit);
     EXPECT_EQ(handled, (std::vector<key>{key::left, key::other}));
     EXPECT_TRUE(fake.of_kind(kind::shut_down).empty()) << "the loop shuts down, not the frame";
@@ -103,10 +104,11 @@ TEST_F(FrameLoop, AKeyThatQuitsLeavesTheKeysBehindItUnhandled) {
     fake.press(key::enter);
     fake.press(key::right);
     std::vector<key> handled;
-    EXPECT_EQ(take_screen_events([&handled](key k) {
-                  handled.push_back(k);
-                  return k == key::enter ? frame_end::quit : frame_end::go_on;
-              }),
+    EXPECT_EQ(take_screen_events(media_layer().take_events(),
+                                 [&handled](key k) {
+                                     handled.push_back(k);
+                                     return k == key::enter ? frame_end::quit : frame_end::go_on;
+                                 }),
               frame_end::quit);
     EXPECT_EQ(handled, (std::vector<key>{key::left, key::enter}));
 }
