@@ -205,7 +205,7 @@ std::string tool_words(const match_record& state) {
     std::string words =
         std::string("Tool: ") + tool_name(chosen) + ", " + price(shown_cost(chosen));
     if (chosen == tool::attack) {
-        words += " (a missile $4, from an upgraded site $8)";
+        words += " to aim ($4 a missile, $8 a double)";
     }
     return words + dot + ", and . change it, z uses it";
 }
@@ -333,14 +333,13 @@ std::string guide_words(const match_record& state) {
                 const int on = (attack - index + tool_count) % tool_count;
                 const bool left = back <= on;
                 const std::string count = times(left ? back : on);
-                return first + "press " + (left ? ", (comma) " : ". (period) ") + count +
-                       " or click the tool panel's " + (left ? "left" : "right") + " side " +
-                       count + " for the attack tool, then z";
+                return first + "click the tool panel's " + (left ? "left" : "right") + " arrow " +
+                       count + " (or press " + (left ? "," : ".") + " " + count + "), then z";
             }
             if (!on_own_board(state)) {
                 return first + "press r to bring the cursor home, then z";
             }
-            return first + "press z (or click the cursor's tile) to take aim";
+            return first + "click the cursor's tile (or press z) to take aim";
         }
         case game_mode::attack: {
             const tile_player1* launcher = nearest_launcher(state);
@@ -350,18 +349,18 @@ std::string guide_words(const match_record& state) {
                        "missile site tool)";
             }
             if (launcher->x == state.cursor.x && launcher->y == state.cursor.y) {
-                return first + "z chooses the missile site under the cursor";
+                return first + "click the missile site under the cursor (or press z)";
             }
-            return first + "move onto a missile site (" +
-                   arrows_to(state, launcher->x, launcher->y) + ", or click it), then z";
+            return first + "click a missile site (or " +
+                   arrows_to(state, launcher->x, launcher->y) + ", then z)";
         }
         case game_mode::attacking:
             if (on_other_board(state)) {
                 return first +
-                       "z fires at the tile under the cursor (the arrows or a click "
-                       "choose another)";
+                       "click a tile of the computer's board to aim, again to fire "
+                       "(or the arrows, then z)";
             }
-            return first + "move the cursor onto the computer's board, then z";
+            return first + "click a tile of the computer's board (or move onto it), then z";
         case game_mode::attack_launch:
             break;
     }

@@ -77,8 +77,7 @@ TEST_F(Assist, TheStripSaysWhatTheMatchRecordHolds) {
         {"the radar", [] { match.tool_index = 1; }, "", "",
          "Tool: radar, $50 · , and . change it, z uses it"},
         {"the attack tool", [] { match.tool_index = 6; }, "", "",
-         "Tool: attack, free (a missile $4, from an upgraded site $8) · , and . change it, z uses "
-         "it"},
+         "Tool: attack, free to aim ($4 a missile, $8 a double) · , and . change it, z uses it"},
         {"choosing a target from a double site",
          [] {
              match.flow.mode = game_mode::attacking;
@@ -217,25 +216,23 @@ TEST_F(Assist, TheGuideLeadsToAFirstMissile) {
     assist_model assist;
     const auto help = [&] { return assist.strip().help; };
     EXPECT_EQ(help(),
-              "First missile: press , (comma) twice or click the tool panel's left side twice for "
-              "the attack tool, then z");
+              "First missile: click the tool panel's left arrow twice (or press , twice), "
+              "then z");
     match.tool_index = 5;
     EXPECT_EQ(help(),
-              "First missile: press . (period) once or click the tool panel's right side once for "
-              "the attack tool, then z");
+              "First missile: click the tool panel's right arrow once (or press . once), "
+              "then z");
     match.tool_index = 6;
-    EXPECT_EQ(help(), "First missile: press z (or click the cursor's tile) to take aim");
+    EXPECT_EQ(help(), "First missile: click the cursor's tile (or press z) to take aim");
     match.flow.mode = game_mode::attack;
-    EXPECT_EQ(help(), "First missile: z chooses the missile site under the cursor");
+    EXPECT_EQ(help(), "First missile: click the missile site under the cursor (or press z)");
     match.cursor = {cursor_look::attack, 200, 100};
-    EXPECT_EQ(
-        help(),
-        "First missile: move onto a missile site (Left twice, Down once, or click it), then z");
+    EXPECT_EQ(help(), "First missile: click a missile site (or Left twice, Down once, then z)");
     match.flow.mode = game_mode::attacking;
     match.cursor = {cursor_look::attack, 550, 450};
     EXPECT_EQ(help(),
-              "First missile: z fires at the tile under the cursor (the arrows or a click choose "
-              "another)");
+              "First missile: click a tile of the computer's board to aim, again to fire (or the "
+              "arrows, then z)");
     match.flow.mode = game_mode::attack_launch;
     assist.frame_ended();
     match.flow.mode = game_mode::build;

@@ -2,6 +2,8 @@
 // the game's font.
 #include "platform/sdl/sdl_strip.h"
 
+#include <algorithm>
+
 #include "platform/media.h"
 
 namespace korvanth {
@@ -46,6 +48,8 @@ void sdl_strip::set(const strip_lines& lines) {
             }
             part.words = words[i];
             part.colour = colours[i];
+            part.w = 0;
+            part.h = 0;
         }
     }
     lines_ = lines;
@@ -75,16 +79,22 @@ void sdl_strip::draw(SDL_Renderer* renderer, int top, int width) {
     const SDL_Rect line{0, top, width, rule_height};
     SDL_SetRenderDrawColor(renderer, rule.r, rule.g, rule.b, 255);
     SDL_RenderFillRect(renderer, &line);
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        line_part& part = parts_[i];
+    for (line_part& part : parts_) {
         make(renderer, part);
+    }
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        const line_part& part = parts_[i];
         if (part.texture == nullptr) {
             continue;
         }
         const bool right = i % 2 == 1;
         const int y = top + rule_height + (i < 2 ? first_line : second_line);
-        const SDL_Rect where{right ? width - margin - part.w : margin, y, part.w, part.h};
-        SDL_RenderCopy(renderer, part.texture, nullptr, &where);
+        // Words on the left stop short of those on the right of their line.
+        const int room = right ? part.w : width - 3 * margin - parts_[i + 1].w;
+        const int shown = std::max(0, std::min(part.w, room));
+        const SDL_Rect cut{0, 0, shown, part.h};
+        const SDL_Rect where{right ? width - margin - part.w : margin, y, shown, part.h};
+        SDL_RenderCopy(renderer, part.texture, &cut, &where);
         if (i == 3) {
             keys_box_ = where;
         }
