@@ -337,7 +337,7 @@ std::string guide_words(const match_record& state) {
                        count + " (or press " + (left ? "," : ".") + " " + count + "), then z";
             }
             if (!on_own_board(state)) {
-                return first + "press r to bring the cursor home, then z";
+                return first + "click a tile of your board twice (or press r, then z) to take aim";
             }
             return first + "click the cursor's tile (or press z) to take aim";
         }

@@ -224,6 +224,10 @@ TEST_F(Assist, TheGuideLeadsToAFirstMissile) {
               "then z");
     match.tool_index = 6;
     EXPECT_EQ(help(), "First missile: click the cursor's tile (or press z) to take aim");
+    match.cursor.x = 550;
+    EXPECT_EQ(help(),
+              "First missile: click a tile of your board twice (or press r, then z) to take aim");
+    match.cursor.x = 100;
     match.flow.mode = game_mode::attack;
     EXPECT_EQ(help(), "First missile: click the missile site under the cursor (or press z)");
     match.cursor = {cursor_look::attack, 200, 100};
