@@ -2,7 +2,6 @@
 #include "combat/tools.h"
 
 #include "combat/launchers.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 
 namespace korvanth {

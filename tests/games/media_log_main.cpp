@@ -1,6 +1,6 @@
 // Prints every picture and sound call of a recorded game, frame by frame, as the recording fake
-// saw it: two runs that print the same lines drew and played the same. Key repeat and the
-// replayer's own keys are left out: they are neither picture nor sound.
+// saw it: two runs that print the same lines drew and played the same. The replayer's own keys
+// are left out: they are neither picture nor sound.
 // Usage: korvanth_media_log RECORDING
 #include <cstdio>
 #include <exception>

@@ -134,8 +134,9 @@ const tile_player2* best_target() {
     return best;
 }
 
-const tile_player1* first_player_tile(const std::function<bool(const tile_player1&)>& test) {
-    for (const tile_player1& tile : match.player_1.map) {
+template <class Tile>
+const Tile* first_tile(const std::vector<Tile>& map, const std::function<bool(const Tile&)>& test) {
+    for (const Tile& tile : map) {
         if (test(tile)) {
             return &tile;
         }
@@ -143,20 +144,23 @@ const tile_player1* first_player_tile(const std::function<bool(const tile_player
     return nullptr;
 }
 
-// Launcher, then target: player 1's missile is in the air. Builds a missile site first when
-// the board has no launcher left.
-bool launch_at(driver& d, int x, int y) {
-    if (first_player_tile([](const tile_player1& t) { return t.launcher; }) == nullptr) {
-        const tile_player1* land =
-            first_player_tile([](const tile_player1& t) { return t.kind == tile_kind::land; });
+const tile_player1* first_player_tile(const std::function<bool(const tile_player1&)>& test) {
+    return first_tile(match.player_1.map, test);
+}
+
+// Launcher on `own` board, then the target at (x, y): the side on turn's missile is in the
+// air. Builds a missile site first when the board has no launcher left.
+template <class Own>
+bool launch_from(driver& d, const std::vector<Own>& own, int x, int y) {
+    if (first_tile<Own>(own, [](const Own& t) { return t.launcher; }) == nullptr) {
+        const Own* land = first_tile<Own>(own, [](const Own& t) { return is_land(t.kind); });
         if (land == nullptr) {
             return false;
         }
         d.frame(tool(missile_site_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
         d.idle(30);
     }
-    const tile_player1* launcher =
-        first_player_tile([](const tile_player1& t) { return t.launcher; });
+    const Own* launcher = first_tile<Own>(own, [](const Own& t) { return t.launcher; });
     if (launcher == nullptr) {
         return false;
     }
@@ -171,6 +175,11 @@ bool launch_at(driver& d, int x, int y) {
     d.idle(25);
     d.frame({key::z});
     return match.flow.mode == game_mode::attack_launch;
+}
+
+// Player 1's missile in the air at (x, y).
+bool launch_at(driver& d, int x, int y) {
+    return launch_from(d, match.player_1.map, x, y);
 }
 
 // Player 1 fires at the computer's most crowded block and waits for every flight to end,
@@ -322,49 +331,18 @@ const Tile* most_crowded(const std::vector<Tile>& map) {
     return best;
 }
 
-template <class Tile>
-const Tile* first_tile(const std::vector<Tile>& map, const std::function<bool(const Tile&)>& test) {
-    for (const Tile& tile : map) {
-        if (test(tile)) {
-            return &tile;
-        }
-    }
-    return nullptr;
-}
-
 bool versus_flight_over() {
     return !battle() || (match.flow.mode == game_mode::build && match.missile.target_x == 0 &&
                          match.missile.phase == missile_phase::unseen);
 }
 
 // The side on turn fires at the other's most crowded block from its own board, building a
-// missile site first when it has no launcher left; false when it cannot fire.
+// missile site first when it has no launcher left; false when it cannot fire. Nothing touches
+// the other board while the site is built: the target is the same before and after.
 template <class Own, class Enemy>
 bool versus_launch(driver& d, const std::vector<Own>& own, const std::vector<Enemy>& enemy) {
-    if (first_tile<Own>(own, [](const Own& t) { return t.launcher; }) == nullptr) {
-        const Own* land = first_tile<Own>(own, [](const Own& t) { return is_land(t.kind); });
-        if (land == nullptr) {
-            return false;
-        }
-        d.frame(tool(missile_site_tool) + cursor_to(land->x, land->y) + std::vector{key::z});
-        d.idle(30);
-    }
-    const Own* launcher = first_tile<Own>(own, [](const Own& t) { return t.launcher; });
     const Enemy* target = most_crowded(enemy);
-    if (launcher == nullptr || target == nullptr) {
-        return false;
-    }
-    d.frame(tool(attack_tool) + cursor_to(launcher->x, launcher->y) + std::vector{key::z});
-    d.idle(40);
-    d.frame({key::z});
-    d.idle(40);
-    if (match.flow.mode != game_mode::attacking) {
-        return false;
-    }
-    d.frame(cursor_to(target->x, target->y));
-    d.idle(25);
-    d.frame({key::z});
-    return match.flow.mode == game_mode::attack_launch;
+    return target != nullptr && launch_from(d, own, target->x, target->y);
 }
 
 // Two people at one machine: player 1 on the keyboard, player 2 on its own controller. They
