@@ -2,7 +2,8 @@
 # The assist in a real window, played with the mouse alone: the window grows by the strip, a
 # click leaves the title, the tool panel, the cursor's tile and a target fire a first missile;
 # the recording holds keys only and launches that missile again when replayed. q asks before
-# resigning. A replay without --assist has no strip.
+# resigning. A replay without --assist has no strip. The keys card holds the game's frames, with
+# the assist or without.
 source "$(dirname "$0")/lib.sh"
 
 band="8 12 70"  # the strip's colour
@@ -68,3 +69,21 @@ wait_for_window
 [[ "$(window_size)" == "850x750" ]] || fail "the replay's window is $(window_size), with a strip"
 close_window
 wait_for_exit 0 5
+
+# Two seconds under the keys card run no game frame: the keys before and after it are recorded
+# less than a second of frames apart. The same with the assist and without.
+for assist in --assist ""; do
+    held="$E2E_TMP/held.krec"
+    start_game "$KORVANTH_ROOT" $assist --record "$held"
+    wait_for_window
+    poll_window 10 "the title" title_shown
+    send_key Return Left F1
+    sleep 2
+    send_key F1 Left
+    close_window
+    wait_for_exit 0 5
+    frames=($(grep -E '^[0-9]+ left$' "$held" | cut -d' ' -f1))
+    ((${#frames[@]} == 2)) || fail "${assist:-plain}: the recording holds $(cat "$held")"
+    ((frames[1] - frames[0] < 270)) ||
+        fail "${assist:-plain}: $((frames[1] - frames[0])) frames ran under the keys card"
+done
