@@ -29,7 +29,9 @@ match_joiner::match_joiner(peer_link& link)
 }
 
 std::optional<start_message> match_joiner::poll(const say_function& say) {
-    for (const std::string& line : link_.take_lines()) {
+    std::vector<std::string> lines = link_.take_lines();
+    for (auto line_at = lines.begin(); line_at != lines.end(); ++line_at) {
+        const std::string& line = *line_at;
         last_heard_ = std::chrono::steady_clock::now();
         peer_message message;
         try {
@@ -39,6 +41,8 @@ std::optional<start_message> match_joiner::poll(const say_function& say) {
                               refused.what());
         }
         if (const auto* start = std::get_if<start_message>(&message)) {
+            // What came after the start is the match's: the other game's first keys.
+            link_.put_back(std::vector<std::string>(line_at + 1, lines.end()));
             return *start;
         }
         if (const auto* ping = std::get_if<ping_message>(&message)) {

@@ -74,6 +74,7 @@
 
   window.KorvanthNet = {
     joinForm: JOIN_FORM,
+    lineCame() {},  // the page's: a hidden page runs its frames when a line comes
 
     // Called by the game (src/web_link.cpp).
     open(link, url) {
@@ -102,6 +103,7 @@
           lose(link, 'the relay sent a line longer than ' + LONGEST_LINE + ' bytes');
         } else {
           Module.ccall('korvanth_link_line', null, ['number', 'string'], [link, event.data]);
+          window.KorvanthNet.lineCame();
         }
       };
       socket.onclose = (event) => {

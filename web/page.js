@@ -321,14 +321,16 @@
     frameRequest = requestAnimationFrame(tick);
   }
 
-  // A hidden page gets no animation frames, but a match goes on: a slower tick keeps it
-  // answering the other player.
-  setInterval(() => {
+  // A hidden page gets no animation frames, but a match goes on: each line from the relay
+  // (and a slow timer besides) runs what is due, so the game keeps answering the other player.
+  function tickWhileHidden() {
     if (document.hidden && running && wanted.join) {
       cancelAnimationFrame(frameRequest);
       tick();
     }
-  }, 250);
+  }
+  setInterval(tickWhileHidden, 250);
+  window.KorvanthNet.lineCame = tickWhileHidden;
 
   // `problem`: the page's own reason for refusing, where the game was not asked.
   function ended(state, problem) {

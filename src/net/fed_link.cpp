@@ -1,6 +1,8 @@
 // The page's link: bounded on the way in, silent once closed.
 #include "net/fed_link.h"
 
+#include <iterator>
+
 #include "net/peer_messages.h"
 
 namespace korvanth {
@@ -22,6 +24,12 @@ std::vector<std::string> fed_link::take_lines() {
     std::vector<std::string> lines;
     lines.swap(in_);
     return lines;
+}
+
+void fed_link::put_back(std::vector<std::string> lines) {
+    lines.insert(lines.end(), std::make_move_iterator(in_.begin()),
+                 std::make_move_iterator(in_.end()));
+    in_ = std::move(lines);
 }
 
 void fed_link::arrived(std::string line) {

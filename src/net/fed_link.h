@@ -17,6 +17,7 @@ class fed_link : public peer_link {
 
     void send(const std::string& line) override;
     std::vector<std::string> take_lines() override;
+    void put_back(std::vector<std::string> lines) override;
     std::string closed() const override { return closed_; }
 
     // A line that came. One too long, or more than a game takes between two frames, closes

@@ -18,6 +18,9 @@ class peer_link {
     virtual void send(const std::string& line) = 0;
     // The lines that came since the last call, in order of arrival.
     virtual std::vector<std::string> take_lines() = 0;
+    // Lines taken but not read: the next take_lines() gives them first (the other game's first
+    // keys that came with the start of the match).
+    virtual void put_back(std::vector<std::string> lines) = 0;
     // Why the link closed, once it has; empty while it holds.
     virtual std::string closed() const = 0;
 };

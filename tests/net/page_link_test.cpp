@@ -128,6 +128,22 @@ TEST(PageMatch, JoinsWithoutWaitingAndRunsAFrameOnlyWhenBothSidesKeysAreThere) {
     EXPECT_EQ(keys.end_note(), "the other player's game is gone");
 }
 
+TEST(PageMatch, TheOtherGamesKeysThatCameWithTheStartReachTheMatch) {
+    // A page looks at its link once an animation frame (once a second in a hidden tab): the
+    // other game's first keys may come in the same look as the start.
+    page_game page;
+    match_joiner joiner(page.link);
+    page.link.arrived("start 1 99 2");
+    page.link.arrived("keys 2 2 z /");
+    const std::optional<start_message> start = joiner.poll([](const std::string&) {});
+    ASSERT_TRUE(start);
+    network_keys keys(page.real, page.link, *start, false, [](const std::string&) {});
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(keys.next_frame(), input_source::readiness::ready) << "frame " << frame;
+    }
+    EXPECT_EQ(keys.next_frame(), input_source::readiness::not_yet);
+}
+
 TEST(PageMatch, ALineThatBreaksTheRulesEndsTheMatchWithItsReason) {
     const struct {
         const char* line;

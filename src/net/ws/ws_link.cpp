@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -65,6 +66,13 @@ class ws_link : public peer_link {
         std::vector<std::string> lines;
         lines.swap(in_);
         return lines;
+    }
+
+    void put_back(std::vector<std::string> lines) override {
+        std::lock_guard<std::mutex> held(lock_);
+        lines.insert(lines.end(), std::make_move_iterator(in_.begin()),
+                     std::make_move_iterator(in_.end()));
+        in_ = std::move(lines);
     }
 
     std::string closed() const override {
