@@ -137,11 +137,12 @@ def cover_text(page):
     return page.evaluate("document.getElementById('cover-text').textContent")
 
 
-def play_script(pages, quit_page, work):
+def play_script(pages, quit_page, work, after_pictures=lambda frame: None):
     """Runs the pages through the scripted match: each stops at the frames its keys are
     pressed at (the other runs on, an input delay ahead at most, and waits), and both stop at
     the frames whose pictures are taken. `pages` maps a name to (page, its keys); a desktop
-    game plays its part by itself. Gives {name: {frame: (canvas, texts)}}."""
+    game plays its part by itself. `after_pictures(frame)` is called with both stopped there.
+    Gives {name: {frame: (canvas, texts)}}."""
     events = sorted({f for _, k in pages.values() for f in k} | {QUIT_FRAME} | set(PICTURES))
     taken = {name: {} for name in pages}
     for frame in events:
@@ -169,9 +170,9 @@ def play_script(pages, quit_page, work):
                 page = pages[name][0]
                 taken[name][frame] = (shared.canvas_shot(page, f"{work}/{name}-{frame}.png"),
                                       page.evaluate("korvanth.textBoxes()"))
-            # Run on to the frame itself before pressing what it takes.
             if acting:
                 fail("a picture and a key at one frame: the script cannot say which goes first")
+            after_pictures(frame)
             continue
         for name in acting:
             page = pages[name][0]
@@ -278,26 +279,32 @@ def page_against_page(address, relay, work):
         two = browser.open(shared_address + "&mute&stop=1", window=True)
         for page in (one, two):
             page.wait_for("korvanth.frames() === 1", 60)
-        # Player 2 holds still (not for 5 s: that would end the match): player 1's page waits
-        # for its keys an input delay on, and says so.
-        one.evaluate(f"korvanth.runTo({min(KEYS_ONE)})")
-        try:
-            one.wait_for("korvanth.matchState() === 'waiting 1'", 4)
-        except chromium.BrowserError:
-            fail(f"player 1's page did not wait for player 2: at frame "
-                 f"{one.evaluate('korvanth.frames()')}, {state(one)!r}, says {cover_text(one)!r}")
-        # In the assist's strip, which a page shows unless asked not to.
-        try:
-            one.wait_for("document.querySelector('#strip .help').textContent ==="
-                         " 'waiting for the other player'", 1)
-        except chromium.BrowserError:
-            strip = one.evaluate("document.getElementById('strip').textContent")
-            fail(f"the waiting page's strip says {strip!r}")
-        screenshot(one, f"{folder}/waiting-for-the-other.png")
-        two.evaluate("korvanth.runTo(Infinity)")
-        if state(two) != "playing 2":
-            fail(f"the second page plays as {state(two)!r}")
-        taken = play_script({"one": (one, KEYS_ONE), "two": (two, KEYS_TWO)}, "one", folder)
+        if (state(one), state(two)) != ("playing 1", "playing 2"):
+            fail(f"the pages play as {state(one)!r} and {state(two)!r}")
+
+        def player_two_holds_still(frame):
+            """Once both showed the first picture compared, player 2's page stays there (not
+            for 5 s: that would end the match): player 1's runs an input delay on, waits for
+            its keys, and says so."""
+            if frame != PICTURES[0]:
+                return
+            one.evaluate(f"korvanth.runTo({min(KEYS_TWO) - 1})")
+            try:
+                one.wait_for("korvanth.matchState() === 'waiting 1'", 4)
+            except chromium.BrowserError:
+                fail(f"player 1's page did not wait for player 2: at frame "
+                     f"{one.evaluate('korvanth.frames()')}, {state(one)!r}")
+            # In the assist's strip, which a page shows unless asked not to.
+            try:
+                one.wait_for("document.querySelector('#strip .help').textContent ==="
+                             " 'waiting for the other player'", 1)
+            except chromium.BrowserError:
+                strip = one.evaluate("document.getElementById('strip').textContent")
+                fail(f"the waiting page's strip says {strip!r}")
+            screenshot(one, f"{folder}/waiting-for-the-other.png")
+
+        taken = play_script({"one": (one, KEYS_ONE), "two": (two, KEYS_TWO)}, "one", folder,
+                            player_two_holds_still)
         screenshot(two, f"{folder}/playing.png")  # the last picture taken, stopped there
         for page in (one, two):
             ended_as(page, 1, 60)
