@@ -11,6 +11,11 @@ strip_shown() {
     [[ "$(pixel_at 5 790 "$SCREEN")" == "$band" ]]
 }
 
+# The card where the battle's background was (at the card's own pixel there).
+card_over() {
+    [[ "$(pixel_at 450 200 "$SCREEN")" == "$(pixel_at 345 125 "$KORVANTH_ROOT/assets/images/keys-card.png")" ]]
+}
+
 click() {
     xdotool mousemove --window "$WINDOW" "$1" "$2" click "${3:-1}" || fail "cannot click at $1 $2"
     sleep 0.2  # a click a frame apart is two clicks, not one read against the other
@@ -78,6 +83,7 @@ for assist in --assist ""; do
     wait_for_window
     poll_window 10 "the title" title_shown
     send_key Return Left F1
+    poll_screen 2 "the keys card over the battle" card_over
     sleep 2
     send_key F1 Left
     close_window

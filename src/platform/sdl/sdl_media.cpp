@@ -203,6 +203,7 @@ struct sdl_media::state {
     SDL_ScaleMode scale_mode = SDL_ScaleModeNearest;
     SDL_Texture* card = nullptr;  // the keys card
     bool card_shown = false;
+    bool card_drawn = false;  // a shown frame has put the card on the screen since F1
     sdl_strip strip;
     bool strip_on = false;
     std::function<void(int, int, bool)> clicked;
@@ -545,6 +546,7 @@ bool sdl_media::window_key_pressed(const SDL_Keysym& pressed) {
     switch (window_key_of(pressed)) {
         case window_key::keys_card:
             s.card_shown = s.card != nullptr && !s.card_shown;
+            s.card_drawn = false;
             s.screen.watch();
             return true;
         case window_key::full_screen:
@@ -553,6 +555,7 @@ bool sdl_media::window_key_pressed(const SDL_Keysym& pressed) {
         case window_key::none:
             if (s.card_shown && pressed.sym == SDLK_ESCAPE) {
                 s.card_shown = false;
+                s.card_drawn = false;
                 s.screen.watch();
                 return true;
             }
@@ -641,6 +644,7 @@ void sdl_media::present() {
         }
         if (state_->card_shown) {
             state_->draw_card();
+            state_->card_drawn = true;
         }
         SDL_RenderPresent(state_->renderer);
     }
@@ -685,6 +689,12 @@ bool sdl_media::card_shown() const {
     return state_->card_shown;
 }
 
+// The frames run on until one that is shown has put the card on the screen (at most a screen
+// refresh): a frame that is not shown draws nothing, and no frame runs while they are held.
+bool sdl_media::frames_held() const {
+    return state_->card_shown && state_->card_drawn;
+}
+
 void sdl_media::set_strip(const strip_lines& lines) {
     state_->strip.set(lines);
 }
@@ -702,11 +712,13 @@ void sdl_media::mouse_pressed(int x, int y, int button) {
     }
     if (s.card_shown) {
         s.card_shown = false;
+        s.card_drawn = false;
         s.screen.watch();
         return;
     }
     if (s.strip_on && s.card != nullptr && s.strip.on_keys_hint(x, y)) {
         s.card_shown = true;
+        s.card_drawn = false;
         s.screen.watch();
         return;
     }

@@ -78,7 +78,7 @@ class sdl_media : public paced_media {
     // click on its "F1: keys" shows the card and any click hides it.
     void on_click(std::function<void(int x, int y, bool secondary)> clicked);
     // The game's frames wait while the card shows.
-    bool frames_held() const override { return card_shown(); }
+    bool frames_held() const override;
     // The scale the window was opened at: --scale, or less where the screen is smaller.
     int window_scale() const;
 
