@@ -198,8 +198,10 @@ std::string tool_words(const match_record& state) {
         case game_mode::attacking:
             return "Attack: choose a target on the other board, " +
                    price(state.missile.kind == warhead::twin ? 8 : 4) + ", Escape calls it off";
-        case game_mode::build:
         case game_mode::attack_launch:
+            // The tools wait for the missile: the panel's line would be a promise they break.
+            return "Tools wait until the missile lands";
+        case game_mode::build:
             break;
     }
     std::string words =

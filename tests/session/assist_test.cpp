@@ -78,6 +78,8 @@ TEST_F(Assist, TheStripSaysWhatTheMatchRecordHolds) {
          "Tool: radar, $50 · , and . change it, z uses it"},
         {"the attack tool", [] { match.tool_index = 6; }, "", "",
          "Tool: attack, free to aim ($4 a missile, $8 a double) · , and . change it, z uses it"},
+        {"a missile in flight", [] { match.flow.mode = game_mode::attack_launch; }, "", "",
+         "Tools wait until the missile lands"},
         {"choosing a target from a double site",
          [] {
              match.flow.mode = game_mode::attacking;
