@@ -40,6 +40,48 @@ void say(const std::string& what) {
     complain(what);  // a peer's words too: nothing a terminal would obey
 }
 
+strip_lines lines_of(const strip_text& shown) {
+    return {.top_left = shown.turn,
+            .top_right = shown.match,
+            .bottom_left = shown.help,
+            .bottom_right = shown.keys,
+            .alert = shown.alert};
+}
+
+// The desktop waits for the other player's keys inside a frame, so under the assist the wait
+// is said in the strip at once, under the picture the last frame left, and on the terminal.
+class desktop_network_keys : public network_keys {
+  public:
+    desktop_network_keys(media& real, peer_link& link, const start_message& start,
+                         game_session& game, sdl_media& screen)
+        : network_keys(real, link, start, true, [this](const std::string& what) { said(what); }),
+          game_(game),
+          screen_(screen) {}
+
+    void frame_ran() override {
+        network_keys::frame_ran();
+        if (noted_) {
+            noted_ = false;
+            game_.set_note("");  // the next picture's strip is the game's again
+        }
+    }
+
+  private:
+    void said(const std::string& what) {
+        say(what);
+        if (what == "waiting for the other player" && game_.assisted()) {
+            noted_ = true;
+            game_.set_note(what);
+            screen_.set_strip(lines_of(game_.strip()));
+            screen_.show_strip_now();
+        }
+    }
+
+    game_session& game_;
+    sdl_media& screen_;
+    bool noted_ = false;
+};
+
 // Plays the game on the desktop's screen until it ends; gives the exit status. `link` plays a
 // match over the network that `start` began.
 int play(const options& chosen, game_session& game, peer_link* link, const start_message* start) {
@@ -60,20 +102,14 @@ int play(const options& chosen, game_session& game, peer_link* link, const start
     }
     game_session::source_maker keys;
     if (link != nullptr) {
-        keys = [link, start](media& real) {
-            return std::make_unique<network_keys>(real, *link, *start, true, say);
+        keys = [link, start, &game, &sdl](media& real) {
+            return std::make_unique<desktop_network_keys>(real, *link, *start, game, *sdl);
         };
     }
     game_step how = game_step::failed;
     if (game.start(*sdl, *sdl, keys)) {
         if (game.assisted()) {
-            game.on_strip([&sdl](const strip_text& shown) {
-                sdl->set_strip({.top_left = shown.turn,
-                                .top_right = shown.match,
-                                .bottom_left = shown.help,
-                                .bottom_right = shown.keys,
-                                .alert = shown.alert});
-            });
+            game.on_strip([&sdl](const strip_text& shown) { sdl->set_strip(lines_of(shown)); });
             sdl->on_click([&game](int x, int y, bool secondary) {
                 game.point(x, y, secondary ? pointer_button::secondary : pointer_button::primary);
             });

@@ -699,6 +699,13 @@ void sdl_media::set_strip(const strip_lines& lines) {
     state_->strip.set(lines);
 }
 
+void sdl_media::show_strip_now() {
+    if (state_->renderer != nullptr && state_->strip_on) {
+        state_->strip.draw(state_->renderer, state_->screen_height, state_->screen_width);
+        SDL_RenderPresent(state_->renderer);
+    }
+}
+
 void sdl_media::on_click(std::function<void(int x, int y, bool secondary)> clicked) {
     state_->clicked = std::move(clicked);
 }

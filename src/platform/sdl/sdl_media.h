@@ -73,6 +73,9 @@ class sdl_media : public paced_media {
     bool card_shown() const;
     // The strip's words from the next picture on.
     void set_strip(const strip_lines& lines);
+    // Shows the strip's words now, under the picture the last frame left, while no frame runs
+    // (the game waits inside a frame for the other player's keys).
+    void show_strip_now();
     // A click or a touch on the game's picture, in its pixels, goes here (secondary: the
     // right button) while the card is hidden; unset, the mouse does nothing. With the strip, a
     // click on its "F1: keys" shows the card and any click hides it.
