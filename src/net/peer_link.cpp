@@ -103,6 +103,59 @@ std::optional<match_address> read_listen_address(const std::string& text) {
     return address;
 }
 
+bool loopback_host(std::string_view host) {
+    if (host == "localhost" || host == "::1") {
+        return true;
+    }
+    if (host.substr(0, 4) != "127.") {
+        return false;
+    }
+    int dots = 0;
+    for (const char c : host) {
+        dots += c == '.';
+        if (c != '.' && (c < '0' || c > '9')) {
+            return false;
+        }
+    }
+    return dots == 3 && host.back() != '.';
+}
+
+bool origin_on_this_machine(std::string_view origin) {
+    std::string_view rest = origin;
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (rest.substr(0, scheme.size()) == scheme) {
+            rest.remove_prefix(scheme.size());
+            break;
+        }
+    }
+    if (rest.size() == origin.size()) {
+        return false;  // "null" (a file), or a scheme a page is not served by
+    }
+    std::string_view host;
+    if (!rest.empty() && rest.front() == '[') {
+        const std::size_t close = rest.find(']');
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        host = rest.substr(1, close - 1);
+        rest.remove_prefix(close + 1);
+    } else {
+        host = rest.substr(0, rest.find(':'));
+        rest.remove_prefix(host.size());
+    }
+    if (!rest.empty()) {
+        if (rest.front() != ':' || rest.size() == 1 || rest.size() > 6) {
+            return false;
+        }
+        for (const char c : rest.substr(1)) {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+        }
+    }
+    return loopback_host(host);
+}
+
 std::string match_url(const match_address& address) {
     const bool six = address.host.find(':') != std::string::npos;
     return (address.secure ? "wss://" : "ws://") + (six ? "[" + address.host + "]" : address.host) +

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvanth {
@@ -41,6 +42,13 @@ std::string match_url(const match_address& address);
 // Where a relay listens: "PORT" (on loopback), "ADDRESS:PORT" or "[IPV6]:PORT"; none when it
 // is not one. The port may be 0 (any free one).
 std::optional<match_address> read_listen_address(const std::string& text);
+
+// Whether a host is this machine's loopback: "localhost", 127.x.y.z or ::1.
+bool loopback_host(std::string_view host);
+// Whether a page's origin ("http://127.0.0.1:8080", as a browser sends it with a WebSocket)
+// is served from this machine. A relay that listens on loopback takes no page from elsewhere:
+// another site open in the same browser cannot open matches on it.
+bool origin_on_this_machine(std::string_view origin);
 
 // A new match code, hard to guess.
 std::string new_match_code();

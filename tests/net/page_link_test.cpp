@@ -52,6 +52,33 @@ TEST(JoinAddress, TakesTheRelaysFormOnly) {
     }
 }
 
+// What a relay on loopback takes a page from: its own machine only.
+TEST(PageOrigin, OnlyThisMachinesPagesCountAsItsOwn) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8080", true},
+        {"http://127.0.0.1", true},
+        {"https://localhost:8443", true},
+        {"http://[::1]:8080", true},
+        {"http://127.10.0.3:80", true},
+        {"http://evil.example", false},
+        {"https://127.0.0.1.evil.example", false},
+        {"http://localhost.evil.example:8080", false},
+        {"http://127.0.0.1:8080@evil.example", false},
+        {"http://127.0.0:8080", false},
+        {"http://[::1", false},
+        {"http://127.0.0.1:", false},
+        {"http://127.0.0.1:80a", false},
+        {"null", false},  // a page opened from a file
+        {"file://", false},
+        {"ws://127.0.0.1:8080", false},
+        {"", false},
+    };
+    for (const auto& [origin, own] : cases) {
+        SCOPED_TRACE(origin);
+        EXPECT_EQ(origin_on_this_machine(origin), own);
+    }
+}
+
 TEST(FedLink, HandsOverLinesInOrderBoundedAndKeepsThoseBeforeTheClose) {
     std::vector<std::string> sent;
     fed_link link([&sent](const std::string& line) { sent.push_back(line); });

@@ -109,6 +109,19 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     }
 
   private:
+    // Answers the request that is no game's join in plain words, and closes.
+    void turn_away(http::status status, const std::string& why) {
+        http::response<http::string_body> refusal{status, 11};
+        refusal.set(http::field::content_type, "text/plain");
+        refusal.body() = "KORVANTH relay: " + why + "\n";
+        refusal.prepare_payload();
+        auto kept = std::make_shared<http::response<http::string_body>>(std::move(refusal));
+        http::async_write(ws_.next_layer(), *kept,
+                          [self = shared_from_this(), kept](beast::error_code, std::size_t) {
+                              self->ws_.next_layer().close();
+                          });
+    }
+
     void upgrade(beast::error_code error) {
         if (error) {
             return;
@@ -116,15 +129,16 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         const std::optional<match_address> address =
             read_match_address("ws://x:1" + std::string(request_.get().target()));
         if (!websocket::is_upgrade(request_.get()) || !address) {
-            http::response<http::string_body> refusal{http::status::bad_request, 11};
-            refusal.set(http::field::content_type, "text/plain");
-            refusal.body() = "KORVANTH relay: join ws://ADDRESS:PORT/CODE\n";
-            refusal.prepare_payload();
-            auto kept = std::make_shared<http::response<http::string_body>>(std::move(refusal));
-            http::async_write(ws_.next_layer(), *kept,
-                              [self = shared_from_this(), kept](beast::error_code, std::size_t) {
-                                  self->ws_.next_layer().close();
-                              });
+            turn_away(http::status::bad_request, "join ws://ADDRESS:PORT/CODE");
+            return;
+        }
+        // A relay on this machine only takes pages from this machine; games send no origin.
+        const auto field = request_.get()[http::field::origin];
+        const std::string_view origin(field.data(), field.size());
+        if (!origin.empty() && loopback_host(relay_->settings.address) &&
+            !origin_on_this_machine(origin)) {
+            turn_away(http::status::forbidden,
+                      "this relay takes pages served from its own machine");
             return;
         }
         code_ = address->code;

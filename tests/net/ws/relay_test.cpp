@@ -3,7 +3,11 @@
 // a full relay and a dead peer answered with a reason.
 #include "net/ws/relay_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -221,6 +225,45 @@ TEST(Relay, AnotherVersionIsRefusedBeforeTheMatch) {
     EXPECT_EQ(one.line(), "wait");
     EXPECT_EQ(one.line(), "bye refused: this relay speaks protocol 1 and plays rules " +
                               std::to_string(rules_version));
+}
+
+// The status line a relay answers a WebSocket upgrade with, sent from `origin` ("" for none).
+std::string upgrade_answer(std::uint16_t port, const std::string& origin) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (sock < 0 || ::connect(sock, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+        if (sock >= 0) {
+            ::close(sock);
+        }
+        return "";
+    }
+    const std::string request =
+        "GET /code1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n" +
+        (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n";
+    std::string answer;
+    if (::send(sock, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        timeval two_seconds{2, 0};
+        ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &two_seconds, sizeof two_seconds);
+        char buffer[256];
+        const ssize_t got = ::recv(sock, buffer, sizeof buffer, 0);
+        answer.assign(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    ::close(sock);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST(Relay, OnLoopbackItTakesGamesAndThisMachinesPagesOnly) {
+    running_relay relay({});
+    EXPECT_EQ(upgrade_answer(relay.server.port(), ""), "HTTP/1.1 101 Switching Protocols");
+    EXPECT_EQ(upgrade_answer(relay.server.port(), "http://127.0.0.1:8080"),
+              "HTTP/1.1 101 Switching Protocols");
+    EXPECT_EQ(upgrade_answer(relay.server.port(), "https://evil.example"),
+              "HTTP/1.1 403 Forbidden");
 }
 
 }  // namespace
