@@ -151,8 +151,8 @@ void relay_match::start(clock::time_point now) {
     if (!settings_.recording_path.empty()) {
         try {
             writer_.emplace(settings_.recording_path, seed_, true);
-        } catch (const std::exception&) {
-            // The match is played all the same; the relay said why when it started.
+        } catch (const std::exception& failure) {
+            recording_problem_ = failure.what();  // the match is played all the same
         }
     }
     if (settings_.make_referee) {
@@ -186,7 +186,8 @@ void relay_match::run_frames() {
             if (writer_ && !events.empty()) {
                 writer_->write_frame(frame, events);
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
+            recording_problem_ = failure.what();
             writer_.reset();  // the partial recording keeps what was written
         }
         if (referee_) {
@@ -294,7 +295,8 @@ void relay_match::finish(const std::string& to_one, const std::string& to_two,
     if (writer_) {
         try {
             writer_->finish(frames_);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
+            recording_problem_ = failure.what();
         }
         writer_.reset();
     }

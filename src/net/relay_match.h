@@ -64,6 +64,8 @@ class relay_match {
     bool over() const { return over_; }
     // Why it ended.
     const std::string& ended_because() const { return ended_because_; }
+    // Why the match's recording could not be kept, or kept whole; "" when nothing went wrong.
+    const std::string& recording_problem() const { return recording_problem_; }
     std::uint32_t frames_played() const { return frames_; }
     std::uint32_t delay() const { return delay_; }
     // What each game sent during play, in bytes a second of the match (the lines' own bytes;
@@ -108,6 +110,7 @@ class relay_match {
     std::optional<recording_writer> writer_;
     bool over_ = false;
     std::string ended_because_;
+    std::string recording_problem_;
 };
 
 // The input delay for two games whose slowest round trips to the relay took `one` and `two`:

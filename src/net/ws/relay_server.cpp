@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -27,9 +28,23 @@ using steady = std::chrono::steady_clock;
 namespace {
 
 constexpr auto upgrade_timeout = std::chrono::seconds(10);
+
 constexpr auto tick_period = std::chrono::milliseconds(250);
 // Lines waiting for a game that takes none: it is gone.
 constexpr std::size_t most_unsent = 4096;
+
+// CODE.krec, or for a rematch on the same code CODE-2.krec and on: a match never replaces the
+// recording of the one before it. "" once there are too many to keep another.
+std::string unused_recording_path(const std::string& folder, const std::string& code) {
+    std::string path = folder + "/" + code + ".krec";
+    for (int rematch = 2; std::filesystem::exists(path); ++rematch) {
+        if (rematch > 999) {
+            return "";
+        }
+        path = folder + "/" + code + "-" + std::to_string(rematch) + ".krec";
+    }
+    return path;
+}
 
 class connection;
 
@@ -166,7 +181,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
             slot->code = code_;
             relay_match_settings settings{.make_referee = relay_->settings.make_referee};
             if (!relay_->settings.recordings.empty()) {
-                settings.recording_path = relay_->settings.recordings + "/" + code_ + ".krec";
+                settings.recording_path = unused_recording_path(relay_->settings.recordings, code_);
             }
             slot->match = std::make_unique<relay_match>(
                 relay_->settings.seed.value_or(static_cast<std::uint32_t>(relay_->draw())),
@@ -319,7 +334,11 @@ void relay_server::state::drop_over() {
                     " frames, input delay " + std::to_string(slot.match->delay()) +
                     "; bytes a second from player 1 " + std::to_string(static_cast<long>(rate[0])) +
                     ", from player 2 " + std::to_string(static_cast<long>(rate[1])) + "; " +
-                    slot.match->ended_because());
+                    slot.match->ended_because() +
+                    (slot.match->recording_problem().empty()
+                         ? ""
+                         : "; its recording was not kept whole: " +
+                               slot.match->recording_problem()));
             }
             // Its connections let go of it as they close.
             slot.players[0].reset();

@@ -156,6 +156,30 @@ TEST(Relay, PairsTwoGamesByCodePassesTheirKeysAndRecordsTheMatch) {
 
 // Each line a game must not send ends the match: the sender is told why, the other that it
 // was refused, and the relay holds no match any more.
+TEST(Relay, ARematchOnTheSameCodeKeepsTheRecordingOfTheMatchBefore) {
+    const std::string folder = ::testing::TempDir() + "relay_rematches";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    running_relay relay({.recordings = folder});
+    std::vector<std::uint32_t> seeds;
+    for (int match = 0; match < 2; ++match) {
+        test_match m(relay, "again");
+        seeds.push_back(m.first.seed);
+        const std::uint32_t d = m.first.delay;
+        m.one.link->send(peer_line(keys_message{player_side::one, d, {{}}}));
+        m.two.link->send(peer_line(
+            keys_message{player_side::two, d, {{{input_event::kind::quit, key::other}}}}));
+        for (int i = 0; i < 200 && relay.server.matches() > 0; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_EQ(relay.server.matches(), 0u);
+    }
+    EXPECT_NE(file_text(folder + "/again.krec").find("seed " + std::to_string(seeds[0]) + "\n"),
+              std::string::npos);
+    EXPECT_NE(file_text(folder + "/again-2.krec").find("seed " + std::to_string(seeds[1]) + "\n"),
+              std::string::npos);
+}
+
 TEST(Relay, APeerBreakingTheRulesIsDisconnectedWithItsReason) {
     struct bad_case {
         const char* name;
