@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_window.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_media.h"
 #include "platform/web/web_pads.h"
@@ -240,16 +241,6 @@ TEST_F(Pads, TheWindowsKeysNeverReachTheGame) {
     push_key(SDLK_RETURN, KMOD_RALT);
     push_key(SDLK_RETURN);
     EXPECT_EQ(presses(), std::vector<key>{key::enter});
-}
-
-SDL_Window* game_window() {
-    for (Uint32 id = 1; id < 16; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            return window;
-        }
-    }
-    ADD_FAILURE() << "no window";
-    return nullptr;
 }
 
 TEST_F(Pads, F11AndAltReturnSwitchFullScreenAndBack) {

@@ -7,21 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "game_window.h"
 #include "platform/sdl/sdl_media.h"
 #include "records/catalogue.h"
 #include "session/game_session.h"
 
 namespace korvanth::tests {
 namespace {
-
-SDL_Window* game_window() {
-    for (Uint32 id = 1; id < 16; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            return window;
-        }
-    }
-    return nullptr;
-}
 
 // A digest of the rows [top, bottom) of the window as it was last presented.
 std::uint64_t rows_digest(int top, int bottom) {

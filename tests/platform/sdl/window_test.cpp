@@ -10,19 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "game_window.h"
 #include "platform/sdl/sdl_media.h"
 
 namespace korvanth::tests {
 namespace {
-
-SDL_Window* game_window() {
-    for (Uint32 id = 1; id < 16; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            return window;
-        }
-    }
-    return nullptr;
-}
 
 // Every colour on the window.
 std::set<Uint32> colours_shown() {
