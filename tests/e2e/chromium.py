@@ -39,6 +39,40 @@ class BrowserError(Exception):
     pass
 
 
+class SiteServer:
+    """tools/serve-site on a loopback port of the test's own (20000 up, by `seed` and the pid),
+    which it keeps when started again; `relay` is the port of a relay beside the page."""
+
+    def __init__(self, folder, seed, relay=None):
+        self.folder = folder
+        self.port = 20000 + (os.getpid() + seed) % 20000
+        self.relay = relay
+        self.process = None
+        self.address = None
+        self.start()
+
+    def start(self):
+        relay = ["--relay", str(self.relay)] if self.relay is not None else []
+        self.process = subprocess.Popen(
+            [os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/serve-site"),
+             *relay, self.folder, str(self.port)], stdout=subprocess.PIPE, text=True)
+        self.address = self.process.stdout.readline().split()[4]
+        self.process.stdout.close()
+        self.port = int(self.address.rsplit(":", 1)[1].strip("/"))
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+            self.process = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+
 class Chromium:
     def __init__(self, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="korvanth-chromium.")

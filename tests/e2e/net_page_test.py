@@ -427,12 +427,9 @@ def main():
     work = tempfile.mkdtemp(prefix="korvanth-net-page.")
     keep = bool(os.environ.get("KORVANTH_KEEP_PICTURES"))
     relay = Relay(relay_binary, os.path.join(work, "relay"))
-    server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), "--relay",
-                               str(relay.port), site, str(20000 + (os.getpid() + 7) % 20000)],
-                              stdout=subprocess.PIPE, text=True)
+    server = chromium.SiteServer(site, 7, relay=relay.port)
     try:
-        address = server.stdout.readline().split()[4]
-        server.stdout.close()
+        address = server.address
         spy = spy_library(work)
         desktop_refuses_wss(binary)
         with chromium.Chromium() as browser:
@@ -444,8 +441,7 @@ def main():
     except chromium.BrowserError as error:
         fail(f"{error}; the pictures are in {work}")
     finally:
-        server.terminate()
-        server.wait()
+        server.stop()
         relay.close()
     if keep:
         print(f"net_page_test: the pictures and screenshots are in {work}")

@@ -65,29 +65,6 @@ def say(message):
     print(f"page_as_app: {message}")
 
 
-class Server:
-    """tools/serve-site on one loopback port, which it keeps when started again."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.port = 20000 + (os.getpid() + 7919) % 20000
-        self.process = None
-        self.start()
-
-    def start(self):
-        self.process = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), self.folder,
-                                         str(self.port)], stdout=subprocess.PIPE, text=True)
-        address = self.process.stdout.readline().split()[4]
-        self.port = int(address.rsplit(":", 1)[1].strip("/"))
-        self.address = address
-
-    def stop(self):
-        if self.process:
-            self.process.terminate()
-            self.process.wait()
-            self.process = None
-
-
 def shot(page):
     """The canvas's pixels, as PNG bytes."""
     data = page.evaluate("document.getElementById('screen').toDataURL('image/png')")
@@ -196,7 +173,7 @@ def check_whole_pixels(browser, address):
 def offline_and_versions(work, site_copy):
     """One visit, then the page reloaded with no network to the title and played; then a new
     version of the site served, and kept offline in place of the old one."""
-    server = Server(site_copy)
+    server = chromium.SiteServer(site_copy, 7919)
     try:
         with chromium.Chromium() as browser:
             url = f"{server.address}?seed=7&mute&stop={TITLE}"
@@ -346,7 +323,7 @@ def main():
     shutil.copytree(os.path.join(ROOT, "assets/audio"), os.path.join(site_copy, "wav"))
     try:
         offline_and_versions(work, site_copy)
-        server = Server(site)
+        server = chromium.SiteServer(site, 7919)
         try:
             with chromium.Chromium() as browser:
                 controller_as_keys(browser, server.address, work)

@@ -17,7 +17,6 @@ Usage: tests/e2e/page_assist_in_chromium.py SITE   (from the repository root)
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -149,8 +148,8 @@ def played_by_taps(browser, address):
         fail(f"phone sideways: {problem}")
     page.command("Emulation.setDeviceMetricsOverride", PHONE)
     time.sleep(0.3)
-    expect_strip(page, "the title", lambda p: "F1: keys" in p and any("click an item" in s
-                                                                          for s in p))
+    expect_strip(page, "the title", lambda p: "F1: keys" in p and any(
+        'Click "Declare War!"' in s for s in p))
     shots = {60: canvas(page)}
 
     def step(frame, then, act=None):
@@ -321,11 +320,9 @@ def main():
     work = tempfile.mkdtemp(prefix="korvanth-assist.")
     served = os.path.join(work, "site")
     shutil.copytree(site, served)
-    server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), served,
-                               str(20000 + (os.getpid() + 3571) % 20000)],
-                              stdout=subprocess.PIPE, text=True)
+    server = chromium.SiteServer(served, 3571)
     try:
-        address = server.stdout.readline().split()[4]
+        address = server.address
         with chromium.Chromium() as browser:
             shots, recording = played_by_taps(browser, address)
             say("a game by taps and buttons, its recording: " +
@@ -337,8 +334,7 @@ def main():
     except chromium.BrowserError as error:
         fail(f"{error}")
     finally:
-        server.terminate()
-        server.wait()
+        server.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -225,11 +225,9 @@ def main():
     with open(desktop_krec, "w") as f:
         f.write(complete)
     shutil.copy(os.path.join(ROOT, VERSUS_GAME), os.path.join(served, "versus.krec"))
-    server = subprocess.Popen([os.path.join(ROOT, "tools/serve-site"), served,
-                               str(20000 + os.getpid() % 20000)],
-                              stdout=subprocess.PIPE, text=True)
+    server = chromium.SiteServer(served, 0)
     try:
-        address = server.stdout.readline().split()[4]
+        address = server.address
         try:
             urllib.request.urlopen(address + "index.html%00")
             fail("the server served a path with a NUL byte in it")
@@ -304,8 +302,7 @@ def main():
     except chromium.BrowserError as error:
         fail(f"{error}; pictures in {work}")
     finally:
-        server.terminate()
-        server.wait()
+        server.stop()
 
 
 if __name__ == "__main__":
