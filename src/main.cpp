@@ -217,11 +217,7 @@ int main(int argc, char* argv[]) {
     // absolute when the options were read, so the data folder below does not move it.
     std::optional<game_session> game;
     try {
-        game.emplace(session_options{.seed = chosen.seed,
-                                     .replay_path = chosen.replay_path,
-                                     .versus = chosen.versus,
-                                     .assist = chosen.assist,
-                                     .preferences = {.captions = chosen.captions}});
+        game.emplace(session_options_of(chosen));
     } catch (const recording_error& refused) {
         complain(refused.what());
         return refused_status;

@@ -13,6 +13,7 @@
 
 #include "net/peer_link.h"
 #include "replay/recording_file.h"
+#include "session/game_session.h"
 
 namespace korvanth {
 
@@ -523,6 +524,14 @@ std::string usage_text() {
 
 std::string version_line() {
     return "KORVANTH " KORVANTH_VERSION "\n";
+}
+
+session_options session_options_of(const options& chosen) {
+    return {.seed = chosen.seed,
+            .replay_path = chosen.replay_path,
+            .versus = chosen.versus,
+            .assist = chosen.assist,
+            .preferences = {.captions = chosen.captions}};
 }
 
 }  // namespace korvanth

@@ -31,6 +31,10 @@ struct options {
     std::string join;
 };
 
+struct session_options;
+// What the game's session is to play, as the options ask: the same on the desktop and the page.
+session_options session_options_of(const options& chosen);
+
 struct parsed_options {
     enum class outcome { play, help, version, refused } what = outcome::play;
     options chosen;

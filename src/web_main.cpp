@@ -159,11 +159,7 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
     game& g = *session->current;
     g.chosen = chosen;
     try {
-        g.session.emplace(session_options{.seed = chosen.seed,
-                                          .replay_path = chosen.replay_path,
-                                          .versus = chosen.versus,
-                                          .assist = chosen.assist,
-                                          .preferences = {.captions = chosen.captions}});
+        g.session.emplace(session_options_of(chosen));
         if (!chosen.join.empty()) {
             // The relay gives the seed; the game starts when it has both players.
             g.link = open_page_link(chosen.join);
