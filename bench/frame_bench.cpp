@@ -9,9 +9,9 @@
 
 #include "combat/missile.h"
 #include "platform/sdl/sdl_media.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "shell/battle_frame.h"
+#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
 #include "shell/menus.h"
 #include "shell/start_up.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "match_referee.h"
+#include "app/relay/match_referee.h"
 #include "net/relay_match.h"
 #include "records/match_hash.h"
 

@@ -126,7 +126,7 @@ window.KorvanthAssist = (function () {
       return true;
     },
     // The game's words for the picture just shown (korvanth_strip and korvanth_caption in
-    // web_main.cpp): the strip under the assist, the enemy's words always.
+    // page_main.cpp): the strip under the assist, the enemy's words always.
     show(words, caption) {
       const text = [words.turn, words.match, words.help, words.keys].join('\n');
       if (on && text !== shown) {

@@ -76,7 +76,7 @@
     joinForm: JOIN_FORM,
     lineCame() {},  // the page's: a hidden page runs its frames when a line comes
 
-    // Called by the game (src/web_link.cpp).
+    // Called by the game (src/app/page/web_link.cpp).
     open(link, url) {
       const entry = { socket: null, open: false, unsent: [] };
       sockets.set(link, entry);

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <utility>
 
+#include "assist/front_layer.h"
 #include "platform/random.h"
 #include "records/match_state.h"
-#include "session/front_layer.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "assist/assist.h"
+#include "assist/pointing.h"
 #include "platform/media.h"
 #include "platform/pacer.h"
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
-#include "session/assist.h"
-#include "session/pointing.h"
 #include "shell/battle_frame.h"
 
 namespace korvanth {
@@ -104,11 +104,11 @@ class game_session {
     // animation frame). Gives ran until the game ends.
     game_step run_due(int most);
 
-    // The assist (see session/assist.h), for either front end. After start():
+    // The assist (see assist/assist.h), for either front end. After start():
     //   strip()        the strip's words for the picture last shown; the desktop is also
     //                  handed them each frame by on_strip(), before that picture is presented;
     //   point(x, y, b) a click or a tap at (x, y) on the game's 850 x 750 picture: the keys it
-    //                  stands for (session/pointing.h) go to the next frame, through the
+    //                  stands for (assist/pointing.h) go to the next frame, through the
     //                  recorder like any key; nothing without the assist;
     //   set_note(s)    a line of the front end's own ("waiting for the other player"), "" none;
     //   hold_frames(b) the front end's keys card is shown: no game frame runs, the recording

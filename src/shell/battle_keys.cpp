@@ -4,9 +4,9 @@
 #include "board/rounds.h"
 #include "combat/launchers.h"
 #include "combat/tools.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
+#include "shell/catalogue.h"
 
 namespace korvanth {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "records/catalogue.h"
+#include "shell/catalogue.h"
 #include "shell/start_up.h"
 
 namespace korvanth {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records/catalogue.h"
+#include "shell/catalogue.h"
 #include "shell/pictures.h"
 
 namespace korvanth {

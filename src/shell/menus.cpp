@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "board/rounds.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/catalogue.h"
 #include "shell/screen_events.h"
 
 namespace korvanth {

@@ -1,7 +1,7 @@
 // The pictures the screens draw, chosen from the records' state.
 #include "shell/pictures.h"
 
-#include "records/catalogue.h"
+#include "shell/catalogue.h"
 
 namespace korvanth {
 

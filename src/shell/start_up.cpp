@@ -5,11 +5,11 @@
 #include "board/layouts.h"
 #include "combat/air_defence.h"
 #include "combat/launchers.h"
-#include "records/catalogue.h"
 #include "records/frame_counters.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
+#include "shell/catalogue.h"
 #include "shell/menus.h"
 
 namespace korvanth {

@@ -3,8 +3,8 @@
 
 #include "board/computer_board.h"
 #include "board/tallies.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/catalogue.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {

@@ -3,8 +3,8 @@
 
 #include "board/layouts.h"
 #include "board/tallies.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/catalogue.h"
 #include "support/board_alphabet.h"
 #include "support/game_fixture.h"
 

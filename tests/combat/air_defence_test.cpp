@@ -4,8 +4,8 @@
 
 #include "combat/air_defence.h"
 #include "combat/missile.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/catalogue.h"
 #include "shell/combat_scene.h"
 #include "shell/pictures.h"
 #include "support/game_fixture.h"

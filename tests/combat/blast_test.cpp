@@ -6,8 +6,8 @@
 
 #include "combat/blast.h"
 #include "combat/missile.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/catalogue.h"
 #include "shell/combat_scene.h"
 #include "support/game_fixture.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "combat/missile.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
+#include "shell/catalogue.h"
 #include "shell/pictures.h"
 #include "support/game_fixture.h"
 

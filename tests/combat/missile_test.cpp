@@ -6,11 +6,11 @@
 
 #include "combat/missile.h"
 #include "opponent/enemy_messages.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
+#include "shell/catalogue.h"
 #include "shell/combat_scene.h"
 #include "shell/pictures.h"
 #include "support/game_fixture.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "combat/missile.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "replay/headless.h"
 #include "replay/replay_media.h"
+#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
 
 namespace korvanth::tests {

@@ -8,8 +8,8 @@
 
 #include "net/fed_link.h"
 #include "net/peer_link.h"
-#include "net_play.h"
 #include "platform/null_media.h"
+#include "session/net_play.h"
 
 namespace korvanth::tests {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "combat/missile.h"
 #include "opponent/computer.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
+#include "shell/catalogue.h"
 #include "shell/pictures.h"
 #include "support/board_alphabet.h"
 #include "support/game_fixture.h"

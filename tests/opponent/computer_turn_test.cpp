@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "combat/missile.h"
-#include "records/catalogue.h"
 #include "records/frame_counters.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
 #include "shell/battle_frame.h"
+#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
 #include "shell/pictures.h"
 #include "support/game_fixture.h"

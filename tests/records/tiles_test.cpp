@@ -1,9 +1,9 @@
 // Tiles: hit and wreck, upgrade, lookup by exact position.
 #include <gtest/gtest.h>
 
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
+#include "shell/catalogue.h"
 #include "support/game_fixture.h"
 
 namespace korvanth {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/catalogue.h"
+#include "shell/catalogue.h"
 #include "shell/pictures.h"
 #include "support/game_fixture.h"
 

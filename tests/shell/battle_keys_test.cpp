@@ -6,10 +6,10 @@
 #include <ostream>
 
 #include "combat/missile.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
+#include "shell/catalogue.h"
 #include "shell/pictures.h"
 #include "support/game_fixture.h"
 #include "support/screen_log.h"

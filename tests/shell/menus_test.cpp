@@ -6,11 +6,11 @@
 
 #include "board/layouts.h"
 #include "board/rounds.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tool_table.h"
 #include "shell/battle_frame.h"
 #include "shell/battle_keys.h"
+#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 #include "support/game_fixture.h"

@@ -1,9 +1,9 @@
 // The common scenario fixture.
 #include "support/game_fixture.h"
 
-#include "records/catalogue.h"
 #include "records/match_state.h"
 #include "records/tiles.h"
+#include "shell/catalogue.h"
 #include "shell/start_up.h"
 #include "support/board_alphabet.h"
 

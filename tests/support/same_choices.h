@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "options.h"
+#include "session/options.h"
 
 namespace korvanth {
 

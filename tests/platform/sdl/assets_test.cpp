@@ -8,8 +8,8 @@
 
 #include "opponent/enemy_messages.h"
 #include "platform/sdl/sdl_media.h"
-#include "records/catalogue.h"
 #include "shell/captions.h"
+#include "shell/catalogue.h"
 
 namespace korvanth {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/sdl/sdl_media.h"
 #include "platform/web/web_pads.h"
 #include "pressed_keys.h"
-#include "records/catalogue.h"
 #include "records/match_state.h"
+#include "shell/catalogue.h"
 #include "shell/frame_loop.h"
 #include "shell/start_up.h"
 

@@ -9,8 +9,8 @@
 
 #include "game_window.h"
 #include "platform/sdl/sdl_media.h"
-#include "records/catalogue.h"
 #include "session/game_session.h"
+#include "shell/catalogue.h"
 
 namespace korvanth::tests {
 namespace {

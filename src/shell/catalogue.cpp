@@ -1,5 +1,5 @@
 // Loading the asset catalogue from ./assets/.
-#include "records/catalogue.h"
+#include "shell/catalogue.h"
 
 namespace korvanth {
 

@@ -1,6 +1,6 @@
 // The assist's strip against the match record, the answers for keys that do nothing, the first
 // missile's guide and the resign question.
-#include "session/assist.h"
+#include "assist/assist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The player's side of the game's media layer: pointing, held frames and the assist.
-#include "session/front_layer.h"
+#include "assist/front_layer.h"
 
 #include <utility>
 

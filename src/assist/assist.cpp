@@ -1,5 +1,5 @@
 // The assist's words, read from the match record, and the resign question.
-#include "session/assist.h"
+#include "assist/assist.h"
 
 #include <cstdlib>
 #include <utility>

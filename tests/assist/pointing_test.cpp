@@ -1,5 +1,5 @@
 // Pointing as keys: where a click lands and which keys it becomes.
-#include "session/pointing.h"
+#include "assist/pointing.h"
 
 #include <gtest/gtest.h>
 

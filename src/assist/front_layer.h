@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "assist/assist.h"
+#include "assist/pointing.h"
 #include "replay/replay_media.h"
-#include "session/assist.h"
-#include "session/pointing.h"
 
 namespace korvanth {
 

@@ -1,6 +1,6 @@
 // The command line and the settings file, both read with getopt_long from one table that also
 // writes the usage.
-#include "options.h"
+#include "session/options.h"
 
 #include <getopt.h>
 

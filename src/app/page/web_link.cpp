@@ -3,7 +3,7 @@
 // link is gone, it hears nothing more of it.
 #include <emscripten.h>
 
-#include "web_link.h"
+#include "app/page/web_link.h"
 
 // clang-format off
 EM_JS(void, page_link_open, (korvanth::fed_link* link, const char* url), {

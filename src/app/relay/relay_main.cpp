@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "match_referee.h"
+#include "app/relay/match_referee.h"
 #include "net/peer_link.h"
 #include "net/ws/relay_server.h"
 #include "replay/recording_file.h"

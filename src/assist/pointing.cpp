@@ -1,5 +1,5 @@
 // A point on the picture turned into the game's own keys.
-#include "session/pointing.h"
+#include "assist/pointing.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <optional>
 
-#include "options.h"
+#include "session/options.h"
 #include "support/same_choices.h"
 
 namespace korvanth::tests {

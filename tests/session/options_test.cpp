@@ -1,6 +1,6 @@
 // The command line: every argument list either gives the settings to play with, asks for help or
 // the version, or is refused with one line that names the fault.
-#include "options.h"
+#include "session/options.h"
 #include "support/same_choices.h"
 
 #include <gtest/gtest.h>

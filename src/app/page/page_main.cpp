@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "net_play.h"
-#include "options.h"
+#include "app/page/web_link.h"
 #include "platform/mix_levels.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
 #include "records/match_state.h"
 #include "session/game_session.h"
+#include "session/net_play.h"
+#include "session/options.h"
 #include "shell/start_up.h"
-#include "web_link.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Referees on the game's rules: each keeps a match record and a twister, and swaps them in
 // around the frames it runs. A referee runs only the frames' rules: it has no screen at all.
-#include "match_referee.h"
+#include "app/relay/match_referee.h"
 
 #include <random>
 

@@ -1,5 +1,5 @@
 // A game's side of a match over the network.
-#include "net_play.h"
+#include "session/net_play.h"
 
 #include <algorithm>
 #include <thread>

@@ -15,14 +15,14 @@
 #include <optional>
 #include <string>
 
-#include "match_referee.h"
+#include "app/relay/match_referee.h"
 #include "net/ws/relay_server.h"
 #include "net/ws/ws_link.h"
-#include "net_play.h"
-#include "options.h"
 #include "platform/sdl/sdl_media.h"
-#include "records/catalogue.h"
 #include "session/game_session.h"
+#include "session/net_play.h"
+#include "session/options.h"
+#include "shell/catalogue.h"
 
 namespace {
 
