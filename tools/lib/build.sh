@@ -6,7 +6,8 @@
 # Configures DIR when it has no build yet, or when one of the options given is not what its
 # cache holds (so a folder made before an option was added gets it), then builds it on every
 # core with the build arguments given, e.g. --target korvanth. --via runs the configure step
-# through a wrapper such as emcmake. Returns non-zero when either step fails.
+# through a wrapper such as emcmake. Compiles through ccache where it is installed. Returns
+# non-zero when either step fails.
 cmake_build() {
     local via=()
     if [[ "${1:-}" == --via ]]; then
@@ -21,10 +22,26 @@ cmake_build() {
         shift
     done
     (($# > 0)) && shift  # the --
+    if command -v ccache >/dev/null; then
+        compiler_cache
+        if ((${#via[@]} > 0)); then
+            export EM_COMPILER_WRAPPER=ccache  # em++ is a script: the cache goes round its compiler
+        else
+            options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        fi
+    fi
     if ! cmake_configured "$dir" "${options[@]}"; then
         "${via[@]}" cmake -S . -B "$dir" "${options[@]}" || return 1
     fi
     cmake --build "$dir" -j"$(nproc)" "$@"
+}
+
+# ccache's settings for a build of this tree, unless the caller chose otherwise: paths under the
+# tree are the same in any clone of it, and an object is taken whatever folder it was built in
+# (its debugging information may then name another clone's folder).
+compiler_cache() {
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 }
 
 # The check build (build/check): ./check builds it, tests and benchmarks with warnings as errors;
