@@ -8,9 +8,11 @@ namespace korvanth {
 match_record match;
 
 namespace {
-// In versus the side that takes the turn starts building at its home tile; a launcher or
-// target the other side was choosing is dropped, as the computer's set-up drops player 1's.
+// In versus the side that takes the turn starts building at its home tile with the whole attack
+// clock, whatever handed the turn over; a launcher or target the other side was choosing is
+// dropped, as the computer's set-up drops player 1's.
 void take_over(game_turn next) {
+    match.attack_timer = 0;
     if (match.flow.mode == game_mode::attack || match.flow.mode == game_mode::attacking) {
         match.flow.mode = game_mode::build;
         match.cursor.look = cursor_look::build;

@@ -1,7 +1,7 @@
 // The recording format, line by line:
 //   KORVANTH recording
 //   rules 1              the rules it was played by (rules_version)
-//   versus 1             a versus match, by versus rules 1 (only on a versus recording)
+//   versus 2             a versus match, by versus rules 2 (only on a versus recording)
 //   seed 3141592
 //   42 z                 a frame that had events: its number, then its events as words
 //   310 period period

@@ -19,7 +19,7 @@ namespace korvanth {
 inline constexpr std::uint32_t rules_version = 1;
 // The rules of versus play, written on a versus recording's own line beneath the rules line.
 // Raise it whenever a versus rule changes what the same seed and keys do.
-inline constexpr std::uint32_t versus_version = 1;
+inline constexpr std::uint32_t versus_version = 2;
 
 struct recorded_frame {
     std::uint32_t number = 0;  // frames are counted from 0 by presents

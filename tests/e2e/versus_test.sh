@@ -78,7 +78,7 @@ send_key Down Return
 wait_for_exit 0 5
 [[ ! -s "$GAME_ERR" ]] || fail "the game wrote to stderr"
 
-sed -n 3p "$record" | grep -qx 'versus 1' || fail "the recording has no versus line"
+sed -n 3p "$record" | grep -qx 'versus 2' || fail "the recording has no versus line"
 grep -q '^end ' "$record" || fail "the recording has no end line"
 cp "$record" "$shots/versus.krec"
 

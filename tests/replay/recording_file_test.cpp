@@ -107,8 +107,8 @@ TEST(RecordingFile, AVersusMatchIsMarkedAndItsSidesKeysComeBack) {
              "\"; this game plays versus rules " + std::to_string(versus_version)},
         {"KORVANTH recording\n" + rules + "versus\nseed 7\nend 1\n",
          "game.krec:3: a versus match by versus rules"},
-        {"KORVANTH recording\n" + rules + "versus 1\n", "game.krec:4: truncated: no seed line"},
-        {"KORVANTH recording\n" + rules + "versus 1\nversus 1\nseed 7\n",
+        {versus.substr(0, versus.find("seed")), "game.krec:4: truncated: no seed line"},
+        {versus.substr(0, versus.find("seed")) + "versus 1\nseed 7\n",
          "game.krec:4: expected \"seed ...\""},
     };
     for (const auto& c : refused) {

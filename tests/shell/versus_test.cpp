@@ -207,6 +207,65 @@ TEST_F(Versus, ReturnAndTheAttackClockHandTheTurnOverAndKeyOneDoesNothing) {
     }
 }
 
+// The side that takes the turn has the whole attack clock, however much of it the other used:
+// 5400 building frames, the frame of the hand-over the first of them.
+TEST_F(Versus, ReturnLeavesTheOtherSideTheWholeAttackClock) {
+    run_frames(2000);
+    ASSERT_EQ(match.flow.turn, game_turn::player_1);
+    ASSERT_EQ(match.attack_timer, 2000);
+    fake.press(key::enter);
+    run_frames(1);
+    ASSERT_EQ(match.flow.turn, game_turn::player_2);
+    EXPECT_EQ(match.attack_timer, 1);
+    run_frames(attack_limit - 2);
+    EXPECT_EQ(match.flow.turn, game_turn::player_2);
+    run_frames(1);
+    EXPECT_EQ(match.flow.turn, game_turn::player_1);
+}
+
+// Every trigger that hands the turn over starts the clock afresh; keeping the turn does not.
+TEST_F(Versus, EveryHandOverStartsTheAttackClockAfresh) {
+    const struct {
+        const char* trigger;
+        int draw;  // the blast's draw: above 2 the turn passes
+        bool passes;
+    } cases[] = {{"Return", -1, true}, {"blast, draw 3", 3, true}, {"blast, draw 2", 2, false}};
+    for (game_turn side : sides) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name(side)) + ", " + c.trigger);
+            give_turn_to(side);
+            match.attack_timer = 3000;
+            if (c.draw < 0) {
+                handle_battle_key(key::enter);
+            } else {
+                match.flow.mode = game_mode::attack_launch;
+                match.missile.phase = missile_phase::blast;
+                match.missile.target_x = 600;
+                match.missile.target_y = 500;
+                match.missile.current_x = 200;
+                match.missile.current_y = 100;
+                match.missile.when_hit_y = 200;  // risen its full height
+                random.then(c.draw);
+                combat_events events;
+                missile_move(match.player_1.map, events);
+            }
+            EXPECT_EQ(match.flow.turn, c.passes ? other_side(side) : side);
+            EXPECT_EQ(match.attack_timer, c.passes ? 0 : 3000);
+        }
+    }
+}
+
+// The computer's clock keeps the rules' count: Return and key 1 leave it where it stood.
+TEST_F(Versus, TheOnePlayerGameKeepsTheRulesClock) {
+    match.versus = false;
+    match.attack_timer = 3000;
+    handle_battle_key(key::enter);
+    ASSERT_EQ(match.flow.turn, game_turn::player_2);
+    handle_battle_key(key::one);
+    ASSERT_EQ(match.flow.turn, game_turn::player_1);
+    EXPECT_EQ(match.attack_timer, 3000);
+}
+
 TEST_F(Versus, HandingOverDropsALauncherBeingChosen) {
     match.tool_index = 6;
     handle_battle_key(key::z);
