@@ -4,7 +4,9 @@
 
 (function () {
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
+    // Once the page has every file of the game (page.js says so), the worker keeps them: its
+    // copies are then the browser's own, revalidated, never fetched a second time.
+    window.addEventListener('korvanth-loaded', () => {
       // A page that comes new from the network asks at once for its worker, which the
       // browser may otherwise put off.
       navigator.serviceWorker.register('sw.js')

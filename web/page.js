@@ -124,7 +124,10 @@
 
   // Sound: every effect through a channel's gain into one mix that the game's limiter holds
   // under its ceiling. Browsers let audio start only after a key press or a click.
-  const audio = { context: null, mix: null, buffers: [], playing: new Set(), gain: 0.2 };
+  // A sound asked for while its file is still being decoded plays late, when it is ready
+  // (late[number] counts such starts).
+  const audio = { context: null, mix: null, buffers: [], late: [], playing: new Set(),
+                  gain: 0.2 };
 
   function openAudio() {
     if (wanted.mute || audio.context) {
@@ -210,20 +213,32 @@
       context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, end - first);
       if (firstPicture === null) {
         firstPicture = performance.now();
+        bringLater();
       }
     },
     loadSound(bytes) {
       const number = audio.buffers.length;
-      audio.buffers.push(null);
+      const { buffers, late } = audio;  // this game's: a sound decoded after it has gone is not its
+      buffers.push(null);
+      late.push(0);
       if (audio.context) {
-        decode(bytes).then((buffer) => { audio.buffers[number] = buffer; }, () => {
+        decode(bytes).then((buffer) => {
+          buffers[number] = buffer;
+          for (; late[number] > 0; late[number]--) {
+            playBuffer(buffer);
+          }
+        }, () => {
           notice.textContent = 'A sound of the game cannot be decoded here; it stays silent.';
         });
       }
       return number;
     },
     playSound(number) {
-      playBuffer(audio.buffers[number]);
+      if (audio.buffers[number] === null && audio.context && audio.context.state === 'running') {
+        audio.late[number]++;
+      } else {
+        playBuffer(audio.buffers[number]);
+      }
     },
     playOnce(bytes) {
       if (audio.context && audio.context.state === 'running') {
@@ -236,6 +251,7 @@
       }
       audio.playing.clear();
       audio.buffers = [];
+      audio.late = [];
     },
   };
 
@@ -280,6 +296,7 @@
       return;
     }
     openAudio();
+    settled = false;
     window.KorvanthPads.forget();
     const state = Module.ccall('korvanth_start', 'number', ['number', 'string'],
                               [session, gameArguments()]);
@@ -302,8 +319,90 @@
       (pad) => Module._korvanth_pad_gone(session, pad));
   }
 
+  // What the title does not need (korvanth-later.data, its loader korvanth-later.js): fetched
+  // once the title is on the canvas, or at once for a match, which has no title. Its pictures
+  // and sounds are read into the game a slice an animation frame; the game's frames past the
+  // title wait for them, and a key pressed meanwhile is kept for the first frame after.
+  const later = { asked: false, arrived: false };
+  let settled = false;  // this game has read everything it waited for
+  function bringLater() {
+    if (later.asked) {
+      return;
+    }
+    later.asked = true;
+    // The app's manifest and icons: what installs the page, not what draws its title.
+    for (const [rel, href] of [['manifest', 'korvanth.webmanifest'], ['icon', 'icon-192.png'],
+                               ['apple-touch-icon', 'icon-192.png']]) {
+      if (!document.querySelector(`link[rel="${rel}"]`)) {
+        const link = document.createElement('link');
+        link.rel = rel;
+        link.href = href;
+        if (rel === 'icon') {
+          link.type = 'image/png';
+          link.sizes = '192x192';
+        }
+        document.head.appendChild(link);
+      }
+    }
+    const loader = versioned('korvanth-later.js');
+    const hint = document.createElement('link');
+    hint.rel = 'preload';
+    hint.as = 'script';
+    hint.href = loader;
+    document.head.appendChild(hint);
+    fetch(versioned('korvanth-later.data')).then((response) => {
+      if (!response.ok) {
+        throw new Error(response.status + ' ' + response.statusText);
+      }
+      return response.arrayBuffer();
+    }).then((bytes) => {
+      // The package's loader takes the bytes fetched here, never fetches them again.
+      Module.getPreloadedPackage = (name) => (name.startsWith('korvanth-later.data') ? bytes : null);
+      const script = document.createElement('script');
+      script.src = loader;
+      script.onload = () => {
+        later.arrived = true;
+        window.dispatchEvent(new Event('korvanth-loaded'));
+      };
+      script.onerror = () => lateFailure('its loader did not come');
+      document.body.appendChild(script);
+    }).catch((error) => lateFailure(error.message));
+  }
+  function lateFailure(why) {
+    if (running) {
+      ended(game.states.failed, 'the rest of the game could not be fetched (' + why + ')');
+    }
+    later.asked = false;  // "Start again" asks again
+  }
+
+  // False while the game waits past its title for what comes later.
+  function settle() {
+    if (settled) {
+      return true;
+    }
+    const past = firstPicture !== null || wanted.join;
+    if (past) {
+      bringLater();
+    }
+    if (later.arrived) {
+      const done = Module._korvanth_settle_later(session, 8);
+      if (done < 0) {
+        ended(game.states.failed);
+        return false;
+      }
+      settled = done === 1;
+    }
+    return settled || !past;
+  }
+
   function tick() {
     if (!running) {
+      return;
+    }
+    if (!settle()) {
+      if (running) {
+        frameRequest = requestAnimationFrame(tick);
+      }
       return;
     }
     readPads();

@@ -178,9 +178,10 @@ EMSCRIPTEN_KEEPALIVE int korvanth_start(page_session* session, const char* argum
         session->current.reset();
         return failed;
     }
-    g.web = std::make_unique<web_media>(
-        g.page,
-        web_settings{.mute = chosen.mute, .mp3_sounds = true, .versus = g.session->versus()});
+    g.web = std::make_unique<web_media>(g.page, web_settings{.mute = chosen.mute,
+                                                             .mp3_sounds = true,
+                                                             .versus = g.session->versus(),
+                                                             .files_come_later = true});
     if (!g.session->start(*g.web, *g.web)) {
         return ended(*session, game_step::failed);
     }
@@ -224,7 +225,9 @@ int join_when_started(page_session& session) {
         return failed;
     }
     g.web = std::make_unique<web_media>(
-        g.page, web_settings{.mute = g.chosen.mute, .mp3_sounds = true, .versus = true});
+        g.page,
+        web_settings{
+            .mute = g.chosen.mute, .mp3_sounds = true, .versus = true, .files_come_later = true});
     const auto keys = [&g, start](media& real) {
         auto made = std::make_unique<network_keys>(
             real, *g.link, *start, false, [&g](const std::string& what) { g.said = what; });
@@ -408,6 +411,23 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_cursor() {
     static std::string at;
     at = "[" + std::to_string(match.cursor.x) + "," + std::to_string(match.cursor.y) + "]";
     return at.c_str();
+}
+
+// The pictures and sounds the title does not need, read once the page has brought their files,
+// for at most `ms` milliseconds a call so the title keeps answering: 1 when nothing waits, 0 while
+// some does, -1 when a file is missing or broken (korvanth_message names it) and the game stopped.
+EMSCRIPTEN_KEEPALIVE int korvanth_settle_later(page_session* session, double ms) {
+    if (session == nullptr || !session->current || !session->current->web) {
+        return 1;
+    }
+    try {
+        const std::uint64_t now = session->current->page.now_ms();
+        return session->current->web->settle_later(now + static_cast<std::uint64_t>(ms)) ? 1 : 0;
+    } catch (const media_error& failure) {
+        end_game(*session);
+        session->message = failure.what();
+        return -1;
+    }
 }
 
 // The page's "End game": the window's close button, which a recording keeps as such.

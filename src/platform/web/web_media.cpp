@@ -2,6 +2,8 @@
 #include "platform/web/web_media.h"
 
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -20,6 +22,10 @@ constexpr std::streamoff largest_sound = 16 << 20;
 struct web_image : image {
     const pixel_picture* pixels = nullptr;  // null for an empty text: nothing to draw
     bool text = false;
+    // A picture whose file comes later: its file, or the picture it is the mirror of.
+    std::string later_file;
+    web_image* later_mirror_of = nullptr;
+    bool waiting() const { return !later_file.empty() || later_mirror_of != nullptr; }
 };
 
 struct web_font : font {
@@ -27,8 +33,14 @@ struct web_font : font {
 };
 
 struct web_sound : sound {
-    int number = -1;  // the page's; none while muted
+    int number = -1;         // the page's; none while muted
+    std::string later_file;  // the game's path of a sound whose file comes later
 };
+
+bool file_missing(const std::string& path) {
+    std::error_code unknown;
+    return !std::filesystem::exists(path, unknown);
+}
 
 // The sound file the page plays for a sound of the game: the WAV itself, or the MP3 beside it
 // under the same name.
@@ -132,16 +144,55 @@ struct web_media::state {
     std::vector<box> texts_drawn;  // in the frame being drawn
     std::vector<box> texts_shown;  // in the last one shown
 
+    // The pictures and sounds whose files come later, in the order they were loaded.
+    std::deque<web_image*> later_images;
+    std::deque<web_sound*> later_sounds;
+
     state(web_page& p, web_settings s) : page(p), settings(s) { pads.give_sides(s.versus); }
 
-    const image* keep(pixel_picture picture) {
+    void give(web_image& handle, pixel_picture picture) {
         pictures.push_back(std::make_unique<pixel_picture>(std::move(picture)));
-        auto handle = std::make_unique<web_image>();
-        handle->width = pictures.back()->width;
-        handle->height = pictures.back()->height;
-        handle->pixels = pictures.back().get();
-        images.push_back(std::move(handle));
-        return images.back().get();
+        handle.width = pictures.back()->width;
+        handle.height = pictures.back()->height;
+        handle.pixels = pictures.back().get();
+    }
+
+    web_image& new_image() {
+        images.push_back(std::make_unique<web_image>());
+        return *images.back();
+    }
+
+    const image* keep(pixel_picture picture) {
+        web_image& handle = new_image();
+        give(handle, std::move(picture));
+        return &handle;
+    }
+
+    web_image& wait_for(web_image& handle) {
+        later_images.push_back(&handle);
+        return handle;
+    }
+
+    void settle(web_image& handle) {
+        if (handle.later_mirror_of != nullptr) {
+            settle(*handle.later_mirror_of);
+            give(handle, mirrored(*handle.later_mirror_of->pixels));
+        } else if (!handle.later_file.empty()) {
+            give(handle, decode_picture_file(handle.later_file));
+        }
+        handle.later_file.clear();
+        handle.later_mirror_of = nullptr;
+    }
+
+    void settle(web_sound& loaded) {
+        if (loaded.later_file.empty()) {
+            return;
+        }
+        const std::vector<unsigned char> bytes = read_sound(loaded.later_file, settings.mp3_sounds);
+        if (!settings.mute) {
+            loaded.number = page.load_sound(bytes);
+        }
+        loaded.later_file.clear();
     }
 };
 
@@ -153,16 +204,33 @@ web_media::~web_media() {
 }
 
 const image* web_media::load_image(const std::string& path) {
+    if (state_->settings.files_come_later && file_missing(path)) {
+        web_image& handle = state_->new_image();
+        handle.later_file = path;
+        return &state_->wait_for(handle);
+    }
     return state_->keep(decode_picture_file(path));
 }
 
 const image* web_media::mirror_image(const image* source) {
     const auto& original = dynamic_cast<const web_image&>(*source);
+    if (original.waiting()) {
+        web_image& handle = state_->new_image();
+        handle.later_mirror_of = const_cast<web_image*>(&original);
+        return &state_->wait_for(handle);
+    }
     return state_->keep(mirrored(*original.pixels));
 }
 
 const sound* web_media::load_sound(const std::string& path) {
     auto loaded = std::make_unique<web_sound>();
+    if (state_->settings.files_come_later &&
+        file_missing(sound_path(path, state_->settings.mp3_sounds))) {
+        loaded->later_file = path;
+        state_->later_sounds.push_back(loaded.get());
+        state_->sounds.push_back(std::move(loaded));
+        return state_->sounds.back().get();
+    }
     // A broken install stops, muted too.
     const std::vector<unsigned char> bytes = read_sound(path, state_->settings.mp3_sounds);
     if (!state_->settings.mute) {
@@ -200,6 +268,9 @@ void web_media::draw(const image* picture, double x, double y) {
         return;
     }
     const auto& handle = dynamic_cast<const web_image&>(*picture);
+    if (handle.waiting()) {
+        state_->settle(const_cast<web_image&>(handle));  // needed before the page brought it
+    }
     if (handle.pixels != nullptr) {
         // Conversion to int cuts toward zero, as the game's positions require.
         const int left = static_cast<int>(x);
@@ -235,7 +306,8 @@ void web_media::present() {
 }
 
 void web_media::play(const sound* effect) {
-    const auto& loaded = dynamic_cast<const web_sound&>(*effect);
+    auto& loaded = const_cast<web_sound&>(dynamic_cast<const web_sound&>(*effect));
+    state_->settle(loaded);
     if (!state_->settings.mute && loaded.number >= 0) {
         state_->page.play_sound(loaded.number);
     }
@@ -253,6 +325,8 @@ void web_media::shut_down() {
     if (!s.settings.mute) {
         s.page.forget_sounds();
     }
+    s.later_images.clear();
+    s.later_sounds.clear();
     s.sounds.clear();
     s.texts.clear();
     s.fonts.clear();
@@ -260,6 +334,24 @@ void web_media::shut_down() {
     s.pictures.clear();
     s.frame.reset();
     s.events.clear();
+}
+
+bool web_media::settle_later(std::uint64_t until_ms) {
+    state& s = *state_;
+    // The pictures first: a sound's number is the page's, given in the order sounds are loaded.
+    while (!s.later_images.empty() || !s.later_sounds.empty()) {
+        if (s.page.now_ms() >= until_ms) {
+            return false;
+        }
+        if (!s.later_images.empty()) {
+            s.settle(*s.later_images.front());
+            s.later_images.pop_front();
+        } else {
+            s.settle(*s.later_sounds.front());
+            s.later_sounds.pop_front();
+        }
+    }
+    return true;
 }
 
 void web_media::key_pressed(std::string_view name, std::string_view code) {

@@ -37,6 +37,10 @@ struct web_settings {
     // tenth of the size, and every browser decodes them.
     bool mp3_sounds = false;
     bool versus = false;  // two controllers play one side each (web_pads::give_sides)
+    // The page brings the title's files first and the rest after the title: a picture or sound
+    // whose file is not there yet is read when settle_later() or its first use comes to it, and
+    // a file still missing then stops the game, named, as at start-up.
+    bool files_come_later = false;
 };
 
 // The game's key for a keyboard event of the page, from its `key` and `code`: the keypad's
@@ -71,6 +75,11 @@ class web_media : public paced_media {
     // The browser cannot sleep inside a frame: paced_media's wait_ms adds the wait up for the
     // loop, which moves its schedule by it, as the desktop's pace does after a real wait.
     void shut_down() override;
+
+    // Reads what waits for its file (files_come_later), in the order it was loaded, until the
+    // page's clock passes `until_ms`: true when nothing waits. Throws media_error naming a file
+    // that is still missing or broken.
+    bool settle_later(std::uint64_t until_ms);
 
     // The page's keyboard and window, as they happen. A held key is one press: the page does
     // not hand on the browser's repeats.

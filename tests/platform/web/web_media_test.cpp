@@ -223,6 +223,63 @@ TEST(WebMedia, BrokenAssetsStopStartUpNamingTheFile) {
     EXPECT_THROW(web.open_font(assets + "/fonts/missing.ttf", 20), media_error);
 }
 
+// The page brings what the title does not need after it: those files are read when they have
+// come, in the order the game loaded them, within the page's time, and one that never came
+// stops the game as a missing file does at start-up.
+TEST(WebMedia, FilesThatComeLaterAreReadWhenTheyHaveCome) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvanth-later-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string tile = (folder / "tile.png").string();
+    const std::string boom = (folder / "boom.wav").string();
+    const std::string missile = (folder / "missile.png").string();
+    for (const bool mute : {false, true}) {
+        page_log page;
+        web_media web(page, {.mute = mute, .files_come_later = true});
+        const image* first = web.load_image(tile);
+        const image* mirror = web.mirror_image(first);
+        const sound* blast = web.load_sound(boom);
+        EXPECT_EQ(first->width, 0) << "nothing read before the file has come";
+        EXPECT_EQ(page.loaded, 0);
+        EXPECT_FALSE(web.settle_later(page.now)) << "no time given, nothing read";
+
+        std::filesystem::copy_file(assets + "/images/missile-blue.png", tile,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(assets + "/audio/Explosion-v1-Korvanth Sounds.wav", boom,
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(web.settle_later(page.now + 1000));
+        const image* original = web.load_image(assets + "/images/missile-blue.png");
+        EXPECT_EQ(first->width, original->width);
+        EXPECT_EQ(mirror->height, original->height);
+        EXPECT_EQ(page.loaded, mute ? 0 : 1);
+        web.play(blast);
+        EXPECT_EQ(page.played, mute ? std::vector<int>{} : std::vector<int>{0});
+
+        // The mirror drawn against the original drawn mirrored by hand: its first row reversed.
+        web.open_window(original->width, original->height, "KORVANTH");
+        web.fill({0, 0, 0});
+        web.draw(mirror, 0, 0);
+        web.present();
+        const std::vector<rgba> mirrored_row(page.shown.begin(),
+                                             page.shown.begin() + mirror->width);
+        web.fill({0, 0, 0});
+        web.draw(original, 0, 0);
+        web.present();
+        EXPECT_TRUE(std::equal(mirrored_row.rbegin(), mirrored_row.rend(), page.shown.begin()));
+
+        web.load_image(missile);  // never comes
+        try {
+            web.settle_later(page.now + 1000);
+            ADD_FAILURE() << "a file that never came was read";
+        } catch (const media_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find(missile), std::string::npos);
+        }
+        std::filesystem::remove(tile);
+        std::filesystem::remove(boom);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(WebMedia, WaitsAreAddedUpForTheLoop) {
     page_log page;
     web_media web(page);
