@@ -174,6 +174,10 @@ class Page:
     def command(self, method, params=None, timeout=30):
         return self.browser.send(method, params, self.session, timeout)
 
+    def navigate(self, url):
+        """Starts loading `url` in this tab."""
+        self.command("Page.navigate", {"url": url})
+
     def evaluate(self, expression, timeout=30):
         """The value of a JavaScript expression (promises are awaited)."""
         result = self.command("Runtime.evaluate", {"expression": expression, "returnByValue": True,
