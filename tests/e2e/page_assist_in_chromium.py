@@ -9,9 +9,9 @@ canvas, pixel for pixel, at every frame compared. On a desktop size the mouse do
 (a right click is Escape) and there are no touch buttons. With ?assist=0 there is no strip, no
 button and no pointing, and the canvas is the same picture; a replay shows a strip only when
 asked. Both ways of holding a phone keep the picture, the strip and the buttons on the screen,
-apart.
+apart. In Firefox (--browser firefox), which emulates no touch screen, the desktop's mouse.
 
-Usage: tests/e2e/page_assist_in_chromium.py SITE   (from the repository root)
+Usage: tests/e2e/page_assist_in_chromium.py [--browser firefox] SITE   (from the repository root)
 """
 
 import json
@@ -23,6 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
+import firefox  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
@@ -44,6 +45,11 @@ def say(message):
 
 
 def open_page(browser, url, metrics, touch):
+    if isinstance(browser, firefox.Firefox):
+        page = browser.open("about:blank")
+        page.set_viewport(metrics["width"], metrics["height"])
+        page.navigate(url)
+        return page
     page = browser.open("about:blank")
     page.command("Emulation.setDeviceMetricsOverride", metrics)
     if touch:
@@ -79,6 +85,9 @@ def tap(page, x, y):
 
 def click(page, x, y, button="left"):
     left, top = on_screen(page, x, y)
+    if isinstance(page, firefox.Page):
+        page.click(left, top, 2 if button == "right" else 0)
+        return
     for kind in ("mousePressed", "mouseReleased"):
         page.command("Input.dispatchMouseEvent", {"type": kind, "x": left, "y": top,
                                                   "button": button, "clickCount": 1})
@@ -312,9 +321,13 @@ def on_the_desktop(browser, address):
 
 
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: page_assist_in_chromium.py SITE")
-    site = sys.argv[1]
+    words = sys.argv[1:]
+    in_firefox = words[:1] == ["--browser"] and words[1:2] == ["firefox"]
+    if in_firefox:
+        words = words[2:]
+    if len(words) != 1:
+        fail("usage: page_assist_in_chromium.py [--browser firefox] SITE")
+    site = words[0]
     if not os.path.isfile(os.path.join(site, "index.html")):
         fail(f"no page in {site}: build the web version first")
     work = tempfile.mkdtemp(prefix="korvanth-assist.")
@@ -323,6 +336,10 @@ def main():
     server = chromium.SiteServer(served, 3571)
     try:
         address = server.address
+        if in_firefox:
+            with firefox.Firefox() as browser:
+                on_the_desktop(browser, address)
+            return 0
         with chromium.Chromium() as browser:
             shots, recording = played_by_taps(browser, address)
             say("a game by taps and buttons, its recording: " +
@@ -331,7 +348,7 @@ def main():
             without_assist(browser, address, shots[60])
             on_the_desktop(browser, address)
         return 0
-    except chromium.BrowserError as error:
+    except (chromium.BrowserError, firefox.BrowserError) as error:
         fail(f"{error}")
     finally:
         server.stop()

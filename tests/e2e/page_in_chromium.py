@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The browser's game in a real Chromium: the page served from a local server on the loopback
+"""The browser's game in a real Chromium, or Firefox (--browser firefox): the page served from a local server on the loopback
 address shows the title, real key presses start a battle, arrows do not scroll the page, and
 "End game" offers the recording; a game whose recording cannot be written on offers what it
 wrote, said to be cut short. The first recording then replays in the desktop game, and the
@@ -14,7 +14,8 @@ Pictures are equal when every pixel outside the
 texts is within TOLERANCE per channel. Texts are left aside (their boxes, grown by
 TEXT_MARGIN): the desktop rasterises letters with FreeType, the page with stb_truetype.
 
-Usage: tests/e2e/page_in_chromium.py SITE DESKTOP_BINARY   (from the repository root)
+Usage: tests/e2e/page_in_chromium.py [--browser chromium|firefox] SITE DESKTOP_BINARY
+       (from the repository root)
 With KORVANTH_KEEP_PICTURES set, the pictures are kept (the folder is printed) even when equal.
 """
 
@@ -30,7 +31,12 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
+import firefox  # noqa: E402
 import picture  # noqa: E402
+
+BROWSERS = {"chromium": chromium.Chromium, "firefox": firefox.Firefox}
+BROWSER_ERRORS = (chromium.BrowserError, firefox.BrowserError)
+TESTED = ["chromium"]  # the browser this run plays in, named in what it says
 
 TOLERANCE = 2  # per channel: both blend with the same arithmetic, so 0 is expected
 TEXT_MARGIN = 2  # pixels round a text's box
@@ -45,7 +51,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 
 def fail(message):
-    print(f"page_in_chromium: {message}", file=sys.stderr)
+    print(f"page_in_{TESTED[0]}: {message}", file=sys.stderr)
     sys.exit(1)
 
 
@@ -89,7 +95,7 @@ def compare(name, browser, desktop, boxes):
             step = max(abs(a[3 * x + c] - b[3 * x + c]) for c in range(3))
             largest = max(largest, step)
             differing += step > TOLERANCE
-    print(f"page_in_chromium: {name}: {compared} pixels outside {len(boxes)} texts compared, "
+    print(f"page_in_{TESTED[0]}: {name}: {compared} pixels outside {len(boxes)} texts compared, "
           f"{differing} differ by more than {TOLERANCE}, largest step {largest}")
     return differing
 
@@ -165,8 +171,8 @@ def address_refusals(browser, address):
             fail(f"?{query}: the page's blank.png now begins {blank}")
         page.evaluate("document.getElementById('again').click()")
         page.wait_for("korvanth.frames() > 10", 30)
-        page.command("Page.navigate", {"url": "about:blank"})  # its game stops
-    print(f"page_in_chromium: {len(refusals)} bad addresses refused with their reasons")
+        page.navigate("about:blank")  # its game stops
+    print(f"page_in_{TESTED[0]}: {len(refusals)} bad addresses refused with their reasons")
 
 
 def replays_in_page(browser, address, cut, cut_at, work):
@@ -190,7 +196,7 @@ def replays_in_page(browser, address, cut, cut_at, work):
     try:
         page.wait_for("document.getElementById('cover-text').textContent === "
                       + json.dumps(expected), 30)
-    except chromium.BrowserError:
+    except BROWSER_ERRORS:
         said = page.evaluate("document.getElementById('cover-text').textContent")
         fail(f"the dropped recording did not replay to its cut: the page says {said}")
     return shot, texts
@@ -211,9 +217,13 @@ def versus_in_page(browser, address, work):
 
 
 def main():
-    if len(sys.argv) != 3:
-        fail("usage: page_in_chromium.py SITE DESKTOP_BINARY")
-    site, binary = sys.argv[1], os.path.abspath(sys.argv[2])
+    words = sys.argv[1:]
+    if words[:1] == ["--browser"] and len(words) > 1 and words[1] in BROWSERS:
+        TESTED[0] = words[1]
+        words = words[2:]
+    if len(words) != 2:
+        fail("usage: page_in_chromium.py [--browser chromium|firefox] SITE DESKTOP_BINARY")
+    site, binary = words[0], os.path.abspath(words[1])
     if not os.path.isfile(os.path.join(site, "index.html")):
         fail(f"no page in {site}: build the web version first")
     work = tempfile.mkdtemp(prefix="korvanth-page.")
@@ -234,7 +244,7 @@ def main():
         except urllib.error.HTTPError as refusal:
             if refusal.code != 400:
                 fail(f"a path with a NUL byte: {refusal.code}, not 400")
-        with chromium.Chromium() as browser:
+        with BROWSERS[TESTED[0]]() as browser:
             page = browser.open(f"{address}?seed=7&mute&record&stop={TITLE_FRAME + 1}")
             page.wait_for(f"korvanth.frames() === {TITLE_FRAME + 1}", 60)
             if page.evaluate("document.title") != "KORVANTH":
@@ -296,10 +306,10 @@ def main():
             fail(f"the pictures differ; they are kept in {work}")
         if not os.environ.get("KORVANTH_KEEP_PICTURES"):
             subprocess.run(["rm", "-rf", work])
-        print("page_in_chromium: the page plays the desktop's game, picture for picture"
+        print(f"page_in_{TESTED[0]}: the page plays the desktop's game, picture for picture"
               + (f" (pictures in {work})" if os.environ.get("KORVANTH_KEEP_PICTURES") else ""))
         return 0
-    except chromium.BrowserError as error:
+    except BROWSER_ERRORS as error:
         fail(f"{error}; pictures in {work}")
     finally:
         server.stop()
