@@ -11,13 +11,15 @@ window.KorvanthAssist = (function () {
   const strip = document.getElementById('strip');
   const captions = document.getElementById('captions');
   const card = document.getElementById('keys-card');
+  const cardNow = document.getElementById('card-now');
   const touchKeys = document.getElementById('touch-keys');
   const coarse = window.matchMedia('(pointer: coarse)');
   const RIGHT_BUTTON = 2;
   let on = false;
   let shown = '';  // the strip as last put on the page: it changes only when the game's does
   let said = '';  // the caption last put in the live region
-  // The page's way to the game: point(x, y, button), key(name), hold(held).
+  // The page's way to the game: point(x, y, button), hover(x, y), key(name), hold(held),
+  // card() the card's words.
   let send = null;
 
   function touchScreen() {
@@ -31,9 +33,33 @@ window.KorvanthAssist = (function () {
   }
   coarse.addEventListener('change', layOut);
 
+  // The card's words as the game stands: the next missile's steps and the turn's clock, the
+  // same the desktop's card draws.
+  function fillCard() {
+    const words = send.card();
+    if (!words) {
+      return;
+    }
+    const heading = document.createElement('h3');
+    heading.textContent = words.heading;
+    const lines = [heading, ...words.steps.map((step) => part(step))];
+    lines.push(part(words.turns, 'quiet'));
+    cardNow.replaceChildren(...lines.map((line) => {
+      if (line.tagName === 'H3') {
+        return line;
+      }
+      const p = document.createElement('p');
+      p.append(line);
+      return p;
+    }));
+  }
+
   function showCard(open) {
     if (card.hidden === !open) {
       return;
+    }
+    if (open) {
+      fillCard();
     }
     card.hidden = !open;
     send.hold(open);
@@ -42,20 +68,33 @@ window.KorvanthAssist = (function () {
     }
   }
 
-  // A point on the canvas as a point of the game's picture, whatever size it is shown at.
+  // A point on the canvas as a point of the game's picture, whatever size it is shown at;
+  // null where the canvas is not shown.
+  function pictureAt(event) {
+    const box = canvas.getBoundingClientRect();
+    if (box.width <= 0 || box.height <= 0) {
+      return null;
+    }
+    return {x: (event.clientX - box.left) * canvas.width / box.width,
+            y: (event.clientY - box.top) * canvas.height / box.height};
+  }
   canvas.addEventListener('pointerdown', (event) => {
     if (!on || !send || (event.button !== 0 && event.button !== RIGHT_BUTTON)) {
       return;
     }
     event.preventDefault();  // no text selected, no page dragged
     canvas.focus();
-    const box = canvas.getBoundingClientRect();
-    if (box.width <= 0 || box.height <= 0) {
-      return;
+    const at = pictureAt(event);
+    if (at) {
+      send.point(at.x, at.y, event.button);
     }
-    const x = (event.clientX - box.left) * canvas.width / box.width;
-    const y = (event.clientY - box.top) * canvas.height / box.height;
-    send.point(x, y, event.button);
+  });
+  // A mouse over a menu item chooses it; a finger has no hover.
+  canvas.addEventListener('pointermove', (event) => {
+    const at = on && send && card.hidden && event.pointerType === 'mouse' && pictureAt(event);
+    if (at) {
+      send.hover(at.x, at.y);
+    }
   });
   canvas.addEventListener('contextmenu', (event) => {
     if (on) {

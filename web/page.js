@@ -523,6 +523,14 @@
         Module._korvanth_point(session, x, y, button);
       }
     },
+    card() {
+      return running ? JSON.parse(Module.UTF8ToString(Module._korvanth_card(session))) : null;
+    },
+    hover(x, y) {
+      if (running) {
+        Module._korvanth_hover(session, x, y);
+      }
+    },
     key(name) {
       if (running) {
         startAudio();

@@ -6,6 +6,7 @@
 
 #include "records/frame_counters.h"
 #include "records/tool_table.h"
+#include "shell/menus.h"
 #include "shell/start_up.h"
 
 namespace korvanth {
@@ -13,16 +14,6 @@ namespace korvanth {
 namespace {
 
 constexpr const char* dot = " \xC2\xB7 ";  // a middle dot between the parts of a line
-
-std::string times(int count) {
-    if (count == 1) {
-        return "once";
-    }
-    if (count == 2) {
-        return "twice";
-    }
-    return std::to_string(count) + " times";
-}
 
 std::string price(std::optional<int> cost) {
     return cost ? "$" + std::to_string(*cost) : "free";
@@ -37,6 +28,8 @@ game_turn acting_side(const match_record& state) {
     return state.versus ? state.flow.turn : game_turn::player_1;
 }
 
+}  // namespace
+
 bool on_own_board(const match_record& state) {
     const int x = state.cursor.x;
     const int y = state.cursor.y;
@@ -44,6 +37,8 @@ bool on_own_board(const match_record& state) {
                ? find_tile(state.player_1.map, x, y) != nullptr
                : find_tile(state.player_2.map, x, y) != nullptr;
 }
+
+namespace {
 
 bool on_other_board(const match_record& state) {
     const int x = state.cursor.x;
@@ -116,11 +111,36 @@ const tile_player1* nearest_launcher(const match_record& state) {
     return best;
 }
 
-// Seconds, rounded up, until the attack counter reaches its limit.
+// "player 2", as a side is named inside a line.
+std::string seat_name(game_turn side) {
+    return side == game_turn::player_1 ? "player 1" : "player 2";
+}
+
+}  // namespace
+
 int seconds_to_attack(const match_record& state) {
     const int frames_left = attack_limit - state.attack_timer;
     return (frames_left + frames_per_second - 1) / frames_per_second;
 }
+
+tool_route route_to_attack(int tool_index) {
+    const int attack = static_cast<int>(tool::attack);
+    const int back = (tool_index - attack + tool_count) % tool_count;
+    const int on = (attack - tool_index + tool_count) % tool_count;
+    return back <= on ? tool_route{true, back} : tool_route{false, on};
+}
+
+std::string times(int count) {
+    if (count == 1) {
+        return "once";
+    }
+    if (count == 2) {
+        return "twice";
+    }
+    return std::to_string(count) + " times";
+}
+
+namespace {
 
 std::string menu_words(const match_record& state) {
     const std::string how = "Up and Down choose, Return takes it, or click an item";
@@ -143,13 +163,17 @@ std::string menu_words(const match_record& state) {
 
 }  // namespace
 
-std::string turn_words(const match_record& state) {
+std::string turn_words(const match_record& state, network_side own) {
     if (!on_battle(state)) {
         return menu_words(state);
     }
     const flow_record& flow = state.flow;
     std::string words;
-    if (state.versus) {
+    if (own) {
+        words = *own == flow.turn
+                    ? "Your turn (" + seat_name(*own) + ")"
+                    : side_name(flow.turn) + "'s turn: watch (you are " + seat_name(*own) + ")";
+    } else if (state.versus) {
         words = side_name(flow.turn) + "'s turn";
     } else {
         words = flow.turn == game_turn::player_1 ? "Your turn" : "The computer's turn";
@@ -165,8 +189,9 @@ std::string turn_words(const match_record& state) {
     }
     const int seconds = seconds_to_attack(state);
     if (state.versus) {
-        words += dot + side_name(other_side(flow.turn)) + " takes the turn in " +
-                 std::to_string(seconds) + " s";
+        const game_turn next = other_side(flow.turn);
+        words += dot + (own == next ? std::string("you take") : side_name(next) + " takes") +
+                 " the turn in " + std::to_string(seconds) + " s";
     } else if (flow.turn == game_turn::player_1) {
         words +=
             dot + std::string("the computer takes the turn in ") + std::to_string(seconds) + " s";
@@ -176,17 +201,28 @@ std::string turn_words(const match_record& state) {
     return words;
 }
 
-std::string match_words(const match_record& state) {
+std::string match_words(const match_record& state, network_side own) {
     if (!on_battle(state)) {
         return "";
     }
     const std::string round = "Round " + std::to_string(state.flow.round + 1);
     if (state.versus) {
-        return round + dot + "Player 1: " + std::to_string(state.player_1.score) + dot +
-               "Player 2: " + std::to_string(state.player_2.score);
+        const auto named = [own](game_turn side) {
+            return side_name(side) + (own == side ? " (you)" : "");
+        };
+        return round + dot + named(game_turn::player_1) + ": " +
+               std::to_string(state.player_1.score) + dot + named(game_turn::player_2) + ": " +
+               std::to_string(state.player_2.score);
     }
     return round + dot + "You: " + std::to_string(state.player_1.score) + dot +
            "Computer: " + std::to_string(state.player_2.score);
+}
+
+std::string watch_words(const match_record& state, game_turn own) {
+    if (!on_battle(state) || state.flow.turn == own) {
+        return "";
+    }
+    return side_name(state.flow.turn) + "'s turn: watch; your keys act when the turn is yours";
 }
 
 std::string tool_words(const match_record& state) {
@@ -328,15 +364,11 @@ std::string guide_words(const match_record& state) {
     const std::string first = "First missile: ";
     switch (flow.mode) {
         case game_mode::build: {
-            const int index = state.tool_index;
-            const int attack = static_cast<int>(tool::attack);
-            if (index != attack) {
-                const int back = (index - attack + tool_count) % tool_count;
-                const int on = (attack - index + tool_count) % tool_count;
-                const bool left = back <= on;
-                const std::string count = times(left ? back : on);
-                return first + "click the tool panel's " + (left ? "left" : "right") + " arrow " +
-                       count + " (or press " + (left ? "," : ".") + " " + count + "), then z";
+            if (const tool_route route = route_to_attack(state.tool_index); route.steps > 0) {
+                const std::string count = times(route.steps);
+                return first + "click the tool panel's " + (route.left ? "left" : "right") +
+                       " arrow " + count + " (or press " + (route.left ? "," : ".") + " " + count +
+                       "), then z";
             }
             if (!on_own_board(state)) {
                 return first + "click a tile of your board twice (or press r, then z) to take aim";
@@ -369,25 +401,55 @@ std::string guide_words(const match_record& state) {
     return "";
 }
 
+namespace {
+
+// Return on the title's last item, "Resign!", which leaves the game; `chosen` is the item the
+// keys before it in the frame have chosen.
+bool quits_from_title(key pressed, int chosen) {
+    return pressed == key::enter && match.flow.shown == screen::title &&
+           chosen == menu_place_of(screen::title).items - 1;
+}
+
+}  // namespace
+
 std::vector<input_event> assist_model::keys_taken(std::vector<input_event> taken) {
     if (!hold_keys_) {
         return taken;  // a replay's keys are the game's; the player's do nothing to it
     }
-    if (match.flow.shown != screen::battle) {
-        asking_ = false;
+    // A question belongs to the screen it was asked on.
+    if ((asked_ == question::resign && match.flow.shown != screen::battle) ||
+        (asked_ == question::quit && match.flow.shown != screen::title)) {
+        asked_ = question::none;
     }
+    int chosen = match.menu_index;  // as the frame's menu keys move it, before the rules wrap it
     std::vector<input_event> passed;
     for (const input_event& event : taken) {
         if (event.type != input_event::kind::key_press) {
             passed.push_back(event);
             continue;
         }
-        if (asking_) {
-            asking_ = false;  // a second q resigns; any other key goes on as itself
+        // Over the network the other side's turn is only watched: each key says so, and q
+        // asks nothing, since it would resign nothing.
+        if (own_) {
+            if (const std::string why = watch_words(match, *own_); !why.empty()) {
+                asked_ = question::none;
+                answer_ = why;
+                answer_left_ = answer_frames;
+                passed.push_back(event);
+                continue;
+            }
+        }
+        if (asked_ != question::none) {
+            // The same key again leaves; any other key goes on as itself.
+            asked_ = question::none;
         } else if (event.key == key::q && match.flow.shown == screen::battle) {
-            asking_ = true;
+            asked_ = question::resign;
+            continue;
+        } else if (quits_from_title(event.key, chosen)) {
+            asked_ = question::quit;
             continue;
         }
+        chosen += event.key == key::down ? 1 : event.key == key::up ? -1 : 0;
         if (const std::string why = why_key_did_nothing(match, event.key, event.side);
             !why.empty()) {
             answer_ = why;
@@ -410,6 +472,16 @@ void assist_model::frame_ended() {
     if (answer_left_ > 0) {
         --answer_left_;
     }
+    // Versus at one keyboard: a hand-over, by whatever rule, asks for the keyboard to pass.
+    if (match.flow.shown != screen::battle) {
+        last_turn_ = game_turn::player_1;  // every match opens on player 1's turn
+        passing_left_ = 0;
+    } else if (match.versus && !own_ && match.flow.turn != last_turn_) {
+        last_turn_ = match.flow.turn;
+        passing_left_ = answer_frames;
+    } else if (passing_left_ > 0) {
+        --passing_left_;
+    }
     const bool own_missile_flew =
         match.flow.mode == game_mode::attack_launch && match.flow.turn == game_turn::player_1;
     const bool battle_over = match.flow.shown == screen::game_over ||
@@ -421,17 +493,24 @@ void assist_model::frame_ended() {
 }
 
 strip_text assist_model::strip() const {
-    strip_text shown{.turn = turn_words(match), .match = match_words(match), .keys = keys_hint};
-    if (asking_) {
-        shown.help = resign_question;
+    strip_text shown{
+        .turn = turn_words(match, own_), .match = match_words(match, own_), .keys = keys_hint};
+    if (asked_ != question::none) {
+        shown.help = asked_ == question::resign ? resign_question : quit_question;
         shown.alert = true;
     } else if (!note_.empty()) {
         shown.help = note_;
     } else if (answer_left_ > 0) {
         shown.help = answer_;
         shown.alert = true;
+    } else if (passing_left_ > 0) {
+        shown.help = side_name(match.flow.turn) + "'s turn: pass the keyboard";
+        shown.alert = true;
     } else if (guiding_) {
         shown.help = guide_words(match);
+    }
+    if (shown.help.empty() && own_) {
+        shown.help = watch_words(match, *own_);  // the tools are the other side's now
     }
     if (shown.help.empty() && match.flow.shown == screen::battle) {
         shown.help = tool_words(match);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ struct strip_text {
 constexpr int answer_frames = 3 * 270;
 
 inline constexpr const char* resign_question = "Resign? q again to confirm, any other key to go on";
+inline constexpr const char* quit_question =
+    "Leave the game? Return again to leave, any other key to stay";
 inline constexpr const char* keys_hint = "F1: keys";
+
+// The side this machine plays in a match over the network; none where every side sits at this
+// machine (the game against the computer, and versus at one keyboard).
+using network_side = std::optional<game_turn>;
 
 // Why a key did nothing, in the strip's words, from the match record as the key found it;
 // "" when the key does what it says. `from` is whose key it is (a controller given to a side).
@@ -48,20 +55,46 @@ std::string tool_words(const match_record& state);
 // The first missile's next step, from the match record; "" when there is none to give.
 std::string guide_words(const match_record& state);
 
-// Whose turn, a missile in flight or the pause, and the attack counter's seconds.
-std::string turn_words(const match_record& state);
-// The round and both scores; "" off the battle screen.
-std::string match_words(const match_record& state);
+// Whether the cursor is on the board of the side whose keys act (player 1, or in versus the
+// side on turn).
+bool on_own_board(const match_record& state);
+
+// Seconds, rounded up, until the attack counter hands the turn over.
+int seconds_to_attack(const match_record& state);
+
+// The shorter way round the tool panel to the attack tool: `steps` presses of comma (left) or
+// period (right); 0 when it is chosen.
+struct tool_route {
+    bool left = true;
+    int steps = 0;
+};
+tool_route route_to_attack(int tool_index);
+
+// "once", "twice", "3 times".
+std::string times(int count);
+
+// Whose turn, a missile in flight or the pause, and the attack counter's seconds; over the
+// network, whether the turn is this machine's or its player watches.
+std::string turn_words(const match_record& state, network_side own = {});
+// The round and both scores, this machine's side named over the network; "" off the battle
+// screen.
+std::string match_words(const match_record& state, network_side own = {});
+
+// Over the network, why this machine's key waits: the other side's turn ("" on its own turn).
+std::string watch_words(const match_record& state, game_turn own);
 
 class assist_model {
   public:
     // `hold_keys`: the keys are the player's own, so the first q may be held back; a replay's
     // keys are the game's as they were played and pass untouched.
-    explicit assist_model(bool hold_keys = true) : hold_keys_(hold_keys) {}
+    // `own`: the side this machine plays over the network.
+    explicit assist_model(bool hold_keys = true, network_side own = {})
+        : hold_keys_(hold_keys), own_(own) {}
 
-    // The keys a frame takes, before the rules see them: under the resign question the first q
-    // stops here and asks; the next key answers it (a second q goes on as the game's q, any
-    // other key clears the question and goes on as itself). A key that will do nothing leaves
+    // The keys a frame takes, before the rules see them: in battle the first q stops here and
+    // asks, and on the title so does Return on "Resign!"; the next key answers it (the same
+    // key again goes on as the game's, any other key clears the question and goes on as
+    // itself). A key that will do nothing leaves
     // its answer for the strip. Reads the match record as the frame found it.
     std::vector<input_event> keys_taken(std::vector<input_event> taken);
 
@@ -76,16 +109,23 @@ class assist_model {
     // other player"); "" clears it.
     void set_note(std::string note) { note_ = std::move(note); }
 
-    bool asking() const { return asking_; }
+    bool asking() const { return asked_ != question::none; }
 
   private:
     bool hold_keys_;
-    bool asking_ = false;
+    network_side own_;
+    // Under a question the first q in battle, or Return on the title's "Resign!", waits.
+    enum class question : std::uint8_t { none, resign, quit };
+    question asked_ = question::none;
     bool z_pressed_ = false;  // in the frame under way: a warning after it is its answer
     bool guiding_ = true;     // until the first missile flies or the first battle ends
     std::string answer_;
     int answer_left_ = 0;
     std::string note_;
+    // Versus at one keyboard: the turn as the last frame left it, and how long the strip still
+    // asks to pass the keyboard after a hand-over.
+    game_turn last_turn_ = game_turn::player_1;
+    int passing_left_ = 0;
 };
 
 }  // namespace korvanth

@@ -28,7 +28,13 @@ std::vector<input_event> front_layer::take_events() {
         for (const key pressed : keys_for_point(match, p.x, p.y, p.button)) {
             events.push_back({.type = input_event::kind::key_press, .key = pressed});
         }
+    } else if (hover_) {
+        // After any click: a click's keys are read against the item the last hover chose.
+        for (const key pressed : keys_for_hover(match, hover_->x, hover_->y)) {
+            events.push_back({.type = input_event::kind::key_press, .key = pressed});
+        }
     }
+    hover_.reset();
     return assist_ ? assist_->keys_taken(std::move(events)) : events;
 }
 
@@ -49,6 +55,12 @@ void front_layer::point(double x, double y, pointer_button button) {
     }
 }
 
+void front_layer::hover(double x, double y) {
+    if (assist_) {
+        hover_ = pointed{x, y, pointer_button::primary};
+    }
+}
+
 bool front_layer::take_held_events() {
     bool quit = false;
     for (const input_event& event : inner().take_events()) {
@@ -58,6 +70,7 @@ bool front_layer::take_held_events() {
         }
     }
     points_.clear();  // a click on the card is not one on the game
+    hover_.reset();
     return quit;
 }
 

@@ -27,6 +27,9 @@ class front_layer : public media_decorator {
     void present() override;
 
     void point(double x, double y, pointer_button button);
+    // The pointer rests at (x, y) (it moved there): on a menu the item under it is chosen by
+    // the next frame, as its keys would choose it. Only the last place counts.
+    void hover(double x, double y);
     // While the frames are held: the device's events are taken, its keys dropped, a quit kept
     // for the frame that follows. True when a quit came.
     bool take_held_events();
@@ -43,6 +46,7 @@ class front_layer : public media_decorator {
     };
     std::optional<assist_model> assist_;
     std::deque<pointed> points_;
+    std::optional<pointed> hover_;
     std::vector<input_event> kept_;  // a quit from while the frames were held
     strip_text strip_;
     std::function<void(const strip_text&)> strip_shown_;

@@ -63,20 +63,22 @@ std::vector<key> battle_keys(const match_record& state, double x, double y) {
     return {};
 }
 
-std::vector<key> menu_keys(const match_record& state, double y) {
+// The menu item at (x, y), or -1 off the items (and on the battle screen).
+int menu_item_at(const match_record& state, double x, double y) {
     const menu_place place = menu_place_of(state.flow.shown);
-    if (place.items == 0 || y < place.top) {
-        return {};
+    if (place.items == 0 || x < 0 || x >= window_width || y < place.top) {
+        return -1;
     }
     const int item = static_cast<int>((y - place.top) / menu_row_height);
-    if (item >= place.items) {
-        return {};
-    }
-    // The index a frame starts with is within the list (each frame brings it back into range).
+    return item < place.items ? item : -1;
+}
+
+// Up or Down from the chosen item to `item`. The index a frame starts with is within the list
+// (each frame brings it back into range).
+std::vector<key> choose_item(const match_record& state, int item) {
     std::vector<key> keys;
     const int from = state.menu_index;
     repeat(keys, item < from ? key::up : key::down, std::abs(item - from));
-    keys.push_back(key::enter);
     return keys;
 }
 
@@ -90,10 +92,18 @@ std::vector<key> keys_for_point(const match_record& state, double x, double y,
         }
         return battle_keys(state, x, y);
     }
-    if (button == pointer_button::secondary || x < 0 || x >= window_width) {
+    const int item = menu_item_at(state, x, y);
+    if (button == pointer_button::secondary || item < 0) {
         return {};
     }
-    return menu_keys(state, y);
+    std::vector<key> keys = choose_item(state, item);
+    keys.push_back(key::enter);
+    return keys;
+}
+
+std::vector<key> keys_for_hover(const match_record& state, double x, double y) {
+    const int item = menu_item_at(state, x, y);
+    return item < 0 ? std::vector<key>{} : choose_item(state, item);
 }
 
 }  // namespace korvanth

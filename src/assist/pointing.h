@@ -23,4 +23,8 @@ enum class pointer_button { primary, secondary };  // secondary: the right butto
 std::vector<key> keys_for_point(const match_record& state, double x, double y,
                                 pointer_button button);
 
+// The keys that hovering at (x, y) stands for: on a menu screen, over an item not yet chosen,
+// Up or Down until it is, as the keys would choose it; elsewhere none.
+std::vector<key> keys_for_hover(const match_record& state, double x, double y);
+
 }  // namespace korvanth

@@ -68,9 +68,10 @@ game_session::~game_session() {
     }
 }
 
-void game_session::join_match(std::uint32_t seed) {
+void game_session::join_match(std::uint32_t seed, game_turn side) {
     seed_ = seed;
     versus_ = true;
+    own_side_ = side;
 }
 
 void game_session::record_to(const std::string& path) {
@@ -82,7 +83,7 @@ bool game_session::start(media& real, paced_screen& screen, const source_maker& 
     screen_ = &screen;
     std::optional<assist_model> assist;
     if (assist_) {
-        assist.emplace(/*hold_keys=*/!played_);
+        assist.emplace(/*hold_keys=*/!played_, own_side_);
     }
     front_ = std::make_unique<front_layer>(real, std::move(assist));
     if (source) {
@@ -197,6 +198,12 @@ void game_session::on_strip(std::function<void(const strip_text&)> shown) {
 void game_session::point(double x, double y, pointer_button button) {
     if (front_ && !ended_) {
         front_->point(x, y, button);
+    }
+}
+
+void game_session::hover(double x, double y) {
+    if (front_ && !ended_) {
+        front_->hover(x, y);
     }
 }
 

@@ -83,9 +83,9 @@ class game_session {
     // Claims the file the game is recorded to; before a window opens, so that a second game
     // on it is refused first. Throws recording_error (taken) or media_error (not writable).
     void record_to(const std::string& path);
-    // A match over the network, before record_to: the relay gives the seed, and a second
-    // person holds player 2's side.
-    void join_match(std::uint32_t seed);
+    // A match over the network, before record_to: the relay gives the seed and the side this
+    // game plays; a second person holds the other.
+    void join_match(std::uint32_t seed, game_turn side);
 
     // Starts the game on the real layer: the seed, the keys (the player's or the recording's,
     // or `source` made round the layer), the recorder, the window, the assets and the first
@@ -110,6 +110,8 @@ class game_session {
     //   point(x, y, b) a click or a tap at (x, y) on the game's 850 x 750 picture: the keys it
     //                  stands for (assist/pointing.h) go to the next frame, through the
     //                  recorder like any key; nothing without the assist;
+    //   hover(x, y)    the pointer moved to (x, y): on a menu the item under it is chosen by
+    //                  the next frame's Up or Down keys;
     //   set_note(s)    a line of the front end's own ("waiting for the other player"), "" none;
     //   hold_frames(b) the front end's keys card is shown: no game frame runs, the recording
     //                  is unchanged, a close request still ends the game.
@@ -119,12 +121,15 @@ class game_session {
     const strip_text& strip() const;
     void on_strip(std::function<void(const strip_text&)> shown);
     void point(double x, double y, pointer_button button);
+    void hover(double x, double y);
     void set_note(std::string note);
     void hold_frames(bool held) { held_ = held; }
 
     std::uint32_t seed() const { return seed_; }
     // A versus match: asked for, or the recording replayed is one.
     bool versus() const { return versus_; }
+    // The side this game plays over the network; none where every side plays here.
+    network_side own_side() const { return own_side_; }
     // Frames run so far.
     std::uint64_t frames() const { return frames_; }
     bool replaying() const { return played_.has_value() || (source_ && source_->replayed()); }
@@ -141,6 +146,7 @@ class game_session {
 
     std::uint32_t seed_ = 0;
     bool versus_ = false;
+    network_side own_side_;
     bool assist_ = false;
     bool held_ = false;
     screen_preferences preferences_;

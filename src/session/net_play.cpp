@@ -23,6 +23,16 @@ bool has_quit(const std::vector<input_event>& events) {
 
 }  // namespace
 
+game_turn side_played(const start_message& start) {
+    return start.side == player_side::one ? game_turn::player_1 : game_turn::player_2;
+}
+
+std::string side_line(const start_message& start) {
+    return side_played(start) == game_turn::player_1
+               ? "you play player 1, the upper left board, and take the first turn"
+               : "you play player 2, the lower right board; player 1 takes the first turn";
+}
+
 match_joiner::match_joiner(peer_link& link)
     : link_(link), last_heard_(std::chrono::steady_clock::now()) {
     link_.send(peer_line(hello_message{protocol_version, rules_version}));

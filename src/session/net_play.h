@@ -23,6 +23,12 @@ struct net_failure : std::runtime_error {
 
 using say_function = std::function<void(const std::string&)>;
 
+// The side the relay gave this game, as the rules name it.
+game_turn side_played(const start_message& start);
+
+// The line that tells the player which side this game plays, at the start of a match.
+std::string side_line(const start_message& start);
+
 // Joins a match: says hello, answers the relay's pings, and looks now and then for the start.
 class match_joiner {
   public:

@@ -188,5 +188,40 @@ TEST_F(AssistSession, TheKeysCardHoldsTheFrames) {
     }
 }
 
+// Under the assist the title's "Resign!" asks first, by keys, clicks or hovering alike; the
+// answer's keys are the game's, so the recording replays without the assist to the same end.
+TEST_F(AssistSession, TheTitlesResignAsksFirst) {
+    recording_media played;
+    game_session game({.seed = 3, .assist = true});
+    ASSERT_TRUE(game.start(played, screen));
+    game.hover(425, 450);  // over "Resign!": chosen, not taken
+    ASSERT_EQ(game.step(), game_step::ran);
+    EXPECT_EQ(match.menu_index, 1);
+    played.press(key::enter);
+    ASSERT_EQ(game.step(), game_step::ran);
+    EXPECT_EQ(game.strip().help, quit_question);
+    EXPECT_TRUE(game.strip().alert);
+    played.press(key::up);  // any other key stays, and goes on as itself
+    ASSERT_EQ(game.step(), game_step::ran);
+    EXPECT_EQ(match.menu_index, 0);
+    EXPECT_NE(game.strip().help, quit_question);
+
+    game.point(425, 450, pointer_button::primary);  // a click on "Resign!" asks too
+    ASSERT_EQ(game.step(), game_step::ran);
+    EXPECT_EQ(game.strip().help, quit_question);
+    game.point(425, 450, pointer_button::primary);
+    EXPECT_EQ(game.step(), game_step::quit);
+}
+
+// The plain game keeps the rules' title: Return on "Resign!" leaves at once.
+TEST_F(AssistSession, ThePlainTitlesResignLeavesAtOnce) {
+    recording_media played;
+    game_session game({.seed = 3});
+    ASSERT_TRUE(game.start(played, screen));
+    played.press(key::down);
+    played.press(key::enter);
+    EXPECT_EQ(game.step(), game_step::quit);
+}
+
 }  // namespace
 }  // namespace korvanth::tests

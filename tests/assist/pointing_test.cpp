@@ -88,5 +88,31 @@ TEST_F(Pointing, AClickBecomesTheKeysThatDoTheSame) {
     }
 }
 
+// Hovering chooses a menu item by the keys that would, and takes nothing; elsewhere it is no key.
+TEST_F(Pointing, HoveringAMenuItemChoosesIt) {
+    const struct {
+        const char* name;
+        screen shown;
+        int chosen;
+        double x, y;
+        std::vector<key> keys;
+    } cases[] = {
+        {"the title's second item", screen::title, 0, 425, 450, {down}},
+        {"back up to the first", screen::title, 1, 300, 310, {up}},
+        {"the item already chosen", screen::title, 1, 425, 450, {}},
+        {"the title picture", screen::title, 0, 425, 120, {}},
+        {"beside the window", screen::title, 0, -5, 450, {}},
+        {"game over's second item", screen::game_over, 0, 425, 560, {down}},
+        {"the battle", screen::battle, 0, 100, 150, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_records();
+        match.flow.shown = c.shown;
+        match.menu_index = c.chosen;
+        EXPECT_EQ(keys_for_hover(match, c.x, c.y), c.keys);
+    }
+}
+
 }  // namespace
 }  // namespace korvanth::tests

@@ -13,7 +13,7 @@ strip_shown() {
 
 # The card where the battle's background was (at the card's own pixel there).
 card_over() {
-    [[ "$(pixel_at 450 200 "$SCREEN")" == "$(pixel_at 345 125 "$KORVANTH_ROOT/assets/images/keys-card.png")" ]]
+    [[ "$(pixel_at 450 200 "$SCREEN")" == "$(pixel_at 385 190 "$KORVANTH_ROOT/assets/images/keys-card.png")" ]]
 }
 
 click() {

@@ -103,6 +103,10 @@ play() {
 $(cat "$E2E_TMP/${name}_one.err" "$E2E_TMP/${name}_two.err")"
     grep -q "the other player left the match" "$E2E_TMP/${name}_two.err" ||
         fail "$name: player 2's game did not say that player 1 left"
+    grep -q "^korvanth: you play player 1, the upper left board" "$E2E_TMP/${name}_one.err" ||
+        fail "$name: the first game did not say it plays player 1"
+    grep -q "^korvanth: you play player 2, the lower right board" "$E2E_TMP/${name}_two.err" ||
+        fail "$name: the second game did not say it plays player 2"
     for frame in "${frames[@]}"; do
         [[ -s "$E2E_TMP/${name}_one_$frame.ppm" ]] || fail "$name: no picture of frame $frame"
         cmp -s "$E2E_TMP/${name}_one_$frame.ppm" "$E2E_TMP/${name}_two_$frame.ppm" ||

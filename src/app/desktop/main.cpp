@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/relay/match_referee.h"
+#include "assist/keys_card.h"
 #include "net/ws/relay_server.h"
 #include "net/ws/ws_link.h"
 #include "platform/sdl/sdl_media.h"
@@ -94,6 +95,7 @@ int play(const options& chosen, game_session& game, peer_link* link, const start
                          .volume = chosen.volume,
                          .icon_path = asset_folder + "images/icon.png",
                          .card_path = asset_folder + "images/keys-card.png",
+                         .card_font_path = font_file,
                          .versus = game.versus(),
                          .strip_font_path = chosen.assist ? font_file : ""});
     } catch (const media_error& failure) {
@@ -108,11 +110,17 @@ int play(const options& chosen, game_session& game, peer_link* link, const start
     }
     game_step how = game_step::failed;
     if (game.start(*sdl, *sdl, keys)) {
+        sdl->on_card([&game] {
+            const card_text words = card_words(match, game.own_side(), game.assisted());
+            return card_lines{
+                .heading = words.heading, .lines = words.steps, .footer = words.turns};
+        });
         if (game.assisted()) {
             game.on_strip([&sdl](const strip_text& shown) { sdl->set_strip(lines_of(shown)); });
             sdl->on_click([&game](int x, int y, bool secondary) {
                 game.point(x, y, secondary ? pointer_button::secondary : pointer_button::primary);
             });
+            sdl->on_hover([&game](int x, int y) { game.hover(x, y); });
         }
         how = game.run_paced(sdl->pictures_per_second());
     }
@@ -262,7 +270,8 @@ int main(int argc, char* argv[]) {
             say(failure.what());
             return 1;
         }
-        game->join_match(start->seed);
+        say(side_line(*start));
+        game->join_match(start->seed, side_played(*start));
     }
     // The recording is claimed before the window opens: a second game recording to the same
     // file is refused, and one that cannot be written stops here.

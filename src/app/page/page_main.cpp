@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/page/web_link.h"
+#include "assist/keys_card.h"
 #include "platform/mix_levels.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
@@ -85,6 +86,7 @@ struct page_session {
     std::string message;    // why the last game stopped or was refused
     std::string recording;  // the file that holds the last game's recording, if it left one
     std::string boxes;      // korvanth_text_boxes's answer, kept until the page has read it
+    std::string card;       // korvanth_card's, the same
     std::string strip;      // korvanth_strip's, the same
     std::string caption;    // korvanth_caption's, the same
     std::string match;      // korvanth_match_state's
@@ -214,7 +216,7 @@ int join_when_started(page_session& session) {
     g.joiner.reset();
     g.said.clear();
     g.side = static_cast<int>(start->side);
-    g.session->join_match(start->seed);
+    g.session->join_match(start->seed, side_played(*start));
     try {
         if (!g.chosen.record_path.empty()) {
             g.session->record_to(g.chosen.record_path);
@@ -373,12 +375,37 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_strip(page_session* session) {
     return session->strip.c_str();
 }
 
+// The keys card's words as the game stands, as JSON: {"heading":"Your next missile",
+// "steps":["1.  ...", ...],"turns":"Income every 6 s. ..."}, the same the desktop's card draws.
+EMSCRIPTEN_KEEPALIVE const char* korvanth_card(page_session* session) {
+    if (session == nullptr || !session->current) {
+        return "{}";
+    }
+    const game_session& game = *session->current->session;
+    const card_text words = card_words(match, game.own_side(), game.assisted());
+    std::string steps;
+    for (const std::string& step : words.steps) {
+        steps += (steps.empty() ? "" : ",") + json_string(step);
+    }
+    session->card = "{\"heading\":" + json_string(words.heading) + ",\"steps\":[" + steps +
+                    "],\"turns\":" + json_string(words.turns) + "}";
+    return session->card.c_str();
+}
+
 // A click or a tap at (x, y) on the game's 850 x 750 picture (button 0 the main one, 2 the
 // right one): under the assist the next frame takes the keys it stands for.
 EMSCRIPTEN_KEEPALIVE void korvanth_point(page_session* session, double x, double y, int button) {
     if (session != nullptr && session->current) {
         session->current->session->point(
             x, y, button == 2 ? pointer_button::secondary : pointer_button::primary);
+    }
+}
+
+// The mouse moved to (x, y) on the game's picture: under the assist a menu item under it is
+// chosen by the next frame.
+EMSCRIPTEN_KEEPALIVE void korvanth_hover(page_session* session, double x, double y) {
+    if (session != nullptr && session->current) {
+        session->current->session->hover(x, y);
     }
 }
 

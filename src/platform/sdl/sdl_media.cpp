@@ -185,6 +185,11 @@ SDL_Renderer* cheapest_renderer(SDL_Window* window, gl_probe& probe) {
 
 // The strip's words: about the height of the battle's small texts, read at a glance at 1x.
 constexpr int strip_point_size = 16;
+// The card's own words, under the table its picture draws (art/images/keys-card.svg).
+constexpr int card_point_size = 15;
+constexpr int card_heading_point_size = 18;
+constexpr int card_margin = 28;
+constexpr int card_words_top = 488;
 
 struct sdl_media::state {
     gl_probe probe;  // first: the child starts before SDL does
@@ -202,12 +207,17 @@ struct sdl_media::state {
     // Smooth at a scale that is not whole, where pixels would otherwise double unevenly.
     SDL_ScaleMode scale_mode = SDL_ScaleModeNearest;
     SDL_Texture* card = nullptr;  // the keys card
+    TTF_Font* card_font = nullptr;
+    TTF_Font* card_heading_font = nullptr;
+    std::function<card_lines()> card_words;
     bool card_shown = false;
     bool card_drawn = false;  // a shown frame has put the card on the screen since F1
     sdl_strip strip;
     bool strip_on = false;
     std::function<void(int, int, bool)> clicked;
-    int screen_width = 0;  // the picture the game draws, which the card is centred on
+    std::function<void(int, int)> hovered;
+    bool pointer_seen = false;  // a report of where the pointer is has come
+    int screen_width = 0;       // the picture the game draws, which the card is centred on
     int screen_height = 0;
     Uint32 opaque_format = SDL_PIXELFORMAT_RGB888;  // the window's, when it has one without alpha
 
@@ -309,7 +319,47 @@ struct sdl_media::state {
         SDL_QueryTexture(card, nullptr, nullptr, &w, &h);
         const SDL_Rect where{(screen_width - w) / 2, (screen_height - h) / 2, w, h};
         SDL_RenderCopy(renderer, card, nullptr, &where);
+        if (card_words && card_font != nullptr) {
+            draw_card_words(where);
+        }
         screen.watch();
+    }
+
+    // The card's own words in the space its picture leaves under the table.
+    void draw_card_words(const SDL_Rect& box) {
+        constexpr SDL_Color heading{255, 210, 63, 255};
+        constexpr SDL_Color words{223, 232, 255, 255};
+        constexpr SDL_Color quiet{142, 164, 214, 255};
+        const card_lines shown = card_words();
+        const int left = box.x + card_margin;
+        const int width = box.w - 2 * card_margin;
+        int y = draw_card_line(card_heading_font, shown.heading, heading, left,
+                               box.y + card_words_top, width);
+        for (const std::string& line : shown.lines) {
+            y = draw_card_line(card_font, line, words, left, y + 2, width);
+        }
+        draw_card_line(card_font, shown.footer, quiet, left, y + 6, width);
+    }
+
+    // One line, wrapped to `width`; gives the y under it. A line that cannot be made leaves
+    // the card as its picture has it.
+    int draw_card_line(TTF_Font* face, const std::string& line, SDL_Color c, int x, int y,
+                       int width) {
+        if (line.empty()) {
+            return y;
+        }
+        SDL_Surface* pixels =
+            TTF_RenderUTF8_Blended_Wrapped(face, line.c_str(), c, static_cast<Uint32>(width));
+        if (pixels == nullptr) {
+            return y;
+        }
+        const SDL_Rect where{x, y, pixels->w, pixels->h};
+        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels)) {
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+            SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(pixels);
+        return y + where.h;
     }
 
     // The picture's visible box blended on the fill colour, as an opaque texture: where the
@@ -494,6 +544,14 @@ void sdl_media::open_window(int width, int height, const std::string& caption) {
     if (state_->strip_on) {
         state_->strip.open(wanted.strip_font_path, strip_point_size);
     }
+    if (state_->card != nullptr && !wanted.card_font_path.empty()) {
+        state_->card_font = TTF_OpenFont(wanted.card_font_path.c_str(), card_point_size);
+        state_->card_heading_font =
+            TTF_OpenFont(wanted.card_font_path.c_str(), card_heading_point_size);
+        if (state_->card_font == nullptr || state_->card_heading_font == nullptr) {
+            fail(wanted.card_font_path, TTF_GetError());
+        }
+    }
     state_->choose_scale_mode();
     for (auto& pixels : state_->pictures) {
         if (pixels->surface != nullptr) {
@@ -526,6 +584,9 @@ std::vector<input_event> sdl_media::take_events() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 mouse_pressed(event.button.x, event.button.y, event.button.button);
+                break;
+            case SDL_MOUSEMOTION:
+                mouse_moved(event.motion.x, event.motion.y);
                 break;
             case SDL_WINDOWEVENT:
                 state_->screen.watch();
@@ -735,6 +796,26 @@ void sdl_media::mouse_pressed(int x, int y, int button) {
     }
 }
 
+void sdl_media::on_card(std::function<card_lines()> words) {
+    state_->card_words = std::move(words);
+}
+
+void sdl_media::on_hover(std::function<void(int x, int y)> hovered) {
+    state_->hovered = std::move(hovered);
+}
+
+// The first report only says where the pointer rests as the window opens under it: a pointer
+// the player has not moved chooses nothing.
+void sdl_media::mouse_moved(int x, int y) {
+    state& s = *state_;
+    const bool moved = s.pointer_seen;
+    s.pointer_seen = true;
+    if (moved && s.hovered && !s.card_shown && x >= 0 && y >= 0 && x < s.screen_width &&
+        y < s.screen_height) {
+        s.hovered(x, y);
+    }
+}
+
 int sdl_media::window_scale() const {
     return state_->scale;
 }
@@ -748,6 +829,12 @@ void sdl_media::shut_down() {
     s.mixer.close();
     s.pads.close();
     s.strip.close();  // its textures before the renderer, its font before TTF_Quit
+    for (TTF_Font** face : {&s.card_font, &s.card_heading_font}) {
+        if (*face != nullptr) {
+            TTF_CloseFont(*face);
+            *face = nullptr;
+        }
+    }
     for (const auto& face : s.fonts) {
         TTF_CloseFont(face->face);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/paced_media.h"
 
@@ -21,15 +22,24 @@ struct strip_lines {
     friend bool operator==(const strip_lines&, const strip_lines&) = default;
 };
 
+// The keys card's words of the moment, drawn under the table its picture holds: a heading,
+// lines wrapped to the card's width, and a last line in a quieter colour.
+struct card_lines {
+    std::string heading;
+    std::vector<std::string> lines;
+    std::string footer;
+};
+
 // How the player wants the window and the sound; the defaults are the plain game.
 struct sdl_settings {
-    int scale = 1;            // the window is scale times the size the game asks for
-    bool fullscreen = false;  // the desktop's whole screen instead
-    bool mute = false;        // no audio device at all; sounds and messages are not played
-    int volume = 100;         // percent, effects and voices together
-    std::string icon_path;    // the window's icon; none when empty
-    std::string card_path;    // the keys card that F1 shows; none when empty
-    bool versus = false;      // two controllers play one side each (sdl_pads::give_sides)
+    int scale = 1;               // the window is scale times the size the game asks for
+    bool fullscreen = false;     // the desktop's whole screen instead
+    bool mute = false;           // no audio device at all; sounds and messages are not played
+    int volume = 100;            // percent, effects and voices together
+    std::string icon_path;       // the window's icon; none when empty
+    std::string card_path;       // the keys card that F1 shows; none when empty
+    std::string card_font_path;  // the font of the card's own words (on_card); none: no words
+    bool versus = false;         // two controllers play one side each (sdl_pads::give_sides)
     // The assist's strip under the picture, in this font; none when empty. The window grows
     // by its height; the picture above it is the game's, pixel for pixel.
     std::string strip_font_path;
@@ -80,6 +90,11 @@ class sdl_media : public paced_media {
     // right button) while the card is hidden; unset, the mouse does nothing. With the strip, a
     // click on its "F1: keys" shows the card and any click hides it.
     void on_click(std::function<void(int x, int y, bool secondary)> clicked);
+    // The card's words of the moment, asked for each time the card is drawn.
+    void on_card(std::function<card_lines()> words);
+    // The pointer moved to (x, y) on the game's picture while the card is hidden; unset, a move
+    // does nothing.
+    void on_hover(std::function<void(int x, int y)> hovered);
     // The game's frames wait while the card shows.
     bool frames_held() const override;
     // The scale the window was opened at: --scale, or less where the screen is smaller.
@@ -89,6 +104,7 @@ class sdl_media : public paced_media {
     // A key of the window's own, handled here; false for one that goes to the game.
     bool window_key_pressed(const SDL_Keysym& pressed);
     void mouse_pressed(int x, int y, int button);
+    void mouse_moved(int x, int y);
 
     struct state;
     std::unique_ptr<state> state_;

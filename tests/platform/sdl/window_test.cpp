@@ -127,10 +127,10 @@ TEST(KeysCard, F1ShowsItOverThePictureUntilF1OrEscape) {
     press(SDLK_F1);
     EXPECT_TRUE(frame().empty()) << "F1 is not a key of the game";
     EXPECT_TRUE(sdl.card_shown());
-    // The card, 640 x 600, centred: its dark face where the fill was, its frame at its edge.
+    // The card, 720 x 730, centred: its dark face where the fill was, its frame at its edge.
     EXPECT_NE(pixel_at(425, 375), blue_pixel);
-    EXPECT_EQ(pixel_at(104, 74), blue_pixel) << "outside the card";
-    EXPECT_NE(pixel_at(105, 75), blue_pixel) << "the card's corner";
+    EXPECT_EQ(pixel_at(64, 9), blue_pixel) << "outside the card";
+    EXPECT_NE(pixel_at(65, 10), blue_pixel) << "the card's corner";
     press(SDLK_z);
     EXPECT_EQ(frame(), std::vector<key>{key::z}) << "the game plays on under the card";
     EXPECT_NE(pixel_at(425, 375), blue_pixel) << "and the card stays over it";
@@ -148,6 +148,44 @@ TEST(KeysCard, F1ShowsItOverThePictureUntilF1OrEscape) {
     frame();
     EXPECT_FALSE(sdl.card_shown());
     EXPECT_EQ(pixel_at(425, 375), blue_pixel);
+    sdl.shut_down();
+}
+
+// The card's own words, asked for as it is drawn, lie under its table: where the picture leaves
+// its face plain, the words of the moment are drawn.
+TEST(KeysCard, ItsWordsOfTheMomentAreDrawnUnderTheTable) {
+    sdl_media sdl(sdl_settings{.card_path = "./assets/images/keys-card.png",
+                               .card_font_path = "./assets/fonts/Andika-R.ttf"});
+    sdl.open_window(850, 750, "KORVANTH");
+    int asked = 0;
+    std::string heading;
+    sdl.on_card([&] {
+        ++asked;
+        return card_lines{.heading = heading, .lines = {heading}, .footer = heading};
+    });
+    // The pixels of the card's words, which its picture leaves one colour.
+    const auto inked = [] {
+        std::set<Uint32> seen;
+        for (int y = 10 + 488; y < 10 + 600; ++y) {
+            for (int x = 65 + 28; x < 65 + 400; ++x) {
+                seen.insert(pixel_at(x, y));
+            }
+        }
+        return seen.size();
+    };
+    for (const std::string words : {"", "Your next missile"}) {
+        SCOPED_TRACE(words);
+        heading = words;
+        press(SDLK_F1);
+        sdl.take_events();
+        sdl.fill(colour{10, 20, 149});
+        sdl.present();
+        ASSERT_TRUE(sdl.card_shown());
+        EXPECT_EQ(inked() > 1, !words.empty());
+        press(SDLK_F1);
+        sdl.take_events();
+    }
+    EXPECT_EQ(asked, 2);
     sdl.shut_down();
 }
 
