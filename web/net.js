@@ -9,8 +9,14 @@
   // A match code as the relay takes it: no 0, o, 1, l, so that one read out comes through.
   const CODE_LETTERS = 'abcdefghijkmnpqrstuvwxyz23456789';
   // A join address of the relay's form, and nothing else: ws:// or wss://, a host name or
-  // address, a port, a code of letters and digits.
-  const JOIN_FORM = /^wss?:\/\/(\[[0-9A-Fa-f:.]{2,45}\]|[A-Za-z0-9.-]{1,253}):[0-9]{1,5}\/[A-Za-z0-9]{1,32}$/;
+  // address, a port from 1 to 65535, a code of letters and digits.
+  const JOIN_FORM = /^wss?:\/\/(\[[0-9A-Fa-f:.]{2,45}\]|[A-Za-z0-9.-]{1,253}):([0-9]{1,5})\/[A-Za-z0-9]{1,32}$/;
+  const joinForm = {
+    test(join) {
+      const found = JOIN_FORM.exec(join);
+      return found !== null && Number(found[2]) >= 1 && Number(found[2]) <= 65535;
+    },
+  };
 
   const cover = document.getElementById('cover');
   const coverText = document.getElementById('cover-text');
@@ -73,7 +79,7 @@
   }
 
   window.KorvanthNet = {
-    joinForm: JOIN_FORM,
+    joinForm,
     lineCame() {},  // the page's: a hidden page runs its frames when a line comes
 
     // Called by the game (src/app/page/web_link.cpp).

@@ -1,6 +1,9 @@
 // Join addresses and match codes.
 #include "net/peer_link.h"
 
+#include <arpa/inet.h>
+
+#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -103,21 +106,35 @@ std::optional<match_address> read_listen_address(const std::string& text) {
     return address;
 }
 
+std::string address_text(std::string_view text) {
+    if (text.empty() || text.size() >= INET6_ADDRSTRLEN) {
+        return "";
+    }
+    const std::string held(text);
+    unsigned char bytes[16] = {};
+    char spelt[INET6_ADDRSTRLEN] = {};
+    if (::inet_pton(AF_INET, held.c_str(), bytes) == 1) {
+        ::inet_ntop(AF_INET, bytes, spelt, sizeof spelt);
+        return spelt;
+    }
+    if (::inet_pton(AF_INET6, held.c_str(), bytes) != 1) {
+        return "";
+    }
+    constexpr unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::memcmp(bytes, mapped, sizeof mapped) == 0) {
+        ::inet_ntop(AF_INET, bytes + 12, spelt, sizeof spelt);
+    } else {
+        ::inet_ntop(AF_INET6, bytes, spelt, sizeof spelt);
+    }
+    return spelt;
+}
+
 bool loopback_host(std::string_view host) {
-    if (host == "localhost" || host == "::1") {
+    if (host == "localhost") {
         return true;
     }
-    if (host.substr(0, 4) != "127.") {
-        return false;
-    }
-    int dots = 0;
-    for (const char c : host) {
-        dots += c == '.';
-        if (c != '.' && (c < '0' || c > '9')) {
-            return false;
-        }
-    }
-    return dots == 3 && host.back() != '.';
+    const std::string address = address_text(host);
+    return address == "::1" || address.rfind("127.", 0) == 0;
 }
 
 bool origin_on_this_machine(std::string_view origin) {

@@ -43,7 +43,11 @@ std::string match_url(const match_address& address);
 // is not one. The port may be 0 (any free one).
 std::optional<match_address> read_listen_address(const std::string& text);
 
-// Whether a host is this machine's loopback: "localhost", 127.x.y.z or ::1.
+// An IP address in its one spelling ("0::1" is "::1", "::ffff:127.0.0.1" is "127.0.0.1"): the
+// same address spelt twice is one. "" when `text` is no address (a name, or brackets round it).
+std::string address_text(std::string_view text);
+// Whether a host is this machine's loopback, judged as an address: "localhost", 127.0.0.0/8
+// however spelt (an IPv4 address in IPv6 too), or ::1.
 bool loopback_host(std::string_view host);
 // Whether a page's origin ("http://127.0.0.1:8080", as a browser sends it with a WebSocket)
 // is served from this machine. A relay that listens on loopback takes no page from elsewhere:

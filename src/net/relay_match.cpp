@@ -11,9 +11,20 @@ namespace {
 constexpr std::uint32_t pings = 3;
 constexpr std::uint32_t least_delay = 27;  // a tenth of a second
 constexpr auto longest_start = std::chrono::seconds(10);
+// Before the start a game says hello and answers three pings: a few lines, not a stream.
+constexpr std::uint32_t most_lines_before_start = 16;
 
 std::string bye(const std::string& reason) {
     return peer_line(bye_message{reason});
+}
+
+// "5 seconds", "5 minutes": how a limit is said.
+std::string seconds_of(std::chrono::steady_clock::duration limit) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+    if (seconds % 60 == 0 && seconds >= 120) {
+        return std::to_string(seconds / 60) + " minutes";
+    }
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 player_side side_of(int index) {
@@ -34,22 +45,28 @@ relay_match::relay_match(std::uint32_t seed, relay_match_settings settings)
     : seed_(seed), settings_(std::move(settings)) {}
 
 relay_match::~relay_match() {
-    if (writer_) {
-        try {
-            writer_->finish(frames_);
-        } catch (const std::exception&) {
-            // The partial recording stays; the relay goes on.
-        }
+    keep_recording();
+}
+
+void relay_match::join(player_end& end, clock::time_point came) {
+    const int index = players_[0].end == nullptr ? 0 : 1;
+    players_[index].end = &end;
+    players_[index].came = came;
+    players_[index].last_heard = came;
+    if (index == 0) {
+        waiting_since_ = came;
+        end.send(peer_line(wait_message{}));
     }
 }
 
-void relay_match::join(player_end& end, clock::time_point now) {
-    const int index = players_[0].end == nullptr ? 0 : 1;
-    players_[index].end = &end;
-    players_[index].last_heard = now;
-    if (index == 0) {
-        end.send(peer_line(wait_message{}));
+void relay_match::refuse(int index, const std::string& why) {
+    if (over_) {
+        return;
     }
+    const std::string who = index == 0 ? "player 1" : "player 2";
+    finish(index == 0 ? "refused: " + why : "the other player's game was refused: " + why,
+           index == 1 ? "refused: " + why : "the other player's game was refused: " + why,
+           who + " refused: " + why);
 }
 
 void relay_match::receive(int index, std::string_view line, clock::time_point now) {
@@ -61,6 +78,9 @@ void relay_match::receive(int index, std::string_view line, clock::time_point no
     if (stage_ == stage::playing) {
         bytes_in_[index] += line.size();
         last_line_ = now;
+    } else if (++from.lines_before_start > most_lines_before_start) {
+        refuse(index, "more lines than a game sends before the match");
+        return;
     }
     peer_message message;
     try {
@@ -69,11 +89,7 @@ void relay_match::receive(int index, std::string_view line, clock::time_point no
             from.stream->check(message, now);
         }
     } catch (const peer_error& refused) {
-        const std::string why = refused.what();
-        const std::string who = index == 0 ? "player 1" : "player 2";
-        finish(index == 0 ? "refused: " + why : "the other player's game was refused: " + why,
-               index == 1 ? "refused: " + why : "the other player's game was refused: " + why,
-               who + " refused: " + why);
+        refuse(index, refused.what());
         return;
     }
     if (const auto* leaving = std::get_if<bye_message>(&message)) {
@@ -85,13 +101,12 @@ void relay_match::receive(int index, std::string_view line, clock::time_point no
     }
     if (!from.greeted) {
         greet(index, message, now);
-    } else if (const auto* answer = std::get_if<pong_message>(&message)) {
-        pong(index, answer->number, now);
     } else if (stage_ == stage::playing) {
         play(index, line, message);
+    } else if (const auto* answer = std::get_if<pong_message>(&message)) {
+        pong(index, answer->number, now);
     } else {
-        finish("refused: " + peer_line(message) + " before the match started", "",
-               "a line before the start");
+        refuse(index, shown_word(line_words(line).front()) + " before the match started");
     }
 }
 
@@ -171,6 +186,9 @@ void relay_match::play(int index, std::string_view line, const peer_message& mes
         from.hashes.push_back(*hash);
         other.end->send(std::string(line));
         compare_hashes();
+    } else {
+        // Only keys, hashes and bye belong to a match under way.
+        refuse(index, shown_word(line_words(line).front()) + " during the match");
     }
 }
 
@@ -255,7 +273,28 @@ void relay_match::leave(int index, clock::time_point now) {
     }
 }
 
+void relay_match::tick_before_start(clock::time_point now) {
+    for (int index = 0; index < 2 && !over_; ++index) {
+        const player& p = players_[index];
+        if (p.end != nullptr && !p.greeted && now - p.came >= settings_.hello_limit) {
+            const std::string why = "no hello in " + seconds_of(settings_.hello_limit);
+            finish(index == 0 ? "refused: " + why : "the other player's game said nothing",
+                   index == 1 ? "refused: " + why : "the other player's game said nothing",
+                   "player " + std::to_string(index + 1) + " said no hello");
+        }
+    }
+    if (!over_ && stage_ == stage::gathering && players_[1].end == nullptr &&
+        now - waiting_since_ >= settings_.wait_limit) {
+        finish("nobody joined the match in " + seconds_of(settings_.wait_limit), "",
+               "nobody joined");
+    }
+}
+
 void relay_match::tick(clock::time_point now) {
+    if (over_) {
+        return;
+    }
+    tick_before_start(now);
     if (over_) {
         return;
     }
@@ -292,14 +331,23 @@ void relay_match::finish(const std::string& to_one, const std::string& to_two,
         end->close();
         players_[index].end = nullptr;
     }
-    if (writer_) {
-        try {
-            writer_->finish(frames_);
-        } catch (const std::exception& failure) {
-            recording_problem_ = failure.what();
-        }
-        writer_.reset();
+    keep_recording();
+}
+
+void relay_match::keep_recording() {
+    if (!writer_) {
+        return;
     }
+    try {
+        if (frames_ == 0) {
+            writer_->abandon();  // a match of no frames is nothing to keep
+        } else {
+            writer_->finish(frames_);
+        }
+    } catch (const std::exception& failure) {
+        recording_problem_ = failure.what();  // the partial recording stays
+    }
+    writer_.reset();
 }
 
 }  // namespace korvanth

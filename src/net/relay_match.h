@@ -39,6 +39,10 @@ class player_end {
 struct relay_match_settings {
     std::string recording_path;  // empty: the match is not kept
     referee_maker make_referee;  // empty: no referee
+    // A connection says hello this soon after it came, or goes; a code waits this long for
+    // its second player, and then its first is told and let go.
+    std::chrono::steady_clock::duration hello_limit = std::chrono::seconds(5);
+    std::chrono::steady_clock::duration wait_limit = std::chrono::minutes(5);
 };
 
 class relay_match {
@@ -52,10 +56,16 @@ class relay_match {
 
     // Both places are taken.
     bool full() const { return players_[1].end != nullptr; }
-    // A player comes: player 1 first, then player 2. Only when not full().
-    void join(player_end& end, clock::time_point now);
+    // A player comes (its connection opened at `came`): player 1 first, then player 2. Only
+    // when not full().
+    void join(player_end& end, clock::time_point came);
     // A line from player `index` (0 or 1).
     void receive(int index, std::string_view line, clock::time_point now);
+    // Player `index` sent what is no line (a binary message, one too long): refused as a
+    // line that breaks the rules is, for `why`.
+    void refuse(int index, const std::string& why);
+    // Both players are here and the match has begun.
+    bool started() const { return stage_ == stage::playing; }
     // Player `index`'s connection is gone.
     void leave(int index, clock::time_point now);
     // Ends what has waited too long.
@@ -76,6 +86,8 @@ class relay_match {
     struct player {
         player_end* end = nullptr;
         bool greeted = false;
+        clock::time_point came;
+        std::uint32_t lines_before_start = 0;
         std::uint32_t pongs = 0;
         clock::duration slowest{};
         clock::time_point last_heard;
@@ -85,6 +97,8 @@ class relay_match {
     };
 
     void greet(int index, const peer_message& message, clock::time_point now);
+    // Ends what has waited too long before the start.
+    void tick_before_start(clock::time_point now);
     void ping(int index, clock::time_point now);
     void pong(int index, std::uint32_t number, clock::time_point now);
     void start(clock::time_point now);
@@ -93,12 +107,15 @@ class relay_match {
     void compare_hashes();
     // Ends the match: each player still here is told why and let go.
     void finish(const std::string& to_one, const std::string& to_two, const std::string& why);
+    // Finishes the recording, or lets it go when no frame was played.
+    void keep_recording();
 
     std::uint32_t seed_;
     relay_match_settings settings_;
     std::array<player, 2> players_;
     enum class stage { gathering, measuring, playing } stage_ = stage::gathering;
     clock::time_point measuring_since_;
+    clock::time_point waiting_since_;
     std::array<clock::time_point, 4> ping_sent_{};
     std::uint32_t delay_ = 0;
     std::uint32_t frames_ = 0;  // frames whose keys both sides have sent

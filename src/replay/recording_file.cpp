@@ -312,18 +312,16 @@ class file_bytes : public std::streambuf {
     std::array<char, 65536> buffer_{};
 };
 
-// A last line without its newline that is a whole end line: an editor that drops the last
-// newline, not a game cut short (the writer never leaves an end line half written).
-bool last_end_line(std::string& line, const recording& so_far) {
+// A last line without its newline that reads "end N": an editor that drops the last newline,
+// not a game cut short (the writer never leaves an end line half written). It is judged as the
+// same line with its newline is, so that the two never disagree.
+bool last_end_line(std::string& line) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
     const std::vector<std::string_view> words = words_of(line);
-    if (words.size() != 2 || words[0] != "end") {
-        return false;
-    }
-    const std::optional<std::uint32_t> end = whole_number(words[1], most_frames);
-    return end && (so_far.frames.empty() || *end > so_far.frames.back().number);
+    return words.size() == 2 && words[0] == "end" &&
+           words[1].find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The rules line; a recording from before rules lines names the game's version instead.
@@ -387,7 +385,7 @@ recording read_recording(std::istream& in, const std::string& name) {
     std::size_t events = 0;
     for (;;) {
         const bool whole = lines.next(line);
-        if (!whole && !last_end_line(line, result)) {
+        if (!whole && !last_end_line(line)) {
             // The game died before its end line: it ran at least up to its last frame line.
             result.cut = true;
             result.end = result.frames.empty() ? 0 : result.frames.back().number + 1;

@@ -392,7 +392,7 @@ def refused_addresses(browser, address):
     """?join= takes the relay's form only; anything else is refused before a socket opens."""
     for join in ["http://127.0.0.1:8270/abc", "ws://127.0.0.1:8270/abc/../x",
                  "ws://127.0.0.1:8270/abc?x=1", "javascript:alert(1)//ws://a:1/b",
-                 "ws://127.0.0.1/abc"]:
+                 "ws://127.0.0.1/abc", "ws://127.0.0.1:0/abc", "ws://127.0.0.1:99999/abc"]:
         page = browser.open(f"{address}?mute&join={urllib.parse.quote(join, safe='')}")
         page.wait_for("window.korvanth && korvanth.ended() === '4'", 60)
         said = cover_text(page)

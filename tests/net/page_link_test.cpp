@@ -79,6 +79,42 @@ TEST(PageOrigin, OnlyThisMachinesPagesCountAsItsOwn) {
     }
 }
 
+// Loopback is an address, not a spelling: every way to write one is one, and a name that only
+// looks like one is none. This is what decides whether a relay takes pages from elsewhere.
+TEST(PageOrigin, LoopbackIsJudgedAsAnAddressHoweverSpelt) {
+    const std::pair<const char*, bool> hosts[] = {
+        {"127.0.0.1", true},
+        {"127.255.3.4", true},
+        {"::1", true},
+        {"0::1", true},
+        {"0:0:0:0:0:0:0:1", true},
+        {"::ffff:127.0.0.1", true},  // IPv4 in IPv6
+        {"::FFFF:127.9.9.9", true},
+        {"localhost", true},
+        {"0.0.0.0", false},
+        {"::", false},
+        {"::ffff:10.0.0.1", false},
+        {"::2", false},
+        {"128.0.0.1", false},
+        {"127.0.0", false},
+        {"127.0.0.1.example", false},
+        {"[::1]", false},  // brackets belong to an address in a URL, not to the address
+        {"", false},
+    };
+    for (const auto& [host, loopback] : hosts) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(loopback_host(host), loopback);
+    }
+    EXPECT_EQ(address_text("0:0::FFFF:7f00:1"), "127.0.0.1");
+    EXPECT_EQ(address_text("2001:DB8::0:1"), "2001:db8::1");
+    EXPECT_EQ(address_text("example.org"), "");
+    // A page from a loopback address spelt another way is this machine's; one from the
+    // address "any" is not.
+    EXPECT_TRUE(origin_on_this_machine("http://[::ffff:127.0.0.1]:8080"));
+    EXPECT_TRUE(origin_on_this_machine("http://[0::1]"));
+    EXPECT_FALSE(origin_on_this_machine("http://[::]:8080"));
+}
+
 TEST(FedLink, HandsOverLinesInOrderBoundedAndKeepsThoseBeforeTheClose) {
     std::vector<std::string> sent;
     fed_link link([&sent](const std::string& line) { sent.push_back(line); });

@@ -218,6 +218,37 @@ TEST(RecordingFile, AWholeEndLineWithoutItsNewlineEndsTheRecording) {
     }
 }
 
+// The last end line says the same with its newline and without: taken both ways, or refused
+// both ways with the same words.
+TEST(RecordingFile, AnEndLineIsJudgedAlikeWithAndWithoutItsNewline) {
+    const struct {
+        std::string lines;
+        std::string refusal;  // "" when taken
+    } cases[] = {
+        {"9 z\nend 10", ""},
+        {"end 10", ""},
+        {"10 z\nend 10", "the end comes before frame 10"},
+        {"12 z\nend 10", "the end comes before frame 12"},
+        {"9 z\nend 1000000001", "frame number"},
+    };
+    for (const auto& c : cases) {
+        for (const char* newline : {"", "\n"}) {
+            const std::string text = header + c.lines + newline;
+            SCOPED_TRACE(text);
+            try {
+                const recording r = read_text(text);
+                EXPECT_EQ(c.refusal, "");
+                EXPECT_FALSE(r.cut);
+                EXPECT_EQ(r.end, 10u);
+            } catch (const recording_error& refused) {
+                EXPECT_NE(c.refusal, "");
+                EXPECT_NE(std::string(refused.what()).find(c.refusal), std::string::npos)
+                    << refused.what();
+            }
+        }
+    }
+}
+
 TEST(RecordingFile, ARecordingCutShortEndsAfterItsLastCompleteLine) {
     const struct {
         std::string text;
@@ -228,7 +259,6 @@ TEST(RecordingFile, ARecordingCutShortEndsAfterItsLastCompleteLine) {
         {header + "5 z\n9 b\n", 2, 10},
         {header + "5 z\n9 b per", 1, 6},  // a line the game never finished writing
         {header + "5 z\nend", 1, 6},      // nor its end line
-        {header + "5 z\nend 5", 1, 6},    // an end line that cannot be one
     };
     for (const auto& c : cases) {
         const recording r = read_text(c.text);

@@ -21,10 +21,15 @@ constexpr int refused_status = 2;
 
 const char* const usage =
     "usage: korvanth-relay [--listen [ADDRESS:]PORT] [--matches N] [--recordings FOLDER]\n"
+    "                      [--per-address N] [--wait-limit SECONDS] [--proxy-protocol]\n"
     "                      [--no-referee] [--seed N] [--delay MS] [--jitter MS]\n"
     "       korvanth-relay --help | --version\n"
     "  --listen      where to listen (default 127.0.0.1:8270: this machine only)\n"
     "  --matches     how many matches at once; more are refused (default 64)\n"
+    "  --per-address how many connections one address holds before its matches start\n"
+    "                (default 8)\n"
+    "  --wait-limit  how long a match waits for its second player (default 300 seconds)\n"
+    "  --proxy-protocol  behind a balancer that begins each connection with a PROXY header\n"
     "  --recordings  keep each match's recording in FOLDER, named by its code\n"
     "  --no-referee  pass the lines on without playing the match\n"
     "  --seed        start every match from seed N (for tests)\n"
@@ -54,6 +59,10 @@ int main(int argc, char* argv[]) {
             settings.make_referee = nullptr;
             continue;
         }
+        if (word == "--proxy-protocol") {
+            settings.proxy_protocol = true;
+            continue;
+        }
         if (i + 1 >= words.size()) {
             std::fprintf(stderr, "korvanth-relay: %s needs a value\n%s", word.c_str(), usage);
             return refused_status;
@@ -73,6 +82,10 @@ int main(int argc, char* argv[]) {
             settings.recordings = value;
         } else if (word == "--matches" && (number = whole(value, 100000)) && *number > 0) {
             settings.most_matches = static_cast<std::size_t>(*number);
+        } else if (word == "--per-address" && (number = whole(value, 100000)) && *number > 0) {
+            settings.most_per_address = static_cast<std::size_t>(*number);
+        } else if (word == "--wait-limit" && (number = whole(value, 86400)) && *number > 0) {
+            settings.wait_limit = std::chrono::seconds(*number);
         } else if (word == "--seed" && number_word(value, UINT32_MAX)) {
             settings.seed = number_word(value, UINT32_MAX);
         } else if (word == "--delay" && (number = whole(value, 10000))) {
@@ -100,8 +113,10 @@ int main(int argc, char* argv[]) {
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     try {
         relay_server relay(settings);
-        std::printf("korvanth-relay: listening on ws://%s:%u/ (games join ws://...:%u/CODE)\n",
-                    settings.address.c_str(), relay.port(), relay.port());
+        const std::string where =
+            match_url({.host = settings.address, .port = relay.port(), .code = ""});
+        std::printf("korvanth-relay: listening on %s (games join ws://...:%u/CODE)\n",
+                    where.c_str(), relay.port());
         std::fflush(stdout);
         std::thread serving([&relay] { relay.run(); });
         int signal = 0;

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "net/peer_link.h"
+#include "net/proxy_header.h"
 
 namespace korvanth {
 
@@ -27,9 +28,11 @@ using steady = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto upgrade_timeout = std::chrono::seconds(10);
-
 constexpr auto tick_period = std::chrono::milliseconds(250);
+// Out of descriptors: the relay rests this long before it takes the next connection.
+constexpr auto accept_rest = std::chrono::milliseconds(500);
+// A line is read in pieces this large, and refused once it is longer than a line may be.
+constexpr std::size_t read_piece = 4096;
 // Lines waiting for a game that takes none: it is gone.
 constexpr std::size_t most_unsent = 4096;
 
@@ -48,6 +51,22 @@ std::string unused_recording_path(const std::string& folder, const std::string& 
 
 class connection;
 
+// Whose a connection is, for the shares: an IPv4 address, or an IPv6 one's /64, which one
+// household or one machine is given whole.
+std::string share_of(const std::string& address) {
+    beast::error_code unknown;
+    const asio::ip::address read = asio::ip::make_address(address, unknown);
+    if (unknown) {
+        return address;
+    }
+    if (read.is_v6() && !read.to_v6().is_v4_mapped()) {
+        asio::ip::address_v6::bytes_type bytes = read.to_v6().to_bytes();
+        std::fill(bytes.begin() + 8, bytes.end(), 0);
+        return asio::ip::address_v6(bytes).to_string() + "/64";
+    }
+    return address_text(address);
+}
+
 // A match and the two connections that play it.
 struct match_slot {
     std::string code;
@@ -59,14 +78,21 @@ struct match_slot {
 
 struct relay_server::state {
     relay_settings settings;
+    // Connections not yet playing, by the share their player's address belongs to. Before
+    // `io`: the connections its handlers hold give theirs back as they go.
+    std::map<std::string, std::size_t> holding;
     asio::io_context io;
     tcp::acceptor acceptor{io};
     asio::steady_timer ticker{io};
     std::map<std::string, std::shared_ptr<match_slot>> matches;
+    asio::steady_timer resting{io};
+    bool starved = false;        // out of descriptors, and said so
+    bool loopback_only = false;  // listens on this machine's loopback alone
     std::mt19937 draw{std::random_device{}()};
     std::atomic<std::size_t> matches_now{0};  // for other threads
 
     void accept();
+    void rest();
     void tick();
     void drop_over();
     std::chrono::milliseconds added_delay() {
@@ -88,14 +114,19 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     connection(tcp::socket socket, relay_server::state* relay)
         : ws_(std::move(socket)), timer_(ws_.get_executor()), relay_(relay) {}
 
+    ~connection() override { let_go(); }
+
     void start() {
-        beast::get_lowest_layer(ws_).expires_after(upgrade_timeout);
-        request_.body_limit(0);
-        request_.header_limit(8192);
-        http::async_read(ws_.next_layer(), buffer_, request_,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                             self->upgrade(error);
-                         });
+        came_ = steady::now();
+        // Everything before the hello has the hello's time.
+        beast::get_lowest_layer(ws_).expires_after(relay_->settings.hello_limit);
+        if (relay_->settings.proxy_protocol) {
+            read_balancer_header();
+            return;
+        }
+        beast::error_code unknown;
+        const tcp::endpoint from = beast::get_lowest_layer(ws_).socket().remote_endpoint(unknown);
+        admit(unknown ? "" : from.address().to_string());
     }
 
     void send(const std::string& line) override {
@@ -116,6 +147,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     }
 
     void close() override {
+        let_go();
         slot_.reset();
         closing_ = true;
         if (!writing_) {
@@ -124,6 +156,81 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     }
 
   private:
+    // The balancer's header first, read in pieces; what follows it is the player's request.
+    void read_balancer_header() {
+        const auto space = buffer_.prepare(longest_proxy_header - buffer_.size());
+        ws_.next_layer().async_read_some(
+            space, [self = shared_from_this()](beast::error_code error, std::size_t got) {
+                if (error) {
+                    return;
+                }
+                self->buffer_.commit(got);
+                const std::string_view came(static_cast<const char*>(self->buffer_.data().data()),
+                                            self->buffer_.size());
+                const proxy_header header = read_proxy_header(came);
+                switch (header.what) {
+                    case proxy_header::outcome::more:
+                        if (self->buffer_.size() < longest_proxy_header) {
+                            self->read_balancer_header();
+                            return;
+                        }
+                        [[fallthrough]];
+                    case proxy_header::outcome::refused:
+                        self->log("a connection without its PROXY header: " + header.problem);
+                        self->ws_.next_layer().close();
+                        return;
+                    case proxy_header::outcome::read:
+                        break;
+                }
+                self->buffer_.consume(header.length);
+                std::string from = header.address;
+                if (from.empty()) {
+                    beast::error_code unknown;
+                    const tcp::endpoint end =
+                        beast::get_lowest_layer(self->ws_).socket().remote_endpoint(unknown);
+                    from = unknown ? "" : end.address().to_string();
+                }
+                self->admit(from);
+            });
+    }
+
+    // The player's address is known: its share is counted, and a flood from one address is
+    // let go at once without a word.
+    void admit(const std::string& address) {
+        share_ = share_of(address);
+        std::size_t& held = relay_->holding[share_];
+        if (held >= 2 * relay_->settings.most_per_address) {
+            ws_.next_layer().close();
+            return;
+        }
+        ++held;
+        holds_ = true;
+        request_.body_limit(0);
+        request_.header_limit(8192);
+        http::async_read(ws_.next_layer(), buffer_, request_,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             self->upgrade(error);
+                         });
+    }
+
+    // The connection plays, or goes: its place in its address's share is free.
+    void let_go() {
+        if (!holds_) {
+            return;
+        }
+        holds_ = false;
+        const auto found = relay_->holding.find(share_);
+        if (found != relay_->holding.end() && --found->second == 0) {
+            relay_->holding.erase(found);
+        }
+    }
+
+    void log(const std::string& line) {
+        if (relay_->settings.log) {
+            relay_->settings.log(line);
+        }
+    }
+
     // Answers the request that is no game's join in plain words, and closes.
     void turn_away(http::status status, const std::string& why) {
         http::response<http::string_body> refusal{status, 11};
@@ -150,26 +257,32 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         // A relay on this machine only takes pages from this machine; games send no origin.
         const auto field = request_.get()[http::field::origin];
         const std::string_view origin(field.data(), field.size());
-        if (!origin.empty() && loopback_host(relay_->settings.address) &&
-            !origin_on_this_machine(origin)) {
+        if (!origin.empty() && relay_->loopback_only && !origin_on_this_machine(origin)) {
             turn_away(http::status::forbidden,
                       "this relay takes pages served from its own machine");
             return;
         }
         code_ = address->code;
-        beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-        ws_.read_message_max(longest_peer_line);
+        // A line longer than a line may be is refused in words before this bound is met.
+        ws_.read_message_max(longest_peer_line + 2 * read_piece);
         ws_.text(true);
         beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
         ws_.async_accept(request_.get(), [self = shared_from_this()](beast::error_code failed) {
             if (!failed) {
+                beast::get_lowest_layer(self->ws_).expires_never();
                 self->enter();
             }
         });
     }
 
     void enter() {
+        const auto held = relay_->holding.find(share_);
+        if (held != relay_->holding.end() && held->second > relay_->settings.most_per_address) {
+            refuse("your address holds " + std::to_string(relay_->settings.most_per_address) +
+                   " connections waiting at this relay already; try later");
+            return;
+        }
         auto found = relay_->matches.find(code_);
         if (found == relay_->matches.end()) {
             if (relay_->matches.size() >= relay_->settings.most_matches) {
@@ -179,7 +292,9 @@ class connection : public std::enable_shared_from_this<connection>, public playe
             }
             auto slot = std::make_shared<match_slot>();
             slot->code = code_;
-            relay_match_settings settings{.make_referee = relay_->settings.make_referee};
+            relay_match_settings settings{.make_referee = relay_->settings.make_referee,
+                                          .hello_limit = relay_->settings.hello_limit,
+                                          .wait_limit = relay_->settings.wait_limit};
             if (!relay_->settings.recordings.empty()) {
                 settings.recording_path = unused_recording_path(relay_->settings.recordings, code_);
             }
@@ -197,7 +312,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         }
         index_ = slot_->players[0] ? 1 : 0;
         slot_->players[index_] = shared_from_this();
-        slot_->match->join(*this, steady::now());
+        slot_->match->join(*this, came_);
         read_next();
     }
 
@@ -207,9 +322,10 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     }
 
     void read_next() {
-        ws_.async_read(in_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            self->got(error);
-        });
+        ws_.async_read_some(in_, read_piece,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                self->got(error);
+                            });
     }
 
     void got(beast::error_code error) {
@@ -221,15 +337,34 @@ class connection : public std::enable_shared_from_this<connection>, public playe
             }
             return;
         }
+        // A line is text and bounded: anything else is refused in words, as a line would be.
+        std::string refused;
+        if (!ws_.got_text()) {
+            refused = "a binary message where a line goes";
+        } else if (in_.size() > longest_peer_line) {
+            refused = "a line longer than " + std::to_string(longest_peer_line) + " bytes";
+        } else if (!ws_.is_message_done()) {
+            read_next();
+            return;
+        }
         const std::string line = beast::buffers_to_string(in_.data());
         in_.consume(in_.size());
         if (slot) {
-            slot->match->receive(index_, line, steady::now());
+            if (refused.empty()) {
+                slot->match->receive(index_, line, steady::now());
+            } else {
+                slot->match->refuse(index_, refused);
+            }
+            if (slot->match->started()) {
+                let_go();
+            }
             if (slot->match->over()) {
                 forget(*slot);
             }
         }
-        read_next();
+        if (refused.empty()) {
+            read_next();
+        }
     }
 
     // The match is over: it leaves the relay once neither player needs it.
@@ -282,6 +417,9 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     websocket::stream<beast::tcp_stream> ws_;
     asio::steady_timer timer_;
     relay_server::state* relay_;
+    steady::time_point came_;
+    std::string share_;  // whose connection it is, for the shares
+    bool holds_ = false;
     beast::flat_buffer buffer_;
     http::request_parser<http::empty_body> request_;
     beast::flat_buffer in_;
@@ -299,10 +437,32 @@ class connection : public std::enable_shared_from_this<connection>, public playe
 
 void relay_server::state::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-        if (!error) {
-            std::make_shared<connection>(std::move(socket), this)->start();
+        if (!acceptor.is_open()) {
+            return;
         }
-        if (acceptor.is_open()) {
+        if (!error) {
+            starved = false;
+            std::make_shared<connection>(std::move(socket), this)->start();
+        } else if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+                   error == asio::error::no_memory ||
+                   error == beast::error_code(ENFILE, beast::system_category())) {
+            // Taking again at once would fail again at once: rest until connections go.
+            if (!starved && settings.log) {
+                settings.log("out of descriptors (" + error.message() +
+                             "): new connections wait until some close");
+            }
+            starved = true;
+            rest();
+            return;
+        }
+        accept();
+    });
+}
+
+void relay_server::state::rest() {
+    resting.expires_after(accept_rest);
+    resting.async_wait([this](beast::error_code error) {
+        if (!error && acceptor.is_open()) {
             accept();
         }
     });
@@ -360,6 +520,8 @@ relay_server::relay_server(relay_settings settings) : state_(std::make_shared<st
         state_->acceptor.set_option(asio::socket_base::reuse_address(true));
         state_->acceptor.bind(endpoint);
         state_->acceptor.listen();
+        state_->loopback_only =
+            endpoint.address().is_loopback() || loopback_host(endpoint.address().to_string());
     } catch (const std::exception& failure) {
         throw std::runtime_error("cannot listen on " + state_->settings.address + ":" +
                                  std::to_string(state_->settings.port) + ": " + failure.what());
@@ -391,6 +553,7 @@ void relay_server::stop() {
         beast::error_code ignored;
         s->acceptor.close(ignored);
         s->ticker.cancel();
+        s->resting.cancel();
         s->io.stop();
     });
 }

@@ -19,12 +19,19 @@ struct relay_settings {
     std::size_t most_matches = 64;  // more are refused
     std::string recordings;         // the folder each match's recording goes to; empty: none kept
     referee_maker make_referee;     // empty: no referee
+    // Behind a balancer: each connection begins with its PROXY header, which says whose it is.
+    bool proxy_protocol = false;
+    // One player's address (an IPv6 one by its /64) holds at most this many connections that
+    // are not playing yet, each of its waiting codes among them.
+    std::size_t most_per_address = 8;
+    std::chrono::steady_clock::duration hello_limit = std::chrono::seconds(5);
+    std::chrono::steady_clock::duration wait_limit = std::chrono::minutes(5);
     // Test options: every match starts from this seed instead of a drawn one; every line to a
     // game is held back this long, give or take the jitter.
     std::optional<std::uint32_t> seed;
     std::chrono::milliseconds added_delay{0};
     std::chrono::milliseconds added_jitter{0};
-    // Told a line about each match that ends.
+    // Told a line about each match that ends, and about the relay at its limits.
     std::function<void(const std::string&)> log;
 };
 

@@ -1,10 +1,13 @@
 // A WebSocket to the relay (Boost.Beast), run on its own thread: lines the game sends are
-// posted to it, lines that come are kept under a lock until the game takes them.
+// posted to it, lines that come are kept under a lock until the game takes them. Every step to
+// the open socket (the name, the connection, the upgrade) has its deadline and can be stopped:
+// a relay that never answers ends in words, never in a thread that cannot be joined.
 #include "net/ws/ws_link.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "net/peer_link.h"
 #include "net/peer_messages.h"
 
 namespace korvanth {
@@ -25,7 +29,18 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-constexpr auto connect_timeout = std::chrono::seconds(5);
+// Each step: the name's lookup, the connection, the upgrade.
+constexpr auto step_timeout = std::chrono::seconds(5);
+constexpr auto lookup_poll = std::chrono::milliseconds(20);
+
+// A name looked up on a thread of its own, which nothing waits for: the lookup of the C
+// library cannot be stopped, only left behind.
+struct lookup {
+    std::mutex lock;
+    bool done = false;
+    std::vector<tcp::endpoint> found;
+    std::string problem;
+};
 // Lines waiting to go out: a relay that takes nothing for this long is gone.
 constexpr std::size_t most_unsent = 4096;
 
@@ -82,31 +97,103 @@ class ws_link : public peer_link {
 
   private:
     void run() {
-        try {
-            tcp::resolver resolver(io_);
-            const auto found = resolver.resolve(address_.host, std::to_string(address_.port));
-            beast::get_lowest_layer(ws_).expires_after(connect_timeout);
-            beast::get_lowest_layer(ws_).connect(found);
-            beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
-            ws_.set_option(websocket::stream_base::timeout{connect_timeout,
-                                                           websocket::stream_base::none(), false});
-            ws_.read_message_max(longest_peer_line);
-            ws_.text(true);
+        look_up();
+        io_.run();
+        std::lock_guard<std::mutex> held(lock_);
+        stopped_ = true;
+        finished_.notify_all();
+    }
+
+    void cannot_reach(const std::string& why) {
+        fail("cannot reach the relay at " + match_url(address_) + ": " + why);
+    }
+
+    static std::string said(beast::error_code error) {
+        return error == beast::error::timeout
+                   ? "no answer in " + std::to_string(step_timeout.count()) + " seconds"
+                   : error.message();
+    }
+
+    void look_up() {
+        const std::string literal = address_text(address_.host);
+        if (!literal.empty()) {
+            connect({tcp::endpoint(asio::ip::make_address(literal), address_.port)});
+            return;
+        }
+        auto pending = std::make_shared<lookup>();
+        std::thread([pending, host = address_.host, port = std::to_string(address_.port)] {
+            std::vector<tcp::endpoint> found;
+            std::string problem;
+            try {
+                asio::io_context own;
+                for (const auto& entry : tcp::resolver(own).resolve(host, port)) {
+                    found.push_back(entry.endpoint());
+                }
+            } catch (const std::exception& failure) {
+                problem = failure.what();
+            }
+            std::lock_guard<std::mutex> held(pending->lock);
+            pending->found = std::move(found);
+            pending->problem = std::move(problem);
+            pending->done = true;
+        }).detach();
+        await_lookup(pending, std::chrono::steady_clock::now() + step_timeout);
+    }
+
+    void await_lookup(std::shared_ptr<lookup> pending,
+                      std::chrono::steady_clock::time_point until) {
+        timer_.expires_after(lookup_poll);
+        timer_.async_wait([this, pending, until](beast::error_code error) {
+            if (error) {
+                return;
+            }
+            std::lock_guard<std::mutex> held(pending->lock);
+            if (pending->done && pending->found.empty()) {
+                cannot_reach(pending->problem.empty() ? "no address for its name"
+                                                      : pending->problem);
+            } else if (pending->done) {
+                connect(pending->found);
+            } else if (std::chrono::steady_clock::now() >= until) {
+                cannot_reach("its name was not found in " + std::to_string(step_timeout.count()) +
+                             " seconds");
+            } else {
+                await_lookup(pending, until);
+            }
+        });
+    }
+
+    void connect(const std::vector<tcp::endpoint>& where) {
+        beast::get_lowest_layer(ws_).expires_after(step_timeout);
+        beast::get_lowest_layer(ws_).async_connect(
+            where, [this](beast::error_code error, const tcp::endpoint&) {
+                if (error) {
+                    cannot_reach(said(error));
+                    return;
+                }
+                upgrade();
+            });
+    }
+
+    void upgrade() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
+        ws_.set_option(
+            websocket::stream_base::timeout{step_timeout, websocket::stream_base::none(), false});
+        ws_.read_message_max(longest_peer_line);
+        ws_.text(true);
+        beast::get_lowest_layer(ws_).expires_after(step_timeout);
+        ws_.async_handshake(address_.host, "/" + address_.code, [this](beast::error_code error) {
+            if (error) {
+                cannot_reach("the connection was not upgraded (" + said(error) + ")");
+                return;
+            }
             beast::get_lowest_layer(ws_).expires_never();
-            ws_.handshake(address_.host, "/" + address_.code);
             open_ = true;
             read_next();
             if (!out_.empty()) {
                 write_next();
             }
-        } catch (const std::exception& failure) {
-            fail(std::string("cannot reach the relay at ") + match_url(address_) + ": " +
-                 failure.what());
-        }
-        io_.run();
-        std::lock_guard<std::mutex> held(lock_);
-        stopped_ = true;
-        finished_.notify_all();
+        });
     }
 
     void read_next() {
@@ -184,6 +271,7 @@ class ws_link : public peer_link {
     match_address address_;
     asio::io_context io_;
     websocket::stream<beast::tcp_stream> ws_{io_};
+    asio::steady_timer timer_{io_};
     beast::flat_buffer buffer_;
     std::deque<std::string> out_;  // the io thread's only
     bool open_ = false;

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,6 +118,240 @@ std::string file_text(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A game spoken by hand over a socket of the test's own: from any loopback address, with what
+// a balancer or a hostile client puts first, and frames no game sends.
+class raw_game {
+  public:
+    // Connects from `from` (127.0.0.2 is loopback too) and sends `first`, then the upgrade
+    // for `code` unless it is empty.
+    raw_game(std::uint16_t port, const std::string& code, const std::string& from = "127.0.0.1",
+             const std::string& first = "")
+        : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_port = htons(port);
+        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+            ::connect(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+            ADD_FAILURE() << "cannot connect from " << from;
+            return;
+        }
+        put(first);
+        if (!code.empty()) {
+            put("GET /" + code +
+                " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+            const std::size_t end = wait_for("\r\n\r\n");
+            upgraded_ = got_.rfind("HTTP/1.1 101", 0) == 0;
+            got_.erase(0, end == std::string::npos ? got_.size() : end + 4);
+        }
+    }
+    ~raw_game() { ::close(fd_); }
+    raw_game(const raw_game&) = delete;
+    raw_game& operator=(const raw_game&) = delete;
+
+    bool upgraded() const { return upgraded_; }
+    void send(const std::string& line, std::uint8_t opcode = 1) {
+        std::string frame{static_cast<char>(0x80 | opcode)};
+        if (line.size() < 126) {
+            frame += static_cast<char>(0x80 | line.size());
+        } else {
+            frame += static_cast<char>(0x80 | 126);
+            frame += static_cast<char>(line.size() >> 8);
+            frame += static_cast<char>(line.size() & 0xff);
+        }
+        frame += std::string(4, '\0');  // a mask of zeros leaves the words as they are
+        put(frame + line);
+    }
+    // The next text message; "" once the relay closes or says nothing for `within`.
+    std::string line(std::chrono::milliseconds within = 2000ms) {
+        for (;;) {
+            if (!fill(2, within)) {
+                return "";
+            }
+            const auto byte = [this](std::size_t at) {
+                return static_cast<std::uint8_t>(got_[at]);
+            };
+            std::size_t header = 2, length = byte(1) & 0x7f;
+            if (length == 126) {
+                if (!fill(4, within)) {
+                    return "";
+                }
+                header = 4;
+                length = static_cast<std::size_t>(byte(2)) << 8 | byte(3);
+            }
+            if (!fill(header + length, within)) {
+                return "";
+            }
+            const int opcode = byte(0) & 0x0f;
+            std::string payload = got_.substr(header, length);
+            got_.erase(0, header + length);
+            if (opcode == 8) {
+                eof_ = true;  // the relay's close: nothing more comes
+                return "";
+            }
+            if (opcode == 1) {
+                return payload;
+            }
+        }
+    }
+    // Whether the relay closed the connection within `within`.
+    bool closed(std::chrono::milliseconds within) {
+        while (line(within) != "") {
+        }
+        return eof_;
+    }
+
+  private:
+    void put(const std::string& bytes) {
+        if (!bytes.empty() && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) {
+            eof_ = true;
+        }
+    }
+    bool fill(std::size_t bytes, std::chrono::milliseconds within) {
+        const auto until = std::chrono::steady_clock::now() + within;
+        while (got_.size() < bytes && !eof_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            pollfd one{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&one, 1, static_cast<int>(left.count())) <= 0) {
+                return false;
+            }
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                eof_ = true;
+                break;
+            }
+            got_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got_.size() >= bytes;
+    }
+    std::size_t wait_for(const std::string& end) {
+        while (got_.find(end) == std::string::npos) {
+            if (!fill(got_.size() + 1, 2000ms)) {
+                return std::string::npos;
+            }
+        }
+        return got_.find(end);
+    }
+
+    int fd_;
+    std::string got_;
+    bool upgraded_ = false;
+    bool eof_ = false;
+};
+
+const std::string hello = "hello 1 " + std::to_string(rules_version);
+
+// Two raw games that have said hello, answering their pings: whether both were started.
+bool raw_pair_starts(raw_game& one, raw_game& two) {
+    bool started[2] = {false, false};
+    raw_game* games[2] = {&one, &two};
+    for (int turn = 0; turn < 40 && !(started[0] && started[1]); ++turn) {
+        for (int g = 0; g < 2; ++g) {
+            const std::string line = games[g]->line(50ms);
+            if (line.rfind("ping ", 0) == 0) {
+                games[g]->send("pong " + line.substr(5));
+            }
+            started[g] = started[g] || line.rfind("start ", 0) == 0;
+        }
+    }
+    return started[0] && started[1];
+}
+
+TEST(Relay, EveryStageBeforeTheMatchHasADeadline) {
+    running_relay relay({.hello_limit = 1s, .wait_limit = 2s});
+    const auto began = std::chrono::steady_clock::now();
+    raw_game mute(relay.server.port(), "");  // not even the upgrade
+    raw_game silent(relay.server.port(), "quiet");
+    raw_game alone(relay.server.port(), "alone");
+    ASSERT_TRUE(silent.upgraded() && alone.upgraded());
+    alone.send(hello);
+    EXPECT_EQ(alone.line(), "wait");
+    EXPECT_EQ(silent.line(), "wait");
+    EXPECT_EQ(silent.line(), "bye refused: no hello in 1 second");
+    EXPECT_TRUE(silent.closed(1s));
+    EXPECT_TRUE(mute.closed(1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 1900ms);
+    EXPECT_EQ(alone.line(), "bye nobody joined the match in 2 seconds");
+    EXPECT_TRUE(alone.closed(1s));
+    EXPECT_EQ(relay.server.matches(), 0u);
+}
+
+// Lines before the start: a hello and three pongs, not a stream of them.
+TEST(Relay, LinesBeforeTheStartAreBounded) {
+    running_relay relay({});
+    raw_game one(relay.server.port(), "chatty");
+    one.send(hello);
+    EXPECT_EQ(one.line(), "wait");
+    for (int i = 0; i < 40; ++i) {
+        one.send("pong 1");
+    }
+    EXPECT_EQ(one.line(), "bye refused: more lines than a game sends before the match");
+    EXPECT_TRUE(one.closed(1s));
+}
+
+// 100 connections waiting from one address take a few of the 16 places; a pair from another
+// address still plays. Behind a balancer the address is the PROXY header's, and without the
+// option a PROXY header from a player is no request at all.
+TEST(Relay, OneAddressHoldsAFewPlacesAndAPairFromAnotherStillPlays) {
+    for (const bool balanced : {false, true}) {
+        SCOPED_TRACE(balanced ? "behind a balancer" : "direct");
+        running_relay relay({.most_matches = 16, .proxy_protocol = balanced});
+        const auto header = [balanced](const std::string& from) {
+            return balanced ? "PROXY TCP4 " + from + " 127.0.0.1 40000 8270\r\n" : "";
+        };
+        // Behind the balancer every connection comes from its address, 127.0.0.1.
+        const std::string holder = balanced ? "203.0.113.9" : "127.0.0.1";
+        const std::string player = balanced ? "198.51.100.4" : "127.0.0.2";
+        const auto from = [balanced](const std::string& address) {
+            return balanced ? "127.0.0.1" : address;
+        };
+        std::vector<std::unique_ptr<raw_game>> holders;
+        int refused = 0;
+        for (int i = 0; i < 100; ++i) {
+            holders.push_back(std::make_unique<raw_game>(
+                relay.server.port(), "hold" + std::to_string(i), from(holder), header(holder)));
+            if (holders.back()->upgraded()) {
+                holders.back()->send(hello);
+                const std::string said = holders.back()->line();
+                refused += said.find("your address holds 8 connections") != std::string::npos;
+            }
+        }
+        EXPECT_EQ(relay.server.matches(), 8u);
+        EXPECT_GE(refused, 8);
+        raw_game one(relay.server.port(), "pair", from(player), header(player));
+        raw_game two(relay.server.port(), "pair", from(player), header(player));
+        one.send(hello);
+        EXPECT_EQ(one.line(), "wait");
+        two.send(hello);
+        EXPECT_TRUE(raw_pair_starts(one, two));
+        // A connection whose balancer header is missing or forged does not come in.
+        raw_game forged(relay.server.port(), "forge", "127.0.0.1",
+                        balanced ? "" : "PROXY TCP4 198.51.100.4 127.0.0.1 40000 8270\r\n");
+        EXPECT_FALSE(forged.upgraded());
+    }
+}
+
+// A binary message is no line: refused in words, the other player told.
+TEST(Relay, ABinaryMessageIsRefusedAsALine) {
+    running_relay relay({});
+    raw_game one(relay.server.port(), "binary");
+    raw_game two(relay.server.port(), "binary");
+    one.send(hello);
+    EXPECT_EQ(one.line(), "wait");
+    two.send(hello);
+    ASSERT_TRUE(raw_pair_starts(one, two));
+    one.send("keys 1 0", 2);
+    EXPECT_EQ(one.line(), "bye refused: a binary message where a line goes");
+    EXPECT_EQ(two.line(),
+              "bye the other player's game was refused: a binary message where a line goes");
+}
+
 TEST(Relay, PairsTwoGamesByCodePassesTheirKeysAndRecordsTheMatch) {
     const std::string folder = ::testing::TempDir() + "relay_recordings";
     std::filesystem::create_directories(folder);
@@ -190,7 +425,11 @@ TEST(Relay, APeerBreakingTheRulesIsDisconnectedWithItsReason) {
         {"garbage", "\x01\x02\x03", "printable"},
         {"the other side's keys", "keys 2 DELAY", "keys of the other side"},
         {"frames out of order", "keys 1 5", "where frame DELAY was due"},
-        {"an over-long line", std::string(9000, 'k'), "relay closed"},
+        {"an over-long line", std::string(9000, 'k'), "refused: a line longer than 8192 bytes"},
+        {"a hello in the match", hello, "refused: \"hello\" during the match"},
+        {"a start in the match", "start 1 5 27", "refused: \"start\" during the match"},
+        {"a wait in the match", "wait", "refused: \"wait\" during the match"},
+        {"a ping in the match", "ping 4", "refused: \"ping\" during the match"},
         {"more than the bounded rate", "RATE", "faster than the game runs"},
     };
     running_relay relay({});
@@ -218,7 +457,8 @@ TEST(Relay, APeerBreakingTheRulesIsDisconnectedWithItsReason) {
         }
         EXPECT_NE(told.find(with_delay(c.reason)), std::string::npos) << c.name << ": " << told;
         const std::string other = until_bye(two);
-        EXPECT_EQ(other.rfind("bye ", 0), 0u) << c.name << ": " << other;
+        EXPECT_EQ(other.rfind("bye the other player's game was refused", 0), 0u)
+            << c.name << ": " << other;
     }
     for (int i = 0; i < 200 && relay.server.matches() > 0; ++i) {
         std::this_thread::sleep_for(10ms);
