@@ -309,6 +309,12 @@ def on_the_desktop(browser, address):
     if page.evaluate("[document.getElementById('keys-card').hidden, korvanth.frames()]") != \
             [False, 120]:
         fail("F1 did not show the keys card, or the battle ran on under it")
+    # The card's own words follow the battle as it stands: the first tool, 20 s on the clock.
+    words = page.evaluate("document.getElementById('card-now').innerText")
+    for said in ("Your next missile", "1. The Attack tool: , twice",
+                 "The computer takes the turn in 20 s"):
+        if said not in words:
+            fail(f"the keys card does not say {said!r}: {words!r}")
     page.press("z")
     page.wait_for("document.getElementById('keys-card').hidden && korvanth.frames() === 200", 10)
     page.evaluate("document.getElementById('end').click(); korvanth.runTo(Infinity)")
