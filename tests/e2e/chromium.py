@@ -74,7 +74,9 @@ class SiteServer:
 
 
 class Chromium:
-    def __init__(self, extra_flags=()):
+    """`prefix` is what runs the browser elsewhere (ip netns exec NAME)."""
+
+    def __init__(self, extra_flags=(), prefix=()):
         self.profile = tempfile.mkdtemp(prefix="korvanth-chromium.")
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
@@ -83,7 +85,7 @@ class Chromium:
         from_browser_write = self._above_four(from_browser_write)
         # The browser reads commands on its fd 3 and answers on its fd 4; the shell puts the
         # pipes' ends there.
-        command = ["chromium", *FLAGS, *extra_flags, f"--user-data-dir={self.profile}",
+        command = [*prefix, "chromium", *FLAGS, *extra_flags, f"--user-data-dir={self.profile}",
                    "--remote-debugging-pipe", "about:blank"]
         self.process = subprocess.Popen(
             ["/bin/sh", "-c", f'exec "$@" 3<&{to_browser_read} 4>&{from_browser_write} '

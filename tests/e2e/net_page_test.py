@@ -55,20 +55,22 @@ def fail(message):
 
 
 class Relay:
-    """korvanth-relay on a free loopback port, keeping its recordings in `folder`."""
+    """korvanth-relay on a free port of `host` (loopback unless said), keeping its recordings
+    in `folder`; `prefix` is what runs it elsewhere (ip netns exec NAME)."""
 
-    def __init__(self, binary, folder):
+    def __init__(self, binary, folder, host="127.0.0.1", prefix=()):
         os.makedirs(folder, exist_ok=True)
         self.folder = folder
+        self.host = host
         # No file of this process stays open for long: chromium's pipes must land on fds
         # below 10 (see chromium.py).
         with open(os.path.join(folder, "log"), "w") as log:
-            self.process = subprocess.Popen([binary, "--listen", "127.0.0.1:0", "--seed", "7",
-                                             "--recordings", folder],
+            self.process = subprocess.Popen([*prefix, binary, "--listen", f"{host}:0", "--seed",
+                                             "7", "--recordings", folder],
                                             stdout=subprocess.PIPE, stderr=log, text=True)
         said = self.process.stdout.readline()
         self.process.stdout.close()  # it says nothing more there
-        found = re.search(r"ws://127\.0\.0\.1:(\d+)/", said)
+        found = re.search(r"ws://" + re.escape(host) + r":(\d+)/", said)
         if not found:
             fail(f"the relay did not start: {said!r}")
         self.port = int(found.group(1))
@@ -91,8 +93,9 @@ def spy_library(work):
     return spy
 
 
-def desktop_game(binary, spy, work, url, keys=None, quit_at=None, grabs=()):
-    """The desktop game joining `url` with the dummy drivers, recording to work/desktop.krec."""
+def desktop_game(binary, spy, work, url, keys=None, quit_at=None, grabs=(), prefix=()):
+    """The desktop game joining `url` with the dummy drivers, recording to work/desktop.krec;
+    `prefix` is what runs it elsewhere (ip netns exec NAME)."""
     environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                        LD_PRELOAD=spy,
                        KORVANTH_GRAB=" ".join(f"{f}:{work}/desktop-{f}.ppm" for f in grabs))
@@ -102,7 +105,7 @@ def desktop_game(binary, spy, work, url, keys=None, quit_at=None, grabs=()):
     if quit_at:
         environment["KORVANTH_QUIT"] = str(quit_at)
     with open(os.path.join(work, "desktop.err"), "w") as err:
-        game = subprocess.Popen([binary, "--mute", "--join", url, "--record",
+        game = subprocess.Popen([*prefix, binary, "--mute", "--join", url, "--record",
                                  os.path.join(work, "desktop.krec")],
                                 cwd=ROOT, env=environment, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=err)
@@ -189,14 +192,18 @@ def ended_as(page, state_number, seconds):
     page.wait_for(f"korvanth.ended() === '{state_number}'", seconds)
 
 
-def desktop_against_page(browser, address, relay, binary, spy, work):
+def desktop_against_page(browser, address, relay, binary, spy, work, prefix=(), page_url=None):
+    """The scripted match of a desktop game (run by `prefix`, where the relay is) against the
+    page, which joins at `page_url` when it reaches the relay another way; gives the input
+    delay in frames."""
     folder = os.path.join(work, "desktop-page")
     os.makedirs(folder)
-    url = f"ws://127.0.0.1:{relay.port}/deskpage"
-    game = desktop_game(binary, spy, folder, url, KEYS_ONE, QUIT_FRAME, PICTURES)
+    url = f"ws://{relay.host}:{relay.port}/deskpage"
+    game = desktop_game(binary, spy, folder, url, KEYS_ONE, QUIT_FRAME, PICTURES, prefix)
     wait_until("the desktop game to wait for the other player",
                lambda: "waiting for the other player to join" in said_by(game), 20)
-    page = browser.open(f"{address}?mute&stop=1&join={urllib.parse.quote(url, safe='')}")
+    page = browser.open(
+        f"{address}?mute&stop=1&join={urllib.parse.quote(page_url or url, safe='')}")
     page.wait_for("window.korvanth && korvanth.frames() === 1", 60)
     if state(page) != "playing 2":
         fail(f"the page joined as {state(page)!r}, not as player 2")
@@ -222,10 +229,11 @@ def desktop_against_page(browser, address, relay, binary, spy, work):
         fail(f"the page's pictures differ from the desktop's; they are in {folder}")
     with open(f"{folder}/desktop.krec") as f:
         desktop_recording = f.read()
-    same_recordings("desktop and page", [("the desktop's", desktop_recording),
-                                         ("the page's", recording),
-                                         ("the relay's", relay.recording("deskpage"))])
+    delay = same_recordings("desktop and page", [("the desktop's", desktop_recording),
+                                                 ("the page's", recording),
+                                                 ("the relay's", relay.recording("deskpage"))])
     page.command("Page.navigate", {"url": "about:blank"})
+    return delay
 
 
 def same_recordings(match, recordings):
@@ -246,6 +254,7 @@ def same_recordings(match, recordings):
              f"at frame {QUIT_FRAME}, an input delay of {delay} frames before)")
     print(f"net_page_test: {match}: the three recordings are equal, {len(first.splitlines())} "
           f"lines, input delay {delay} frames, {ending}")
+    return delay
 
 
 def page_against_page(address, relay, work):
