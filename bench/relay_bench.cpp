@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
 #include "app/relay/match_referee.h"
@@ -38,11 +39,16 @@ struct simulated_match {
                         with_referee ? referee_maker(make_match_referee) : referee_maker()}) {
         match.join(one, now);
         match.join(two, now);
-        match.receive(0, "hello 1 " + std::to_string(rules_version), now);
-        match.receive(1, "hello 1 " + std::to_string(rules_version), now);
+        const std::string hello =
+            "hello " + std::to_string(protocol_version) + " " + std::to_string(rules_version);
+        match.receive(0, hello, now);
+        match.receive(1, hello, now);
         for (std::uint32_t ping = 1; ping <= 3; ++ping) {
             match.receive(0, "pong " + std::to_string(ping), now);
             match.receive(1, "pong " + std::to_string(ping), now);
+        }
+        if (!match.started()) {
+            throw std::runtime_error("the simulated match did not start");  // no figure of it
         }
         delay = match.delay();
         next_frame = delay;

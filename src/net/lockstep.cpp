@@ -83,8 +83,7 @@ void lockstep::receive(const peer_message& message, clock::time_point now) {
         other_hashes_.push_back(*hash);
         compare_hashes();
     } else if (const auto* bye = std::get_if<bye_message>(&message)) {
-        constexpr std::size_t most_shown = 200;
-        end(bye->reason.empty() ? "the other player left" : bye->reason.substr(0, most_shown));
+        end(bye->reason.empty() ? "the other player left" : bye_words(bye->reason));
     }
 }
 

@@ -74,9 +74,36 @@ keys_message keys_of(const std::vector<std::string_view>& words) {
     return keys;
 }
 
-bye_message bye_of(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(' ', 3);
-    return {start == std::string_view::npos ? "" : std::string(line.substr(start))};
+// Every reason a bye carries, and how the game that hears it says it.
+struct bye_reason {
+    std::string_view word;
+    std::string_view said;
+};
+constexpr bye_reason bye_reasons[] = {
+    {"left", "the other player left the match"},
+    {"gone", "the other player's game is gone"},
+    {"ended", "the other player's game ended the match"},
+    {"differs", "the two games differ: the match stops here"},
+    {"rejected", "the other player's game refused a line from this game"},
+    {"refused", "the relay refused a line from this game"},
+    {"other-refused", "the relay refused a line from the other player's game"},
+    {"silent", "the other player has not answered for 5 seconds"},
+    {"unanswered", "the other player's game does not answer"},
+    {"version", "the relay plays another version of the game; both players need the same"},
+    {"full", "the relay is full; try later"},
+    {"taken", "that match has its two players"},
+    {"nobody", "nobody joined the match in time"},
+    {"busy", "too many connections from your address wait at the relay; try later"},
+};
+
+bye_message bye_of(const std::vector<std::string_view>& words) {
+    if (words.size() > 2) {
+        refuse("\"bye\" takes one word of reason, not " + std::to_string(words.size() - 1));
+    }
+    if (words.size() == 2 && bye_words(words[1]).empty()) {
+        refuse("a bye for a reason no game knows");  // its words are not shown
+    }
+    return {words.size() == 2 ? std::string(words[1]) : ""};
 }
 
 }  // namespace
@@ -128,7 +155,7 @@ peer_message read_peer_message(std::string_view line) {
                             number(words[2], UINT32_MAX, "the hash")};
     }
     if (kind == "bye") {
-        return bye_of(line);
+        return bye_of(words);
     }
     refuse("an unknown line " + shown_word(line));
 }
@@ -176,6 +203,15 @@ struct line_of {
 };
 
 }  // namespace
+
+std::string bye_words(std::string_view reason) {
+    for (const bye_reason& known : bye_reasons) {
+        if (known.word == reason) {
+            return std::string(known.said);
+        }
+    }
+    return "";
+}
 
 std::string peer_line(const peer_message& message) {
     return std::visit(line_of{}, message);

@@ -17,7 +17,7 @@
 namespace korvanth {
 
 // Raise it whenever a line's meaning changes: games of two versions do not meet.
-inline constexpr std::uint32_t protocol_version = 1;
+inline constexpr std::uint32_t protocol_version = 2;
 
 enum class player_side : std::uint8_t { one = 1, two = 2 };
 
@@ -69,11 +69,16 @@ struct hash_message {
     std::uint32_t hash = 0;
     friend bool operator==(const hash_message&, const hash_message&) = default;
 };
-// Leaving, and why: "bye the other player left"
+// Leaving, and why: "bye left". The reason is a word of a fixed list that each game says in its
+// own words (bye_words), so that nothing a peer writes reaches the other player's screen; "bye"
+// alone is a player who left.
 struct bye_message {
     std::string reason;
     friend bool operator==(const bye_message&, const bye_message&) = default;
 };
+// What the game says for a bye's reason ("left": "the other player left the match"); "" for a
+// word that is none of the list.
+std::string bye_words(std::string_view reason);
 
 using peer_message = std::variant<hello_message, wait_message, ping_message, pong_message,
                                   start_message, keys_message, hash_message, bye_message>;

@@ -18,6 +18,19 @@ std::string bye(const std::string& reason) {
     return peer_line(bye_message{reason});
 }
 
+// What a game's own bye tells the other: a word a game may say, or that it ended the match.
+std::string passed_on(const std::string& reason) {
+    if (reason.empty()) {
+        return "left";
+    }
+    for (const char* ours : {"left", "differs", "rejected", "ended"}) {
+        if (reason == ours) {
+            return reason;
+        }
+    }
+    return "ended";
+}
+
 // "5 seconds", "5 minutes": how a limit is said.
 std::string seconds_of(std::chrono::steady_clock::duration limit) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
@@ -64,8 +77,7 @@ void relay_match::refuse(int index, const std::string& why) {
         return;
     }
     const std::string who = index == 0 ? "player 1" : "player 2";
-    finish(index == 0 ? "refused: " + why : "the other player's game was refused: " + why,
-           index == 1 ? "refused: " + why : "the other player's game was refused: " + why,
+    finish(index == 0 ? "refused" : "other-refused", index == 1 ? "refused" : "other-refused",
            who + " refused: " + why);
 }
 
@@ -94,7 +106,7 @@ void relay_match::receive(int index, std::string_view line, clock::time_point no
     }
     if (const auto* leaving = std::get_if<bye_message>(&message)) {
         if (player_end* other = players_[1 - index].end) {
-            other->send(peer_line(*leaving));
+            other->send(bye(passed_on(leaving->reason)));
         }
         finish("", "", "player " + std::to_string(index + 1) + " said bye");
         return;
@@ -113,13 +125,14 @@ void relay_match::receive(int index, std::string_view line, clock::time_point no
 void relay_match::greet(int index, const peer_message& message, clock::time_point now) {
     const auto* hello = std::get_if<hello_message>(&message);
     if (hello == nullptr) {
-        finish("refused: a game says hello first", "", "no hello");
+        refuse(index, "no hello first");
         return;
     }
     if (hello->protocol != protocol_version || hello->rules != rules_version) {
-        const std::string ours = "this relay speaks protocol " + std::to_string(protocol_version) +
-                                 " and plays rules " + std::to_string(rules_version);
-        finish("refused: " + ours, "", "another version");
+        finish(index == 0 ? "version" : "unanswered", index == 1 ? "version" : "unanswered",
+               "player " + std::to_string(index + 1) + " speaks protocol " +
+                   std::to_string(hello->protocol) + " and plays rules " +
+                   std::to_string(hello->rules));
         return;
     }
     players_[index].greeted = true;
@@ -239,10 +252,10 @@ void relay_match::compare_hashes() {
                 break;
             }
             if (found->hash != game.front().hash) {
-                const std::string why = "player " + std::to_string(index + 1) +
-                                        "'s game differs from the referee's at frame " +
-                                        std::to_string(found->frame);
-                finish(why, why, why);
+                finish("differs", "differs",
+                       "player " + std::to_string(index + 1) +
+                           "'s game differs from the referee's at frame " +
+                           std::to_string(found->frame));
                 return;
             }
             game.pop_front();
@@ -267,8 +280,7 @@ void relay_match::leave(int index, clock::time_point now) {
     (void)now;
     players_[index].end = nullptr;
     if (!over_) {
-        const std::string why = "the other player's game is gone";
-        finish(index == 1 ? why : "", index == 0 ? why : "",
+        finish(index == 1 ? "gone" : "", index == 0 ? "gone" : "",
                "player " + std::to_string(index + 1) + " left");
     }
 }
@@ -277,16 +289,14 @@ void relay_match::tick_before_start(clock::time_point now) {
     for (int index = 0; index < 2 && !over_; ++index) {
         const player& p = players_[index];
         if (p.end != nullptr && !p.greeted && now - p.came >= settings_.hello_limit) {
-            const std::string why = "no hello in " + seconds_of(settings_.hello_limit);
-            finish(index == 0 ? "refused: " + why : "the other player's game said nothing",
-                   index == 1 ? "refused: " + why : "the other player's game said nothing",
-                   "player " + std::to_string(index + 1) + " said no hello");
+            finish(index == 0 ? "refused" : "unanswered", index == 1 ? "refused" : "unanswered",
+                   "player " + std::to_string(index + 1) + " said no hello in " +
+                       seconds_of(settings_.hello_limit));
         }
     }
     if (!over_ && stage_ == stage::gathering && players_[1].end == nullptr &&
         now - waiting_since_ >= settings_.wait_limit) {
-        finish("nobody joined the match in " + seconds_of(settings_.wait_limit), "",
-               "nobody joined");
+        finish("nobody", "", "nobody joined in " + seconds_of(settings_.wait_limit));
     }
 }
 
@@ -299,16 +309,14 @@ void relay_match::tick(clock::time_point now) {
         return;
     }
     if (stage_ == stage::measuring && now - measuring_since_ > longest_start) {
-        finish("the other player's game does not answer", "the other player's game does not answer",
-               "no answer to the pings");
+        finish("unanswered", "unanswered", "no answer to the pings");
         return;
     }
     for (int index = 0; index < 2; ++index) {
         const player& p = players_[index];
         if (stage_ == stage::playing && p.end != nullptr &&
             now - p.last_heard >= silence_ends_after) {
-            const std::string why = "the other player has not answered for 5 seconds";
-            finish(index == 1 ? why : "", index == 0 ? why : "",
+            finish(index == 1 ? "silent" : "", index == 0 ? "silent" : "",
                    "player " + std::to_string(index + 1) + " silent");
             return;
         }

@@ -77,6 +77,8 @@ class relay_match {
     // Why the match's recording could not be kept, or kept whole; "" when nothing went wrong.
     const std::string& recording_problem() const { return recording_problem_; }
     std::uint32_t frames_played() const { return frames_; }
+    // Where the match is recorded; "" when it is not.
+    const std::string& recording_path() const { return settings_.recording_path; }
     std::uint32_t delay() const { return delay_; }
     // What each game sent during play, in bytes a second of the match (the lines' own bytes;
     // each WebSocket message adds 6 to 8 more).
@@ -105,7 +107,8 @@ class relay_match {
     void play(int index, std::string_view line, const peer_message& message);
     void run_frames();
     void compare_hashes();
-    // Ends the match: each player still here is told why and let go.
+    // Ends the match: each player still here is told the bye's reason and let go; `why` is
+    // the relay's own account, for its log.
     void finish(const std::string& to_one, const std::string& to_two, const std::string& why);
     // Finishes the recording, or lets it go when no frame was played.
     void keep_recording();

@@ -59,7 +59,7 @@ std::optional<start_message> match_joiner::poll(const say_function& say) {
             link_.send(peer_line(pong_message{ping->number}));
         } else if (const auto* bye = std::get_if<bye_message>(&message)) {
             throw net_failure(bye->reason.empty() ? "the relay ended the match"
-                                                  : bye->reason.substr(0, 200));
+                                                  : bye_words(bye->reason));
         } else if (std::holds_alternative<wait_message>(message) && !said_wait_) {
             say("waiting for the other player to join");
             said_wait_ = true;
@@ -112,7 +112,7 @@ void net_match::take_lines(clock::time_point now) {
             step_.receive(message, now);
         } catch (const peer_error& refused) {
             leave(std::string("the other game sent a line this game refuses: ") + refused.what(),
-                  std::string("the other game refused a line of yours: ") + refused.what());
+                  "rejected");
             return;
         }
     }
@@ -131,10 +131,10 @@ net_match::readiness net_match::poll_frame(lockstep_media& frame_layer, const sa
     pending_.insert(pending_.end(), live.begin(), live.end());
     switch (step_.watch(now)) {
         case lockstep::state::ended:
-            // The other side is told why, but a reason of its own comes back as its own.
-            leave(step_.ended_because(), step_.ended_because().rfind("the other", 0) == 0
-                                             ? "the other player's game ended the match"
-                                             : "");
+            // The other side is told a difference as such; any other end is this game's.
+            leave(step_.ended_because(), step_.ended_because().rfind("the two games differ", 0) == 0
+                                             ? "differs"
+                                             : "ended");
             return readiness::ended;
         case lockstep::state::running: {
             waited_ = now - *frame_asked_;
@@ -155,13 +155,13 @@ net_match::readiness net_match::poll_frame(lockstep_media& frame_layer, const sa
             // A player who leaves while the other keeps this game waiting goes at once;
             // a short wait lets the quit end both games at the same frame.
             if (quit_sent_ || has_quit(pending_)) {
-                leave("you left the match", "the other player left the match");
+                leave("you left the match", "left");
                 return readiness::ended;
             }
             [[fallthrough]];
         case lockstep::state::waiting:
             if (!link_gone_.empty()) {
-                leave(link_gone_);
+                leave(link_gone_, "ended");
                 return readiness::ended;
             }
             send_keys();
@@ -206,7 +206,7 @@ void net_match::leave(const std::string& why, const std::string& told) {
     step_.end(why);
     if (!said_bye_) {
         said_bye_ = true;
-        link_.send(peer_line(bye_message{told.empty() ? why : told}));
+        link_.send(peer_line(bye_message{told}));
     }
 }
 

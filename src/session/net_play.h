@@ -88,8 +88,8 @@ class net_match {
   private:
     void take_lines(clock::time_point now);
     void send_keys();
-    // Ends the match for `why`, and tells the other game `told` (or `why` itself).
-    void leave(const std::string& why, const std::string& told = "");
+    // Ends the match for `why`, and tells the other game the bye's reason `told`.
+    void leave(const std::string& why, const std::string& told);
 
     peer_link& link_;
     player_side own_;

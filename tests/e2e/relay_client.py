@@ -72,6 +72,7 @@ class RawGame:
             payload = self.got[header:header + length]
             self.got = self.got[header + length:]
             if opcode == 8:
+                self.closed = True  # the relay's close: nothing more comes
                 return ""
             if opcode == 1:
                 return payload.decode()
@@ -81,13 +82,19 @@ class RawGame:
 
 
 def pair_starts(one, two, within=5.0):
-    """Two games that have said hello answer their pings: whether both were started."""
-    started = [False, False]
+    """Two games that have said hello answer their pings: whether both were started. Each
+    game's start line is kept as its `start`."""
+    for game in (one, two):
+        game.start = ""
     until = time.monotonic() + within
-    while not all(started) and time.monotonic() < until:
-        for i, game in enumerate((one, two)):
-            line = game.line(0.05)
+    while not (one.start and two.start) and time.monotonic() < until:
+        ready = select.select([g.sock for g in (one, two) if not g.closed], [], [], 0.05)[0]
+        for game in (one, two):
+            if game.sock not in ready and len(game.got) < 2:
+                continue
+            line = game.line(0.01)
             if line.startswith("ping "):
                 game.send("pong " + line[5:])
-            started[i] = started[i] or line.startswith("start ")
-    return all(started)
+            elif line.startswith("start "):
+                game.start = line
+    return bool(one.start and two.start)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Strangers at a real relay: 100 connections waiting from one address leave a relay of 16
 # places free enough for a pair from another address to play, directly and behind HAProxy with
-# the PROXY protocol; a relay out of descriptors rests instead of spinning on accept.
+# the PROXY protocol; a relay out of descriptors rests instead of spinning on accept; 500 quick
+# matches leave the recordings folder within its bound.
 source "$(dirname "$0")/lib.sh"
 
 relay_bin="$(dirname "$KORVANTH_BIN")/korvanth-relay"
@@ -42,7 +43,7 @@ for i in range(100):
     held.append(game)
     if game.upgraded:
         game.send(hello)
-        told += "your address holds" in game.line()
+        told += game.line() == "bye busy"
 one, two = RawGame(port, "pair", source=player), RawGame(port, "pair", source=player)
 one.send(hello)
 first = one.line()
@@ -137,3 +138,34 @@ stop_relay
 said="$(grep -c "out of descriptors" "$E2E_TMP/descriptors/err")"
 [[ "$said" == 1 ]] || fail "the relay said it was out of descriptors $said times: $(head -5 "$E2E_TMP/descriptors/err")"
 echo "relay_strangers_test: the relay said: $(grep "out of descriptors" "$E2E_TMP/descriptors/err")"
+
+# 500 quick matches, each a few frames long, on a folder that keeps 50 recordings.
+mkdir -p "$E2E_TMP/recorded/folder"
+start_relay recorded --recordings "$E2E_TMP/recorded/folder" --recordings-max 50
+python3 - "$PORT" "$hello" <<'PY' || fail "the 500 quick matches did not all play"
+import sys
+from relay_client import RawGame, pair_starts
+port, hello = int(sys.argv[1]), sys.argv[2]
+for i in range(500):
+    one, two = RawGame(port, f"quick{i}"), RawGame(port, f"quick{i}")
+    one.send(hello)
+    one.line()
+    two.send(hello)
+    if not pair_starts(one, two):
+        print(f"match {i} did not start")
+        sys.exit(1)
+    delay = one.start.split()[3]
+    one.send(f"keys 1 {delay} / /")
+    two.send(f"keys 2 {delay} / / quit")
+    for _ in range(50):
+        if one.line(0.2) == "" and one.closed:
+            break
+    one.close()
+    two.close()
+print("500 quick matches played")
+PY
+stop_relay
+kept="$(find "$E2E_TMP/recorded/folder" -type f | wc -l)"
+unrecorded="$(grep -c "not recorded: the recordings folder holds its most" "$E2E_TMP/recorded/err")"
+echo "relay_strangers_test: after 500 quick matches the folder holds $kept files; $unrecorded matches said unrecorded"
+[[ "$kept" == 50 && "$unrecorded" == 450 ]] || fail "the folder holds $kept files, $unrecorded said unrecorded"

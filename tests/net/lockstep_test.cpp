@@ -138,7 +138,7 @@ TEST(Lockstep, HashesAreComparedEverySecondAndADifferenceStops) {
 TEST(Lockstep, AByeEndsTheMatchWithItsReason) {
     match m;
     m.play(50, 10ms);
-    m.one.step.receive(read_peer_message("bye the other player left the match"), m.start + 1s);
+    m.one.step.receive(read_peer_message("bye left"), m.start + 1s);
     EXPECT_EQ(m.one.step.watch(m.start + 1s), lockstep::state::ended);
     EXPECT_EQ(m.one.step.ended_because(), "the other player left the match");
 }

@@ -157,7 +157,7 @@ TEST(PageMatch, JoinsWithoutWaitingAndRunsAFrameOnlyWhenBothSidesKeysAreThere) {
     const auto say = [&page](const std::string& what) { page.said.push_back(what); };
     match_joiner joiner(page.link);
     ASSERT_EQ(page.sent.size(), 1u);
-    EXPECT_EQ(page.sent[0].rfind("hello 1 ", 0), 0u);
+    EXPECT_EQ(page.sent[0].rfind("hello 2 ", 0), 0u);
     EXPECT_FALSE(joiner.poll(say));  // nothing yet: the page goes on drawing
     page.link.arrived("wait");
     page.link.arrived("ping 5");
@@ -186,7 +186,7 @@ TEST(PageMatch, JoinsWithoutWaitingAndRunsAFrameOnlyWhenBothSidesKeysAreThere) {
     EXPECT_EQ(keys.next_frame(), input_source::readiness::not_yet);
 
     // The relay saying the other game is gone ends the match with its words.
-    page.link.arrived("bye the other player's game is gone");
+    page.link.arrived("bye gone");
     EXPECT_EQ(keys.next_frame(), input_source::readiness::failed);
     EXPECT_EQ(keys.end_note(), "the other player's game is gone");
 }
@@ -225,9 +225,8 @@ TEST(PageMatch, ALineThatBreaksTheRulesEndsTheMatchWithItsReason) {
         EXPECT_EQ(keys.next_frame(), input_source::readiness::failed);
         EXPECT_EQ(keys.end_note(),
                   std::string("the other game sent a line this game refuses: ") + c.why);
-        // The other side is told why before the match ends.
-        EXPECT_EQ(page.sent.back(),
-                  std::string("bye the other game refused a line of yours: ") + c.why);
+        // The other side is told that its line was refused, in its own game's words.
+        EXPECT_EQ(page.sent.back(), "bye rejected");
     }
 }
 

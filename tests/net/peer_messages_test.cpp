@@ -27,7 +27,8 @@ TEST(PeerMessages, EveryKindReadsBackAsWritten) {
                       {{}, {pressed(key::left), pressed(key::enter)}, {pressed(key::period)}}},
          "keys 1 5 / left return / period"},
         {hash_message{269, 3735928559u}, "hash 269 3735928559"},
-        {bye_message{"the other player left"}, "bye the other player left"},
+        {bye_message{"left"}, "bye left"},
+        {bye_message{"other-refused"}, "bye other-refused"},
         {bye_message{""}, "bye"},
     };
     for (const auto& [message, line] : cases) {
@@ -70,6 +71,10 @@ TEST(PeerMessages, BadLinesAreRefusedWithTheirReason) {
         {"hash 269", "takes 2 words"},
         {"KORVANTH recording", "unknown line"},
         {std::string(8193, 'a'), "longer than 8192"},
+        // A bye's reason is a word of the list, never words of the peer's own.
+        {"bye your game is out of date; get the new one at http://example.org", "one word"},
+        {"bye upgrade-at-example.org", "no game knows"},
+        {"bye Left", "no game knows"},
     };
     for (const auto& [line, reason] : cases) {
         try {

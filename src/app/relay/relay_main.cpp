@@ -21,6 +21,7 @@ constexpr int refused_status = 2;
 
 const char* const usage =
     "usage: korvanth-relay [--listen [ADDRESS:]PORT] [--matches N] [--recordings FOLDER]\n"
+    "                      [--recordings-max N] [--recordings-max-mb N]\n"
     "                      [--per-address N] [--wait-limit SECONDS] [--proxy-protocol]\n"
     "                      [--no-referee] [--seed N] [--delay MS] [--jitter MS]\n"
     "       korvanth-relay --help | --version\n"
@@ -31,6 +32,8 @@ const char* const usage =
     "  --wait-limit  how long a match waits for its second player (default 300 seconds)\n"
     "  --proxy-protocol  behind a balancer that begins each connection with a PROXY header\n"
     "  --recordings  keep each match's recording in FOLDER, named by its code\n"
+    "  --recordings-max, --recordings-max-mb  the most recordings and megabytes FOLDER\n"
+    "                holds (default 10000 and 1024); past them matches go unrecorded\n"
     "  --no-referee  pass the lines on without playing the match\n"
     "  --seed        start every match from seed N (for tests)\n"
     "  --delay, --jitter  hold every line back MS milliseconds, give or take (for tests)\n";
@@ -82,6 +85,10 @@ int main(int argc, char* argv[]) {
             settings.recordings = value;
         } else if (word == "--matches" && (number = whole(value, 100000)) && *number > 0) {
             settings.most_matches = static_cast<std::size_t>(*number);
+        } else if (word == "--recordings-max" && (number = whole(value, 100000000))) {
+            settings.most_recordings = static_cast<std::size_t>(*number);
+        } else if (word == "--recordings-max-mb" && (number = whole(value, 100000000))) {
+            settings.most_recording_bytes = static_cast<std::uintmax_t>(*number) << 20;
         } else if (word == "--per-address" && (number = whole(value, 100000)) && *number > 0) {
             settings.most_per_address = static_cast<std::size_t>(*number);
         } else if (word == "--wait-limit" && (number = whole(value, 86400)) && *number > 0) {

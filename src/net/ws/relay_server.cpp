@@ -9,13 +9,17 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <csignal>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 
 #include "net/peer_link.h"
 #include "net/proxy_header.h"
+#include "replay/recording_file.h"
 
 namespace korvanth {
 
@@ -70,6 +74,7 @@ std::string share_of(const std::string& address) {
 // A match and the two connections that play it.
 struct match_slot {
     std::string code;
+    bool unrecorded = false;  // the recordings folder held its most
     std::unique_ptr<relay_match> match;
     std::shared_ptr<connection> players[2];
 };
@@ -94,6 +99,21 @@ struct relay_server::state {
     void accept();
     void rest();
     void tick();
+    // The recordings folder: what a relay that stopped without finishing left, and what it
+    // holds.
+    void finish_cut_recordings();
+    void count_recordings();
+    bool room_for_a_recording() const {
+        return recordings_kept < settings.most_recordings &&
+               recording_bytes < settings.most_recording_bytes;
+    }
+    std::size_t recordings_kept = 0;  // with those of matches under way
+    std::uintmax_t recording_bytes = 0;
+    void log(const std::string& line) const {
+        if (settings.log) {
+            settings.log(line);
+        }
+    }
     void drop_over();
     std::chrono::milliseconds added_delay() {
         if (settings.added_jitter.count() == 0) {
@@ -279,15 +299,13 @@ class connection : public std::enable_shared_from_this<connection>, public playe
     void enter() {
         const auto held = relay_->holding.find(share_);
         if (held != relay_->holding.end() && held->second > relay_->settings.most_per_address) {
-            refuse("your address holds " + std::to_string(relay_->settings.most_per_address) +
-                   " connections waiting at this relay already; try later");
+            refuse("busy");
             return;
         }
         auto found = relay_->matches.find(code_);
         if (found == relay_->matches.end()) {
             if (relay_->matches.size() >= relay_->settings.most_matches) {
-                refuse("the relay is full: it holds " +
-                       std::to_string(relay_->settings.most_matches) + " matches; try later");
+                refuse("full");
                 return;
             }
             auto slot = std::make_shared<match_slot>();
@@ -295,8 +313,11 @@ class connection : public std::enable_shared_from_this<connection>, public playe
             relay_match_settings settings{.make_referee = relay_->settings.make_referee,
                                           .hello_limit = relay_->settings.hello_limit,
                                           .wait_limit = relay_->settings.wait_limit};
-            if (!relay_->settings.recordings.empty()) {
+            if (!relay_->settings.recordings.empty() && relay_->room_for_a_recording()) {
                 settings.recording_path = unused_recording_path(relay_->settings.recordings, code_);
+                ++relay_->recordings_kept;  // its place is held while it is played
+            } else if (!relay_->settings.recordings.empty()) {
+                slot->unrecorded = true;
             }
             slot->match = std::make_unique<relay_match>(
                 relay_->settings.seed.value_or(static_cast<std::uint32_t>(relay_->draw())),
@@ -307,7 +328,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         slot_ = found->second;
         if (slot_->match->full() || slot_->match->over()) {
             slot_.reset();
-            refuse("that match has its two players");
+            refuse("taken");
             return;
         }
         index_ = slot_->players[0] ? 1 : 0;
@@ -316,8 +337,9 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         read_next();
     }
 
-    void refuse(const std::string& why) {
-        send(peer_line(bye_message{why}));
+    // Turns the game away with a bye's reason, in the words the game gives it.
+    void refuse(const std::string& reason) {
+        send(peer_line(bye_message{reason}));
         close();
     }
 
@@ -459,6 +481,70 @@ void relay_server::state::accept() {
     });
 }
 
+// A partial recording left by a relay that died (CODE.krec.PID.part) becomes CODE.krec: it
+// replays to its last frame. One of no frames goes; one a live relay writes stays.
+void relay_server::state::finish_cut_recordings() {
+    static const std::regex partial(
+        R"(([A-Za-z0-9]{1,32})(-[0-9]+)?\.krec\.([0-9]{1,9})(-[0-9]+)?\.part)");
+    std::error_code unreadable;
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.recordings, unreadable)) {
+        std::smatch named;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, named, partial)) {
+            const std::string pid = named[3];
+            std::ifstream command("/proc/" + pid + "/comm");
+            std::string running;
+            if (std::getline(command, running) && running.rfind("korvanth", 0) == 0) {
+                continue;  // its relay still writes it
+            }
+            found.push_back(entry.path());
+        }
+    }
+    for (const std::filesystem::path& path : found) {
+        const std::string name = path.filename().string();
+        std::smatch named;
+        std::regex_match(name, named, partial);
+        try {
+            const recording cut = load_recording(path.string());
+            std::error_code failed;
+            if (cut.frames.empty()) {
+                std::filesystem::remove(path, failed);
+                log(name + ": a match cut short before its first key; removed");
+                continue;
+            }
+            const std::string kept = unused_recording_path(settings.recordings, named[1]);
+            if (kept.empty()) {
+                log(name + ": a match cut short when its relay stopped; left as it is");
+                continue;
+            }
+            std::filesystem::rename(path, kept, failed);
+            log(name + ": a match cut short when its relay stopped" +
+                (failed ? "; left as it is: " + failed.message()
+                        : "; kept as " + std::filesystem::path(kept).filename().string() +
+                              ", which replays to frame " + std::to_string(cut.end)));
+        } catch (const std::exception& failure) {
+            log(name + ": a match cut short that cannot be read; left as it is: " + failure.what());
+        }
+    }
+}
+
+void relay_server::state::count_recordings() {
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.recordings, unreadable)) {
+        std::error_code failed;
+        if (entry.path().extension() == ".krec" && entry.is_regular_file(failed)) {
+            ++recordings_kept;
+            recording_bytes += entry.file_size(failed);
+        }
+    }
+    if (!room_for_a_recording()) {
+        log("the recordings folder " + settings.recordings + " holds its most already (" +
+            std::to_string(recordings_kept) + " recordings, " + std::to_string(recording_bytes) +
+            " bytes): matches are played unrecorded");
+    }
+}
+
 void relay_server::state::rest() {
     resting.expires_after(accept_rest);
     resting.async_wait([this](beast::error_code error) {
@@ -498,7 +584,22 @@ void relay_server::state::drop_over() {
                     (slot.match->recording_problem().empty()
                          ? ""
                          : "; its recording was not kept whole: " +
-                               slot.match->recording_problem()));
+                               slot.match->recording_problem()) +
+                    (slot.unrecorded
+                         ? "; not recorded: the recordings folder holds its most (" +
+                               std::to_string(settings.most_recordings) + " recordings, " +
+                               std::to_string(settings.most_recording_bytes) + " bytes)"
+                         : ""));
+            }
+            const std::string& recorded = slot.match->recording_path();
+            if (!recorded.empty()) {
+                std::error_code missing;
+                const std::uintmax_t bytes = std::filesystem::file_size(recorded, missing);
+                if (missing) {
+                    --recordings_kept;  // no frames, nothing kept
+                } else {
+                    recording_bytes += bytes;
+                }
             }
             // Its connections let go of it as they close.
             slot.players[0].reset();
@@ -522,6 +623,10 @@ relay_server::relay_server(relay_settings settings) : state_(std::make_shared<st
         state_->acceptor.listen();
         state_->loopback_only =
             endpoint.address().is_loopback() || loopback_host(endpoint.address().to_string());
+        if (!state_->settings.recordings.empty()) {
+            state_->finish_cut_recordings();
+            state_->count_recordings();
+        }
     } catch (const std::exception& failure) {
         throw std::runtime_error("cannot listen on " + state_->settings.address + ":" +
                                  std::to_string(state_->settings.port) + ": " + failure.what());

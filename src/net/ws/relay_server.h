@@ -18,7 +18,11 @@ struct relay_settings {
     std::uint16_t port = 0;         // 0: a free one, which port() then tells
     std::size_t most_matches = 64;  // more are refused
     std::string recordings;         // the folder each match's recording goes to; empty: none kept
-    referee_maker make_referee;     // empty: no referee
+    // The folder holds at most this many recordings, and a new one begins only while it holds
+    // fewer bytes than this: past either, matches are played unrecorded and the log says so.
+    std::size_t most_recordings = 10000;
+    std::uintmax_t most_recording_bytes = std::uintmax_t{1} << 30;
+    referee_maker make_referee;  // empty: no referee
     // Behind a balancer: each connection begins with its PROXY header, which says whose it is.
     bool proxy_protocol = false;
     // One player's address (an IPv6 one by its /64) holds at most this many connections that

@@ -8,7 +8,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +26,9 @@ namespace korvanth::tests {
 namespace {
 
 using namespace std::chrono_literals;
+
+const std::string hello =
+    "hello " + std::to_string(protocol_version) + " " + std::to_string(rules_version);
 
 // A relay on a free loopback port, served on a thread of its own.
 struct running_relay {
@@ -74,7 +81,7 @@ struct test_match {
     start_message first, second;
     test_match(running_relay& relay, const std::string& code) {
         one.link = relay.join(code);
-        one.link->send("hello 1 " + std::to_string(rules_version));
+        one.link->send(hello);
         EXPECT_EQ(one.line(), "wait");
         two.link = relay.join(code);
         std::tie(first, second) = start_both(one, two);
@@ -82,7 +89,7 @@ struct test_match {
 };
 
 std::pair<start_message, start_message> start_both(test_game& one, test_game& two) {
-    two.link->send("hello 1 " + std::to_string(rules_version));
+    two.link->send(hello);
     std::optional<start_message> starts[2];
     test_game* games[2] = {&one, &two};
     // Both answer their pings as they come, as two games do.
@@ -245,8 +252,6 @@ class raw_game {
     bool eof_ = false;
 };
 
-const std::string hello = "hello 1 " + std::to_string(rules_version);
-
 // Two raw games that have said hello, answering their pings: whether both were started.
 bool raw_pair_starts(raw_game& one, raw_game& two) {
     bool started[2] = {false, false};
@@ -273,11 +278,11 @@ TEST(Relay, EveryStageBeforeTheMatchHasADeadline) {
     alone.send(hello);
     EXPECT_EQ(alone.line(), "wait");
     EXPECT_EQ(silent.line(), "wait");
-    EXPECT_EQ(silent.line(), "bye refused: no hello in 1 second");
+    EXPECT_EQ(silent.line(), "bye refused");
     EXPECT_TRUE(silent.closed(1s));
     EXPECT_TRUE(mute.closed(1s));
     EXPECT_LT(std::chrono::steady_clock::now() - began, 1900ms);
-    EXPECT_EQ(alone.line(), "bye nobody joined the match in 2 seconds");
+    EXPECT_EQ(alone.line(), "bye nobody");
     EXPECT_TRUE(alone.closed(1s));
     EXPECT_EQ(relay.server.matches(), 0u);
 }
@@ -291,7 +296,7 @@ TEST(Relay, LinesBeforeTheStartAreBounded) {
     for (int i = 0; i < 40; ++i) {
         one.send("pong 1");
     }
-    EXPECT_EQ(one.line(), "bye refused: more lines than a game sends before the match");
+    EXPECT_EQ(one.line(), "bye refused");
     EXPECT_TRUE(one.closed(1s));
 }
 
@@ -319,7 +324,7 @@ TEST(Relay, OneAddressHoldsAFewPlacesAndAPairFromAnotherStillPlays) {
             if (holders.back()->upgraded()) {
                 holders.back()->send(hello);
                 const std::string said = holders.back()->line();
-                refused += said.find("your address holds 8 connections") != std::string::npos;
+                refused += said == "bye busy";
             }
         }
         EXPECT_EQ(relay.server.matches(), 8u);
@@ -347,9 +352,8 @@ TEST(Relay, ABinaryMessageIsRefusedAsALine) {
     two.send(hello);
     ASSERT_TRUE(raw_pair_starts(one, two));
     one.send("keys 1 0", 2);
-    EXPECT_EQ(one.line(), "bye refused: a binary message where a line goes");
-    EXPECT_EQ(two.line(),
-              "bye the other player's game was refused: a binary message where a line goes");
+    EXPECT_EQ(one.line(), "bye refused");
+    EXPECT_EQ(two.line(), "bye other-refused");
 }
 
 TEST(Relay, PairsTwoGamesByCodePassesTheirKeysAndRecordsTheMatch) {
@@ -389,6 +393,107 @@ TEST(Relay, PairsTwoGamesByCodePassesTheirKeysAndRecordsTheMatch) {
                   std::to_string(d + 3) + "\n");
 }
 
+// Plays a match on `code` to frame `frames` (none: player 2 leaves at once); the relay then
+// holds no match.
+void play_quick_match(running_relay& relay, const std::string& code, std::uint32_t frames) {
+    test_match m(relay, code);
+    const std::uint32_t d = m.first.delay;
+    if (frames == 0) {
+        m.two.link.reset();
+    } else {
+        m.one.link->send(peer_line(
+            keys_message{player_side::one, d, std::vector<std::vector<input_event>>(frames)}));
+        std::vector<std::vector<input_event>> keys(frames);
+        keys.back().push_back({input_event::kind::quit, key::other});
+        m.two.link->send(peer_line(keys_message{player_side::two, d, keys}));
+    }
+    for (int i = 0; i < 200 && relay.server.matches() > 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(relay.server.matches(), 0u);
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder holds at most its count of recordings; a match of no frames leaves none; the
+// matches past the bound are played and said in the log.
+TEST(Relay, TheRecordingsFolderKeepsItsBound) {
+    const std::string folder = ::testing::TempDir() + "relay_bounded";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> said;
+    std::mutex said_lock;
+    {
+        running_relay relay(
+            {.recordings = folder, .most_recordings = 2, .log = [&](const std::string& line) {
+                 std::lock_guard<std::mutex> held(said_lock);
+                 said.push_back(line);
+             }});
+        play_quick_match(relay, "none", 0);
+        for (const char* code : {"a", "b", "c", "d"}) {
+            play_quick_match(relay, code, 3);
+        }
+    }
+    EXPECT_EQ(files_in(folder), (std::vector<std::string>{"a.krec", "b.krec"}));
+    std::lock_guard<std::mutex> held(said_lock);
+    ASSERT_EQ(said.size(), 5u);
+    EXPECT_EQ(said[0].find("not recorded"), std::string::npos) << said[0];
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_NE(said[i].find("; not recorded: the recordings folder holds its most (2 "),
+                  std::string::npos)
+            << said[i];
+    }
+}
+
+// A relay killed mid-match leaves its partial recording; the next relay on the folder keeps
+// it under its match's name, where it replays to its last frame, and says so.
+TEST(Relay, ARecordingCutShortByARelayThatDiedIsKept) {
+    const std::string folder = ::testing::TempDir() + "relay_cut";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(dead, nullptr, 0);
+    const std::string header = "KORVANTH recording\nrules " + std::to_string(rules_version) +
+                               "\nversus " + std::to_string(versus_version) + "\nseed 7\n";
+    const std::string cut = folder + "/abc.krec." + std::to_string(dead) + ".part";
+    const std::string empty = folder + "/xyz.krec." + std::to_string(dead) + ".part";
+    std::ofstream(cut) << header << "30 p1:return\n41 p2:z\n";
+    std::ofstream(empty) << header;
+    std::ofstream(folder + "/abc.krec") << "an earlier match's";
+    std::vector<std::string> said;
+    {
+        running_relay relay({.recordings = folder,
+                             .log = [&said](const std::string& line) { said.push_back(line); }});
+    }
+    EXPECT_EQ(files_in(folder), (std::vector<std::string>{"abc-2.krec", "abc.krec"}));
+    EXPECT_EQ(file_text(folder + "/abc-2.krec"), header + "30 p1:return\n41 p2:z\n");
+    const recording kept = load_recording(folder + "/abc-2.krec");
+    EXPECT_TRUE(kept.cut);
+    EXPECT_EQ(kept.end, 42u);
+    std::sort(said.begin(), said.end());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("abc.krec." + std::to_string(dead) +
+                           ".part: a match cut short when its relay stopped; kept as "
+                           "abc-2.krec, which replays to frame 42"),
+              std::string::npos)
+        << said[0];
+    EXPECT_NE(said[1].find("xyz.krec." + std::to_string(dead) +
+                           ".part: a match cut short "
+                           "before its first key; removed"),
+              std::string::npos)
+        << said[1];
+}
+
 // Each line a game must not send ends the match: the sender is told why, the other that it
 // was refused, and the relay holds no match any more.
 TEST(Relay, ARematchOnTheSameCodeKeepsTheRecordingOfTheMatchBefore) {
@@ -415,6 +520,8 @@ TEST(Relay, ARematchOnTheSameCodeKeepsTheRecordingOfTheMatchBefore) {
               std::string::npos);
 }
 
+// Each line a game must not send ends the match: the sender hears that the relay refused it,
+// the other that the other game was refused, each in its own game's words; why is in the log.
 TEST(Relay, APeerBreakingTheRulesIsDisconnectedWithItsReason) {
     struct bad_case {
         const char* name;
@@ -425,14 +532,22 @@ TEST(Relay, APeerBreakingTheRulesIsDisconnectedWithItsReason) {
         {"garbage", "\x01\x02\x03", "printable"},
         {"the other side's keys", "keys 2 DELAY", "keys of the other side"},
         {"frames out of order", "keys 1 5", "where frame DELAY was due"},
-        {"an over-long line", std::string(9000, 'k'), "refused: a line longer than 8192 bytes"},
-        {"a hello in the match", hello, "refused: \"hello\" during the match"},
-        {"a start in the match", "start 1 5 27", "refused: \"start\" during the match"},
-        {"a wait in the match", "wait", "refused: \"wait\" during the match"},
-        {"a ping in the match", "ping 4", "refused: \"ping\" during the match"},
+        {"an over-long line", std::string(9000, 'k'), "a line longer than 8192 bytes"},
+        {"a hello in the match", hello, "\"hello\" during the match"},
+        {"a start in the match", "start 1 5 27", "\"start\" during the match"},
+        {"a wait in the match", "wait", "\"wait\" during the match"},
+        {"a ping in the match", "ping 4", "\"ping\" during the match"},
+        {"a bye in its own words", "bye your game is out of date; get the new one at http://x",
+         "\"bye\" takes one word"},
+        {"a bye of no known reason", "bye upgrade-now", "a bye for a reason no game knows"},
         {"more than the bounded rate", "RATE", "faster than the game runs"},
     };
-    running_relay relay({});
+    std::vector<std::string> said;
+    std::mutex said_lock;
+    running_relay relay({.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> held(said_lock);
+        said.push_back(line);
+    }});
     int n = 0;
     for (const bad_case& c : cases) {
         const std::string code = "bad" + std::to_string(n++);
@@ -451,44 +566,61 @@ TEST(Relay, APeerBreakingTheRulesIsDisconnectedWithItsReason) {
         } else {
             one.link->send(with_delay(c.line));
         }
-        std::string told = until_bye(one);
-        if (told.empty()) {
-            told = one.link->closed();
+        EXPECT_EQ(until_bye(one), "bye refused") << c.name;
+        EXPECT_EQ(until_bye(two), "bye other-refused") << c.name;
+        for (int i = 0; i < 200 && relay.server.matches() > 0; ++i) {
+            std::this_thread::sleep_for(10ms);
         }
-        EXPECT_NE(told.find(with_delay(c.reason)), std::string::npos) << c.name << ": " << told;
-        const std::string other = until_bye(two);
-        EXPECT_EQ(other.rfind("bye the other player's game was refused", 0), 0u)
-            << c.name << ": " << other;
+        ASSERT_EQ(relay.server.matches(), 0u);
+        std::lock_guard<std::mutex> held(said_lock);
+        ASSERT_FALSE(said.empty());
+        const std::string& logged = said.back();
+        EXPECT_NE(logged.find("player 1 refused: "), std::string::npos) << c.name << ": " << logged;
+        EXPECT_NE(logged.find(with_delay(c.reason)), std::string::npos) << c.name << ": " << logged;
     }
-    for (int i = 0; i < 200 && relay.server.matches() > 0; ++i) {
-        std::this_thread::sleep_for(10ms);
+}
+
+// A game's own bye reaches the other as a word a game may say, never as more.
+TEST(Relay, AGamesByeIsPassedOnAsAWordOfTheList) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bye", "bye left"},
+        {"bye left", "bye left"},
+        {"bye differs", "bye differs"},
+        {"bye rejected", "bye rejected"},
+        {"bye full", "bye ended"},  // the relay's word, not a game's
+        {"bye gone", "bye ended"},
+    };
+    running_relay relay({});
+    int n = 0;
+    for (const auto& [sent, heard] : cases) {
+        test_match m(relay, "byes" + std::to_string(n++));
+        m.one.link->send(sent);
+        EXPECT_EQ(until_bye(m.two), heard) << sent;
     }
-    EXPECT_EQ(relay.server.matches(), 0u);
 }
 
 TEST(Relay, AFullRelayAndAFullMatchRefuseClearly) {
     running_relay relay({.most_matches = 1});
     test_match m(relay, "only");
     test_game third{relay.join("only")};
-    EXPECT_EQ(third.line(), "bye that match has its two players");
+    EXPECT_EQ(third.line(), "bye taken");
     test_game other{relay.join("another")};
-    EXPECT_EQ(other.line(), "bye the relay is full: it holds 1 matches; try later");
+    EXPECT_EQ(other.line(), "bye full");
 }
 
 TEST(Relay, AGameThatDiesIsToldToTheOtherAtOnce) {
     running_relay relay({});
     test_match m(relay, "gone");
     m.two.link.reset();  // its socket closes as a killed game's does
-    EXPECT_EQ(m.one.line(), "bye the other player's game is gone");
+    EXPECT_EQ(m.one.line(), "bye gone");
 }
 
 TEST(Relay, AnotherVersionIsRefusedBeforeTheMatch) {
     running_relay relay({});
     test_game one{relay.join("old")};
-    one.link->send("hello 0 1");
+    one.link->send("hello 1 " + std::to_string(rules_version));
     EXPECT_EQ(one.line(), "wait");
-    EXPECT_EQ(one.line(), "bye refused: this relay speaks protocol 1 and plays rules " +
-                              std::to_string(rules_version));
+    EXPECT_EQ(one.line(), "bye version");
 }
 
 // The status line a relay answers a WebSocket upgrade with, sent from `origin` ("" for none).
