@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/frame_rate.h"
 #include "platform/pacer.h"
 #include "platform/sdl/sdl_media.h"
 #include "records/match_state.h"

@@ -4,10 +4,13 @@
 'use strict';
 
 (function () {
-  const LONGEST_LINE = 8192;  // bytes: what the game's reader takes, and more is refused
   const MOST_UNSENT = 1 << 20;  // bytes a socket holds back before the relay counts as gone
-  // A match code as the relay takes it: no 0, o, 1, l, so that one read out comes through.
-  const CODE_LETTERS = 'abcdefghijkmnpqrstuvwxyz23456789';
+  // The game's own figures, handed over by page.js once its code has loaded: longest_line (in
+  // bytes: what the game's reader takes, and more is refused) and code_letters (the letters of
+  // a match code).
+  let game = null;
+  let gameLoaded = null;
+  const loaded = new Promise((resolve) => { gameLoaded = resolve; });
   // A join address of the relay's form, and nothing else: ws:// or wss://, a host name or
   // address, a port from 1 to 65535, a code of letters and digits.
   const JOIN_FORM = /^wss?:\/\/(\[[0-9A-Fa-f:.]{2,45}\]|[A-Za-z0-9.-]{1,253}):([0-9]{1,5})\/[A-Za-z0-9]{1,32}$/;
@@ -82,6 +85,12 @@
     joinForm,
     lineCame() {},  // the page's: a hidden page runs its frames when a line comes
 
+    // The page's, once the game's code has loaded: the game's constants (korvanth_constants).
+    gameConstants(constants) {
+      game = constants;
+      gameLoaded();
+    },
+
     // Called by the game (src/app/page/web_link.cpp).
     open(link, url) {
       const entry = { socket: null, open: false, unsent: [] };
@@ -104,9 +113,9 @@
       socket.onmessage = (event) => {
         if (typeof event.data !== 'string') {
           lose(link, 'the relay sent something that is not a line');
-        } else if (event.data.length > LONGEST_LINE ||
-                   encoder.encode(event.data).length > LONGEST_LINE) {
-          lose(link, 'the relay sent a line longer than ' + LONGEST_LINE + ' bytes');
+        } else if (event.data.length > game.longest_line ||
+                   encoder.encode(event.data).length > game.longest_line) {
+          lose(link, 'the relay sent a line longer than ' + game.longest_line + ' bytes');
         } else {
           Module.ccall('korvanth_link_line', null, ['number', 'string'], [link, event.data]);
           window.KorvanthNet.lineCame();
@@ -179,18 +188,20 @@
       crypto.getRandomValues(picks);
       let code = '';
       for (const pick of picks) {
-        code += CODE_LETTERS[pick % CODE_LETTERS.length];
+        code += game.code_letters[pick % game.code_letters.length];
       }
       return 'ws://' + location.hostname + ':' + port + '/' + code;
     },
   };
 
   // "Play a friend": only where a relay is served beside the page (./play --web says where in
-  // relay.json), and never to another address than the page's own host.
+  // relay.json), and never to another address than the page's own host; once the game has
+  // loaded, since the code is made of its letters.
   const friend = document.getElementById('friend');
   if (friend) {
     fetch('relay.json', { cache: 'no-store' })
       .then((response) => (response.ok ? response.json() : null))
+      .then((relay) => loaded.then(() => relay))
       .then((relay) => {
         const port = relay && relay.port;
         if (!Number.isInteger(port) || port < 1 || port > 65535) {

@@ -635,6 +635,7 @@
     },
     onRuntimeInitialized() {
       game = JSON.parse(Module.UTF8ToString(Module._korvanth_constants()));
+      window.KorvanthNet.gameConstants(game);
       canvas.width = game.width;
       canvas.height = game.height;
       fitCanvas();

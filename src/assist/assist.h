@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_rate.h"
 #include "platform/media.h"
 #include "records/match_state.h"
 
@@ -30,7 +31,7 @@ struct strip_text {
 };
 
 // How long an answer stays: three seconds of game frames.
-constexpr int answer_frames = 3 * 270;
+constexpr int answer_frames = 3 * frames_per_second;
 
 inline constexpr const char* resign_question = "Resign? q again to confirm, any other key to go on";
 inline constexpr const char* quit_question =

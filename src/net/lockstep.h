@@ -28,8 +28,6 @@ std::vector<input_event> events_of_frame(const frame_keys& keys);
 // How long a game waits before it says so, and before it gives the other one up.
 inline constexpr std::chrono::milliseconds waiting_shown_after{500};
 inline constexpr std::chrono::milliseconds silence_ends_after{5000};
-// The match record's hash is compared every 270 frames.
-inline constexpr std::uint32_t frames_between_hashes = 270;
 
 class lockstep {
   public:

@@ -180,12 +180,10 @@ std::string match_url(const match_address& address) {
 }
 
 std::string new_match_code() {
-    // No 0, o, 1, l: a code read out loud or copied by hand comes through.
-    constexpr std::string_view letters = "abcdefghijkmnpqrstuvwxyz23456789";
     std::random_device entropy;
     std::string code;
     for (int i = 0; i < 10; ++i) {
-        code += letters[entropy() % letters.size()];
+        code += match_code_letters[entropy() % match_code_letters.size()];
     }
     return code;
 }

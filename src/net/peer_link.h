@@ -54,7 +54,11 @@ bool loopback_host(std::string_view host);
 // another site open in the same browser cannot open matches on it.
 bool origin_on_this_machine(std::string_view origin);
 
-// A new match code, hard to guess.
+// The letters of a match code, the page's too: no 0, o, 1, l, so that a code read out loud or
+// copied by hand comes through.
+inline constexpr std::string_view match_code_letters = "abcdefghijkmnpqrstuvwxyz23456789";
+
+// A new match code, hard to guess: ten of those letters.
 std::string new_match_code();
 
 }  // namespace korvanth

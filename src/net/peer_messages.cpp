@@ -10,10 +10,6 @@ namespace korvanth {
 
 namespace {
 
-constexpr std::uint32_t frames_per_second = 270;
-// A hash goes with every 270th frame.
-constexpr std::uint32_t hash_interval = 270;
-
 [[noreturn]] void refuse(const std::string& what) {
     throw peer_error(what);
 }
@@ -233,14 +229,14 @@ void peer_stream::check(const peer_message& message, clock::time_point now) {
                    std::to_string(next_frame_) + " was due");
         }
         next_frame_ += static_cast<std::uint32_t>(keys->frames.size());
-        // A game runs no faster than 270 frames a second, and sends its keys a delay ahead.
+        // A game runs no faster than its frames a second, and sends its keys a delay ahead.
         if (next_frame_ > most_delay + frames_per_second * (seconds + 1.0)) {
             refuse("keys for frames faster than the game runs");
         }
         return;
     }
     if (const auto* hash = std::get_if<hash_message>(&message)) {
-        if ((hash->frame + 1) % hash_interval != 0 ||
+        if ((hash->frame + 1) % frames_between_hashes != 0 ||
             (hashed_ && hash->frame <= last_hash_frame_) || hash->frame >= next_frame_) {
             refuse("a hash for frame " + std::to_string(hash->frame) + " out of turn");
         }

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/frame_rate.h"
 #include "platform/media.h"
 
 namespace korvanth {
@@ -21,11 +22,15 @@ inline constexpr std::uint32_t protocol_version = 2;
 
 enum class player_side : std::uint8_t { one = 1, two = 2 };
 
-// What one line may hold. A game runs 270 frames a second; nobody presses 16 keys in one.
+// What one line may hold: a second of frames at most, and nobody presses 16 keys in one. The
+// page refuses a longer line too, by the figure it is handed.
 inline constexpr std::size_t longest_peer_line = 8192;
 inline constexpr std::size_t most_keys_in_frame = 16;
-inline constexpr std::uint32_t most_frames_in_batch = 270;
-inline constexpr std::uint32_t most_delay = 270;  // frames: a second
+inline constexpr std::uint32_t most_frames_in_batch = frames_per_second;
+inline constexpr std::uint32_t most_delay = frames_per_second;  // frames: a second
+// A hash of the match record goes with every frame whose number plus one is a multiple of this:
+// the games send it and check the other's, the relay checks both.
+inline constexpr std::uint32_t frames_between_hashes = frames_per_second;
 inline constexpr std::uint32_t most_match_frames = 1'000'000'000;
 
 // game to relay, first: "hello PROTOCOL RULES"

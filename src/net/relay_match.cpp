@@ -50,7 +50,7 @@ std::uint32_t input_delay_for(std::chrono::steady_clock::duration one,
                               std::chrono::steady_clock::duration two) {
     const double one_way = std::chrono::duration<double>(one + two).count() / 2;
     // Half as much again for the jitter, and a picture's frames for the batching.
-    const double frames = std::ceil(one_way * 1.5 * 270) + 5;
+    const double frames = std::ceil(one_way * 1.5 * frames_per_second) + 5;
     return static_cast<std::uint32_t>(std::clamp<double>(frames, least_delay, most_delay));
 }
 

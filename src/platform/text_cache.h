@@ -11,12 +11,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/frame_rate.h"
 #include "platform/media.h"
 
 namespace korvanth {
 
-// A text not drawn for this many frames is dropped, so a long game does not grow.
-inline constexpr std::uint64_t text_cache_frames = 270;
+// A text not drawn for a second of frames is dropped, so a long game does not grow.
+inline constexpr std::uint64_t text_cache_frames = frames_per_second;
 
 // A layer's rendered line: its `Pixels` (none for an empty line) and `handle`, the image the
 // game draws, which points at them.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assist/front_layer.h"
+#include "platform/frame_rate.h"
 #include "platform/random.h"
 #include "records/match_state.h"
 #include "shell/frame_loop.h"

@@ -9,7 +9,6 @@ namespace korvanth {
 
 constexpr int window_width = 850;
 constexpr int window_height = 750;
-constexpr int frames_per_second = 270;
 
 // Loads everything and gives the match its first values. Throws media_error on failure.
 void start_up(media& m);

@@ -11,6 +11,8 @@
 
 #include "app/page/web_link.h"
 #include "assist/keys_card.h"
+#include "net/peer_link.h"
+#include "net/peer_messages.h"
 #include "platform/mix_levels.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_media.h"
@@ -24,8 +26,6 @@ namespace {
 
 using namespace korvanth;
 
-constexpr const char* game_version = KORVANTH_VERSION;
-
 // What the page learns when a game stops.
 enum game_state { running = 0, quit = 1, replay_over = 2, failed = 3, refused = 4 };
 
@@ -37,7 +37,9 @@ std::string page_constants() {
     };
     std::string json = "{\"width\":" + std::to_string(window_width) +
                        ",\"height\":" + std::to_string(window_height) +
-                       ",\"most_sounds\":" + std::to_string(mixer_channels) + ",\"states\":{";
+                       ",\"most_sounds\":" + std::to_string(mixer_channels) +
+                       ",\"longest_line\":" + std::to_string(longest_peer_line) +
+                       ",\"code_letters\":\"" + std::string(match_code_letters) + "\",\"states\":{";
     for (const auto& [name, state] : states) {
         json +=
             (json.back() == '{' ? "\"" : ",\"") + std::string(name) + "\":" + std::to_string(state);
@@ -294,10 +296,6 @@ EMSCRIPTEN_KEEPALIVE const char* korvanth_recording(page_session* session) {
     return session != nullptr ? session->recording.c_str() : "";
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t korvanth_seed(page_session* session) {
-    return session != nullptr && session->current ? session->current->session->seed() : 0;
-}
-
 // Frames the game has run; the canvas shows the last of them that was drawn.
 EMSCRIPTEN_KEEPALIVE double korvanth_frames(page_session* session) {
     return session != nullptr && session->current
@@ -328,15 +326,12 @@ EMSCRIPTEN_KEEPALIVE int korvanth_time() {
     return match.flow.time;
 }
 
-// The canvas's size, the sounds that play at once and the states korvanth_start and
-// korvanth_run give, as JSON: {"width":850,...,"states":{"running":0,...}}.
+// The canvas's size, the sounds that play at once, the longest line a relay may send, the
+// letters of a match code and the states korvanth_start and korvanth_run give, as JSON:
+// {"width":850,...,"states":{"running":0,...}}.
 EMSCRIPTEN_KEEPALIVE const char* korvanth_constants() {
     static const std::string constants = page_constants();
     return constants.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* korvanth_version() {
-    return game_version;
 }
 
 // The page's keyboard: a press, never the browser's own repeat of a held key.
@@ -406,13 +401,6 @@ EMSCRIPTEN_KEEPALIVE void korvanth_point(page_session* session, double x, double
 EMSCRIPTEN_KEEPALIVE void korvanth_hover(page_session* session, double x, double y) {
     if (session != nullptr && session->current) {
         session->current->session->hover(x, y);
-    }
-}
-
-// A line of the page's own in the strip ("waiting for the other player"); "" clears it.
-EMSCRIPTEN_KEEPALIVE void korvanth_note(page_session* session, const char* note) {
-    if (session != nullptr && session->current && note != nullptr) {
-        session->current->session->set_note(note);
     }
 }
 
