@@ -146,7 +146,7 @@ void relay_match::greet(int index, const peer_message& message, clock::time_poin
 
 void relay_match::ping(int index, clock::time_point now) {
     const std::uint32_t number = players_[index].pongs + 1;
-    ping_sent_[static_cast<std::size_t>(index) * 2] = now;  // one ping in flight per player
+    ping_sent_[static_cast<std::size_t>(index)] = now;
     players_[index].end->send(peer_line(ping_message{number}));
 }
 
@@ -155,7 +155,7 @@ void relay_match::pong(int index, std::uint32_t number, clock::time_point now) {
     if (stage_ != stage::measuring || number != from.pongs + 1) {
         return;  // a late answer measures nothing
     }
-    from.slowest = std::max(from.slowest, now - ping_sent_[static_cast<std::size_t>(index) * 2]);
+    from.slowest = std::max(from.slowest, now - ping_sent_[static_cast<std::size_t>(index)]);
     if (++from.pongs < pings) {
         ping(index, now);
         return;

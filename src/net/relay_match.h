@@ -119,7 +119,7 @@ class relay_match {
     enum class stage { gathering, measuring, playing } stage_ = stage::gathering;
     clock::time_point measuring_since_;
     clock::time_point waiting_since_;
-    std::array<clock::time_point, 4> ping_sent_{};
+    std::array<clock::time_point, 2> ping_sent_{};  // one ping in flight per player
     std::uint32_t delay_ = 0;
     std::uint32_t frames_ = 0;  // frames whose keys both sides have sent
     std::array<std::uint64_t, 2> bytes_in_{};

@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/media.h"
 #include "records/tile_kinds.h"
 
 namespace korvanth {

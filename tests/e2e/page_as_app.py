@@ -13,6 +13,7 @@ Usage: tests/e2e/page_as_app.py SITE   (from the repository root)
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -74,6 +75,15 @@ def shot(page):
 def run_to(page, frames):
     page.evaluate(f"korvanth.runTo({frames})")
     page.wait_for(f"korvanth.frames() === {frames}", 60)
+
+
+def game_version():
+    """The game's version, as CMakeLists.txt's project() gives it to the build."""
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        found = re.search(r"^project\(korvanth VERSION ([0-9.]+)", f.read(), re.MULTILINE)
+    if not found:
+        fail("CMakeLists.txt names no version of the game")
+    return found.group(1)
 
 
 def site_version(page):
@@ -205,7 +215,7 @@ def offline_and_versions(work, site_copy):
             # A new version: one file changed, the site stamped again as the build does.
             with open(os.path.join(site_copy, "page.js"), "a") as f:
                 f.write("\nwindow.korvanthSecondVersion = true;\n")
-            subprocess.run([os.path.join(ROOT, "tools/stamp-site"), site_copy, "0.8"],
+            subprocess.run([os.path.join(ROOT, "tools/stamp-site"), site_copy, game_version()],
                            check=True, stdout=subprocess.DEVNULL)
             server.start()
             page.command("Network.emulateNetworkConditions", {
