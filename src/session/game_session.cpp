@@ -108,7 +108,7 @@ bool game_session::start(media& real, paced_screen& screen, const source_maker& 
         fail(failure);
         return false;
     }
-    pacer_.emplace(frames_per_second);
+    pacer_.emplace(frames_per_second, time_);
     return true;
 }
 
@@ -164,7 +164,7 @@ game_step game_session::run_due(int most) {
     if (ended_ || !pacer_) {
         return game_step::failed;
     }
-    const auto now = frame_pacer::clock::now();
+    const auto now = time_.now();
     for (int run = 0; run < most && pacer_->frame_due(now); ++run) {
         pacer_->take_frame(now);
         screen_->show_frame(run + 1 == most || !pacer_->frame_due(now));

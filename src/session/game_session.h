@@ -125,6 +125,10 @@ class game_session {
     void set_note(std::string note);
     void hold_frames(bool held) { held_ = held; }
 
+    // The clock the frames keep time by, and the sleep between them; before start(). A test's
+    // own clock runs the frames it sets due, however busy the machine.
+    void keep_time_by(frame_pacer::time_source time) { time_ = std::move(time); }
+
     std::uint32_t seed() const { return seed_; }
     // A versus match: asked for, or the recording replayed is one.
     bool versus() const { return versus_; }
@@ -157,6 +161,7 @@ class game_session {
     std::unique_ptr<event_recorder> recorder_;
     media* layer_ = nullptr;  // what the game draws on and takes its events from
     paced_screen* screen_ = nullptr;
+    frame_pacer::time_source time_;
     std::optional<frame_pacer> pacer_;
     std::uint64_t frames_ = 0;
     bool ended_ = false;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "records/match_state.h"
 #include "support/recording_media.h"
@@ -182,16 +181,32 @@ TEST_F(GameSession, AFailedStartShutsTheLayerDownAndSaysWhy) {
     EXPECT_EQ(game.step(), game_step::failed);
 }
 
-// The page's animation frame runs what is due and draws only the last frame it runs.
+// The page's animation frame runs what is due, at most as many as it is given, and draws only
+// the last frame it runs.
 TEST_F(GameSession, DueFramesDrawOnlyTheLastOfThem) {
+    frame_pacer::clock::time_point now{std::chrono::hours(1)};
     game_session game({.seed = 7});
+    game.keep_time_by({.now = [&] { return now; }, .sleep_until = [](auto) {}});
     ASSERT_TRUE(game.start(fake, screen));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // some 8 frames fall due
+    const auto last_of = [](std::size_t frames) {
+        std::vector<bool> shown(frames, false);
+        shown.back() = true;
+        return shown;
+    };
+
+    now += std::chrono::milliseconds(30);  // 8 frames fall due, one every 1/270 s
     EXPECT_EQ(game.run_due(1000), game_step::ran);
-    ASSERT_GE(game.frames(), 2u);
-    std::vector<bool> last_only(game.frames(), false);
-    last_only.back() = true;
-    EXPECT_EQ(screen.shown_frames, last_only);
+    EXPECT_EQ(game.frames(), 8u);
+    EXPECT_EQ(screen.shown_frames, last_of(8));
+
+    screen.shown_frames.clear();
+    EXPECT_EQ(game.run_due(1000), game_step::ran);  // none due yet
+    EXPECT_EQ(game.frames(), 8u);
+
+    now += std::chrono::milliseconds(30);
+    EXPECT_EQ(game.run_due(3), game_step::ran);
+    EXPECT_EQ(game.frames(), 11u);
+    EXPECT_EQ(screen.shown_frames, last_of(3));
 }
 
 }  // namespace
