@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "combat/launchers.h"
 #include "records/frame_counters.h"
 #include "records/tool_table.h"
 #include "shell/menus.h"
@@ -229,11 +230,12 @@ std::string tool_words(const match_record& state) {
     const tool chosen = tool_at(state.tool_index);
     switch (state.flow.mode) {
         case game_mode::attack:
-            return "Attack: choose a missile site ($4 a missile, $8 from an upgraded one), "
-                   "Escape calls it off";
+            return "Attack: choose a missile site (" + price(launch_cost(warhead::single)) +
+                   " a missile, " + price(launch_cost(warhead::twin)) +
+                   " from an upgraded one), Escape calls it off";
         case game_mode::attacking:
             return "Attack: choose a target on the other board, " +
-                   price(state.missile.kind == warhead::twin ? 8 : 4) + ", Escape calls it off";
+                   price(launch_cost(state.missile.kind)) + ", Escape calls it off";
         case game_mode::attack_launch:
             // The tools wait for the missile: the panel's line would be a promise they break.
             return "Tools wait until the missile lands";
@@ -243,7 +245,8 @@ std::string tool_words(const match_record& state) {
     std::string words =
         std::string("Tool: ") + tool_name(chosen) + ", " + price(shown_cost(chosen));
     if (chosen == tool::attack) {
-        words += " to aim ($4 a missile, $8 a double)";
+        words += " to aim (" + price(launch_cost(warhead::single)) + " a missile, " +
+                 price(launch_cost(warhead::twin)) + " a double)";
     }
     return words + dot + ", and . change it, z uses it";
 }
@@ -282,70 +285,44 @@ std::string warning_words(warning_kind shown) {
     return "";
 }
 
-std::string why_key_did_nothing(const match_record& state, key pressed, input_side from) {
-    if (!on_battle(state)) {
-        if (pressed == key::up || pressed == key::down || pressed == key::enter) {
+std::string answer_words(const match_record& state, const answered_key& taken) {
+    const bool computers = computers_turn(state);
+    switch (taken.answer) {
+        case key_answer::done:
             return "";
-        }
-        return "On this screen Up and Down choose and Return takes it";
-    }
-    const flow_record& flow = state.flow;
-    if (state.versus && from != input_side::on_turn &&
-        (from == input_side::player_1) != (flow.turn == game_turn::player_1)) {
-        return side_name(flow.turn) + "'s turn: that controller waits for its own";
-    }
-    switch (pressed) {
-        case key::z: {
-            if (flow.paused) {
-                return "Paused: press p to play on";
+        case key_answer::warned:
+            return warning_words(taken.warning);
+        case key_answer::other_sides_turn:
+            return side_name(state.flow.turn) + "'s turn: that controller waits for its own";
+        case key_answer::paused:
+            return "Paused: press p to play on";
+        case key_answer::in_flight:
+            if (taken.pressed == key::escape) {
+                return "A missile in flight cannot be called back";
             }
-            const tool chosen = tool_at(state.tool_index);
-            const bool toggles =
-                chosen == tool::toggle_messages && flow.mode != game_mode::attacking;
-            if (toggles) {
-                return "";
-            }
-            const bool aims = flow.mode == game_mode::attack || flow.mode == game_mode::attacking ||
-                              (flow.mode == game_mode::build && chosen == tool::attack);
-            if (computers_turn(state) && aims) {
-                return "The computer's turn: press 1 to take it back, or wait";
-            }
-            if (flying(state)) {
-                return "A missile is in flight: the tools wait until it lands";
-            }
-            if (flow.mode == game_mode::attacking) {
-                return on_other_board(state)
-                           ? ""
-                           : "Nothing to aim at: move the cursor onto the other board, then z";
-            }
-            return on_own_board(state) ? ""
-                                       : "The cursor is off your board: the arrows move it, r "
-                                         "brings it back";
-        }
-        case key::period:
-        case key::comma:
-            return flying(state) ? "A missile is in flight: the new tool waits until it lands" : "";
-        case key::escape:
-            return flying(state) ? "A missile in flight cannot be called back" : "";
-        case key::enter:
-            return computers_turn(state) ? "It is the computer's turn already: 1 takes it back"
-                                         : "";
-        case key::one:
-            if (state.versus) {
-                return "1 takes nothing back in a match of two: Return hands the turn over";
-            }
-            return flow.turn == game_turn::player_1 ? "It is your turn already" : "";
-        case key::other:
+            return computers ? "The computer's missile is in flight: your tools wait until it "
+                               "lands"
+                             : "A missile is in flight: the tools wait until it lands";
+        case key_answer::off_own_board:
+            return "The cursor is off your board: the arrows move it, r brings it back";
+        case key_answer::no_target:
+            return "Nothing to aim at: move the cursor onto the other board, then z";
+        case key_answer::no_target_sent_home:
+            return "Nothing to aim at there: the cursor went back to your board. Aim at the "
+                   "other board, then z";
+        case key_answer::nothing_to_call_off:
+            return "Escape calls off an attack: there is none to call off";
+        case key_answer::turn_given_already:
+            return "It is the computer's turn already: 1 takes it back";
+        case key_answer::turn_held_already:
+            return "It is your turn already";
+        case key_answer::one_in_versus:
+            return "1 takes nothing back in a match of two: Return hands the turn over";
+        case key_answer::cursor_there_already:
+            return taken.pressed == key::r ? "The cursor is on the top-left tile already"
+                                           : "Building already, the cursor at home";
+        case key_answer::unknown_key:
             return "That key does nothing here: F1 shows the keys";
-        case key::left:
-        case key::right:
-        case key::up:
-        case key::down:
-        case key::r:
-        case key::q:
-        case key::b:
-        case key::p:
-            break;
     }
     return "";
 }
@@ -435,6 +412,7 @@ std::vector<input_event> assist_model::keys_taken(std::vector<input_event> taken
                 asked_ = question::none;
                 answer_ = why;
                 answer_left_ = answer_frames;
+                watched_ = true;
                 passed.push_back(event);
                 continue;
             }
@@ -450,25 +428,19 @@ std::vector<input_event> assist_model::keys_taken(std::vector<input_event> taken
             continue;
         }
         chosen += event.key == key::down ? 1 : event.key == key::up ? -1 : 0;
-        if (const std::string why = why_key_did_nothing(match, event.key, event.side);
-            !why.empty()) {
-            answer_ = why;
-            answer_left_ = answer_frames;
-        } else if (event.key != key::other) {
-            answer_left_ = 0;  // a key that acts clears the last answer
-        }
-        z_pressed_ = z_pressed_ || event.key == key::z;
         passed.push_back(event);
     }
     return passed;
 }
 
-void assist_model::frame_ended() {
-    if (z_pressed_ && match.warning.shown != warning_kind::none) {
-        answer_ = warning_words(match.warning.shown);
-        answer_left_ = answer_frames;
+void assist_model::frame_ended(const frame_sight& frame) {
+    // A key pressed while the other side's turn is watched has had its answer already.
+    if (frame.ran == screen::battle && !std::exchange(watched_, false)) {
+        for (const answered_key& taken : frame.battle.keys) {
+            answer_ = answer_words(match, taken);
+            answer_left_ = answer_.empty() ? 0 : answer_frames;
+        }
     }
-    z_pressed_ = false;
     if (answer_left_ > 0) {
         --answer_left_;
     }

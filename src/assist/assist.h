@@ -17,6 +17,7 @@
 #include "platform/frame_rate.h"
 #include "platform/media.h"
 #include "records/match_state.h"
+#include "shell/frame_loop.h"
 
 namespace korvanth {
 
@@ -42,10 +43,9 @@ inline constexpr const char* keys_hint = "F1: keys";
 // machine (the game against the computer, and versus at one keyboard).
 using network_side = std::optional<game_turn>;
 
-// Why a key did nothing, in the strip's words, from the match record as the key found it;
-// "" when the key does what it says. `from` is whose key it is (a controller given to a side).
-std::string why_key_did_nothing(const match_record& state, key pressed,
-                                input_side from = input_side::on_turn);
+// What became of a key, in the strip's words, as the rules answered it; `state` is the match
+// as the frame left it. "" for a key that did what it says.
+std::string answer_words(const match_record& state, const answered_key& taken);
 
 // A warning of the slot in words, "" for none.
 std::string warning_words(warning_kind shown);
@@ -95,13 +95,12 @@ class assist_model {
     // The keys a frame takes, before the rules see them: in battle the first q stops here and
     // asks, and on the title so does Return on "Resign!"; the next key answers it (the same
     // key again goes on as the game's, any other key clears the question and goes on as
-    // itself). A key that will do nothing leaves
-    // its answer for the strip. Reads the match record as the frame found it.
+    // itself).
     std::vector<input_event> keys_taken(std::vector<input_event> taken);
 
-    // After a frame's rules ran: counts the answer down, reads the warning the frame left and
-    // whether the first missile has flown.
-    void frame_ended();
+    // After a frame's rules ran: the keys' answers it left (the last key's answer stands, a key
+    // that acted clears it), the answer counted down, whether the first missile has flown.
+    void frame_ended(const frame_sight& frame);
 
     // The strip for the picture the frame left.
     strip_text strip() const;
@@ -118,8 +117,8 @@ class assist_model {
     // Under a question the first q in battle, or Return on the title's "Resign!", waits.
     enum class question : std::uint8_t { none, resign, quit };
     question asked_ = question::none;
-    bool z_pressed_ = false;  // in the frame under way: a warning after it is its answer
-    bool guiding_ = true;     // until the first missile flies or the first battle ends
+    bool watched_ = false;  // in the frame under way: a key answered by the watch
+    bool guiding_ = true;   // until the first missile flies or the first battle ends
     std::string answer_;
     int answer_left_ = 0;
     std::string note_;

@@ -10,8 +10,9 @@ namespace {
 constexpr std::size_t most_points = 16;
 }  // namespace
 
-front_layer::front_layer(media& device, std::optional<assist_model> assist)
-    : media_decorator(device), assist_(std::move(assist)) {
+front_layer::front_layer(media& device, std::optional<assist_model> assist,
+                         const frame_sight& frames)
+    : media_decorator(device), assist_(std::move(assist)), frames_(frames) {
     if (assist_) {
         strip_ = assist_->strip();
     }
@@ -40,7 +41,7 @@ std::vector<input_event> front_layer::take_events() {
 
 void front_layer::present() {
     if (assist_) {
-        assist_->frame_ended();
+        assist_->frame_ended(frames_);
         strip_ = assist_->strip();
         if (strip_shown_) {
             strip_shown_(strip_);

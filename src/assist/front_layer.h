@@ -11,14 +11,16 @@
 #include "assist/assist.h"
 #include "assist/pointing.h"
 #include "replay/replay_media.h"
+#include "shell/frame_loop.h"
 
 namespace korvanth {
 
 class front_layer : public media_decorator {
   public:
     // `assist`: the assist's model, or none for the plain game (then pointing stands for
-    // nothing either: the plain game is played with keys).
-    front_layer(media& device, std::optional<assist_model> assist);
+    // nothing either: the plain game is played with keys). `frames`: where the frame loop
+    // leaves what each frame did, read when its picture is presented.
+    front_layer(media& device, std::optional<assist_model> assist, const frame_sight& frames);
 
     // The device's events, then the keys of one point (the next waits for the next frame, so
     // that it is read against the cursor the first one moved), through the assist.
@@ -45,6 +47,7 @@ class front_layer : public media_decorator {
         pointer_button button;
     };
     std::optional<assist_model> assist_;
+    const frame_sight& frames_;
     std::deque<pointed> points_;
     std::optional<pointed> hover_;
     std::vector<input_event> kept_;  // a quit from while the frames were held

@@ -8,12 +8,13 @@ namespace korvanth {
 
 namespace {
 
-void warn(warning_kind warning) {
+key_answer warn(warning_kind warning) {
     match.warning.shown = warning;
+    return key_answer::warned;
 }
 
 template <class Tile>
-void build(Tile& tile, tile_kind kind, int& funds) {
+key_answer build(Tile& tile, tile_kind kind, int& funds) {
     if (is_water(tile.kind))
         return warn(warning_kind::cannot_build_on_water);
     if (is_ruin(tile.kind))
@@ -24,10 +25,11 @@ void build(Tile& tile, tile_kind kind, int& funds) {
     tile.launcher = kind == tile_kind::missile_site;
     tile.hit_points = building_hit_points_dict.at(kind);
     funds -= building_cost.at(kind);
+    return key_answer::done;
 }
 
 template <class Tile>
-void destroy(Tile& tile) {
+key_answer destroy(Tile& tile) {
     if (is_land(tile.kind))
         return warn(warning_kind::cannot_destroy_land);
     if (is_water(tile.kind))
@@ -36,10 +38,11 @@ void destroy(Tile& tile) {
     tile.hit_points = 0;
     tile.upgraded = false;
     tile.launcher = false;
+    return key_answer::done;
 }
 
 template <class Tile>
-void upgrade(Tile& tile, int& funds) {
+key_answer upgrade(Tile& tile, int& funds) {
     if (is_radar(tile.kind))
         return warn(warning_kind::cannot_upgrade_building);
     if (tile.upgraded)
@@ -53,10 +56,11 @@ void upgrade(Tile& tile, int& funds) {
     tile.upgrade_building();
     tile.upgraded = true;
     funds -= upgrade_cost;
+    return key_answer::done;
 }
 
 template <class Tile>
-void clear(Tile& tile) {
+key_answer clear(Tile& tile) {
     if (is_land(tile.kind))
         return warn(warning_kind::do_not_need_to_clear_land);
     if (is_water(tile.kind))
@@ -64,13 +68,14 @@ void clear(Tile& tile) {
     if (!is_ruin(tile.kind))
         return warn(warning_kind::do_not_use_clear_to_clear_building);
     tile.kind = tile_kind::land;
+    return key_answer::done;
 }
 
 template <class Tile>
-void use_in_build_mode(Tile& tile, tool chosen, int& funds) {
+key_answer use_in_build_mode(Tile& tile, tool chosen, int& funds) {
     if (chosen == tool::attack) {
         match.flow.mode = game_mode::attack;
-        return;
+        return key_answer::done;
     }
     match.cursor.look = cursor_look::build;
     if (const std::optional<tile_kind> kind = laid_by(chosen)) {
@@ -84,7 +89,7 @@ void use_in_build_mode(Tile& tile, tool chosen, int& funds) {
         case tool::clear:
             return clear(tile);
         default:
-            return;  // the buildings and the attack are above, the switch in do_tool
+            return key_answer::done;  // the rest are above, the switch in do_tool
     }
 }
 
@@ -95,7 +100,7 @@ void move_cursor(game_turn side, int x, int y) {
 }
 
 template <class Tile>
-void choose_launcher(const Tile& tile, game_turn side) {
+key_answer choose_launcher(const Tile& tile, game_turn side) {
     if (!tile.launcher)
         return warn(warning_kind::unit_does_not_attack);
     match.flow.mode = game_mode::attacking;
@@ -106,10 +111,11 @@ void choose_launcher(const Tile& tile, game_turn side) {
     match.missile.original_x = tile.x;
     match.missile.original_y = tile.y;
     move_cursor(side, 550, 450);  // the top-left inner tile of the enemy's board
+    return key_answer::done;
 }
 
 template <class Board>
-void choose_target(const Board& enemy_map, game_turn side, int& funds) {
+key_answer choose_target(const Board& enemy_map, game_turn side, int& funds) {
     if (const auto* tile = find_tile(enemy_map, match.cursor.x, match.cursor.y)) {
         match.missile.target_x = tile->x;
         match.missile.target_y = tile->y;
@@ -125,26 +131,32 @@ void choose_target(const Board& enemy_map, game_turn side, int& funds) {
         if (const std::optional<int> cost = launch_cost(match.missile.kind)) {
             funds -= *cost;
         }
+        move_cursor(side, cursor_home_x, cursor_home_y);
+        return key_answer::done;
+    }
+    const board_point home = for_side(side, cursor_home_x, cursor_home_y);
+    if (match.cursor.x == home.x && match.cursor.y == home.y) {
+        return key_answer::no_target;
     }
     move_cursor(side, cursor_home_x, cursor_home_y);
-    warn(warning_kind::none);
+    return key_answer::no_target_sent_home;
 }
 
 template <class Own, class Enemy>
-void use_tool(game_turn side, Own& own_map, tool chosen, Enemy& enemy_map) {
+key_answer use_tool(game_turn side, Own& own_map, tool chosen, Enemy& enemy_map) {
     int& funds = funds_of(side);
-    warn(warning_kind::none);
+    match.warning.shown = warning_kind::none;
     if (match.flow.paused)
-        return;
+        return key_answer::paused;
     if (match.flow.mode == game_mode::attacking)
         return choose_target(enemy_map, side, funds);
     if (chosen == tool::toggle_messages) {
         match.flow.disable_messages = !match.flow.disable_messages;
-        return;
+        return key_answer::done;
     }
     auto* tile = find_tile(own_map, match.cursor.x, match.cursor.y);
     if (tile == nullptr)
-        return;
+        return key_answer::off_own_board;
     switch (match.flow.mode) {
         case game_mode::build:
             return use_in_build_mode(*tile, chosen, funds);
@@ -152,18 +164,19 @@ void use_tool(game_turn side, Own& own_map, tool chosen, Enemy& enemy_map) {
             return choose_launcher(*tile, side);
         case game_mode::attacking:
         case game_mode::attack_launch:
-            return;  // a missile in flight: nothing to do
+            break;
     }
+    return key_answer::in_flight;
 }
 
 }  // namespace
 
-void do_tool(board1& own_map, tool chosen, board2& enemy_map) {
-    use_tool(game_turn::player_1, own_map, chosen, enemy_map);
+key_answer do_tool(board1& own_map, tool chosen, board2& enemy_map) {
+    return use_tool(game_turn::player_1, own_map, chosen, enemy_map);
 }
 
-void do_tool(board2& own_map, tool chosen, board1& enemy_map) {
-    use_tool(game_turn::player_2, own_map, chosen, enemy_map);
+key_answer do_tool(board2& own_map, tool chosen, board1& enemy_map) {
+    return use_tool(game_turn::player_2, own_map, chosen, enemy_map);
 }
 
 }  // namespace korvanth

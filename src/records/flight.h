@@ -38,6 +38,7 @@ struct missile_record {
     double current_x = 50, current_y = 0;
     double when_hit_y = 0;
     int duration = 0;  // above 50 the missile kicks back
+    friend bool operator==(const missile_record&, const missile_record&) = default;
 };
 
 // The missile takes off, or flies on, showing this side's picture with one warhead or two.
@@ -63,6 +64,7 @@ struct defence_unit {
     double target_x = 0, target_y = 0;      // the missile when last engaged; target_x 0: none
     double current_x = 0, current_y = 0;
     bool fired = false;
+    friend bool operator==(const defence_unit&, const defence_unit&) = default;
 };
 
 }  // namespace korvanth

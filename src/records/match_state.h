@@ -32,6 +32,7 @@ struct flow_record {
     screen shown = screen::title;
     int time = 0;
     int round = 0;
+    friend bool operator==(const flow_record&, const flow_record&) = default;
 };
 
 // A new match's first values, written once here: the funds each side starts with, and the
@@ -46,6 +47,7 @@ struct player_record {
     int score = 0;
     int funds = 0;
     std::vector<Tile> map;
+    friend bool operator==(const player_record&, const player_record&) = default;
 };
 
 // The cursor's frame: the build square, or the attack frame. The frame sets it from the mode
@@ -56,6 +58,7 @@ struct highlighter_record {
     cursor_look look = cursor_look::build;
     int x = cursor_home_x;
     int y = cursor_home_y;
+    friend bool operator==(const highlighter_record&, const highlighter_record&) = default;
 };
 
 // Why the last use of a tool did nothing, shown in the warning slot until its countdown ends.
@@ -78,6 +81,7 @@ enum class warning_kind : std::uint8_t {
 
 struct warning_slot {
     warning_kind shown = warning_kind::none;
+    friend bool operator==(const warning_slot&, const warning_slot&) = default;
 };
 
 // One match. match_record{} is a new match but for its boards, which are laid by random draws
@@ -104,6 +108,7 @@ struct match_record {
     // never by a reset. Every rule that differs in versus asks this flag.
     bool versus = false;
     game_turn winner = game_turn::player_1;  // of a versus match, once it has ended
+    friend bool operator==(const match_record&, const match_record&) = default;
 };
 
 extern match_record match;

@@ -16,6 +16,7 @@ struct tile_player1 {
     int hit_points = 0;
     bool upgraded = false;  // counts as upgraded (data of its own, not derived from the kind)
     bool launcher = false;  // may be chosen as a launcher
+    friend bool operator==(const tile_player1&, const tile_player1&) = default;
 
     // Takes damage; at 0 or below the tile becomes a ruin and loses its flags.
     void hit(int damage);
@@ -32,6 +33,7 @@ struct tile_player2 {
     int hit_points = 0;
     bool upgraded = false;  // versus only
     bool launcher = false;  // versus only
+    friend bool operator==(const tile_player2&, const tile_player2&) = default;
 
     void hit(int damage);
     // Player 2's upgrade tool in versus; the computer upgrades by its own rule.

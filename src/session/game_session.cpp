@@ -86,7 +86,7 @@ bool game_session::start(media& real, paced_screen& screen, const source_maker& 
     if (assist_) {
         assist.emplace(/*hold_keys=*/!played_, own_side_);
     }
-    front_ = std::make_unique<front_layer>(real, std::move(assist));
+    front_ = std::make_unique<front_layer>(real, std::move(assist), sight_);
     if (source) {
         source_ = source(*front_);
     } else if (played_) {
@@ -136,7 +136,7 @@ game_step game_session::step() {
         if (pacer_) {
             pacer_->delay_schedule(source_->waited());  // the wait was for the keys, not late
         }
-        if (run_frame(preferences_) == frame_end::quit) {
+        if (run_frame(sight_, preferences_) == frame_end::quit) {
             return end(game_step::quit);
         }
         ++frames_;

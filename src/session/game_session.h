@@ -18,6 +18,7 @@
 #include "replay/recording_file.h"
 #include "replay/replay_media.h"
 #include "shell/battle_frame.h"
+#include "shell/frame_loop.h"
 
 namespace korvanth {
 
@@ -156,6 +157,7 @@ class game_session {
     screen_preferences preferences_;
     std::optional<recording> played_;         // until the game starts with it
     std::optional<recording_writer> writer_;  // outlives the recorder that writes to it
+    frame_sight sight_;                       // the last frame's, read by the front layer
     std::unique_ptr<front_layer> front_;      // between the device and the source
     std::unique_ptr<input_source> source_;
     std::unique_ptr<event_recorder> recorder_;

@@ -43,9 +43,13 @@ bool building_and_running() {
     return !in_attack_mode() && !match.flow.paused;
 }
 
-frame_end take_keys(const std::vector<input_event>& events) {
-    return take_side_events(events, [](key pressed, input_side from) {
-        handle_battle_key(pressed, from);
+frame_end take_keys(const std::vector<input_event>& events, std::vector<answered_key>& keys) {
+    return take_side_events(events, [&keys](key pressed, input_side from) {
+        const key_answer answer = handle_battle_key(pressed, from);
+        keys.push_back(
+            {.pressed = pressed,
+             .answer = answer,
+             .warning = answer == key_answer::warned ? match.warning.shown : warning_kind::none});
         return frame_end::go_on;  // no battle key quits: q resigns to the title screen
     });
 }
@@ -290,8 +294,9 @@ void draw_captions(bool wanted, const battle_sight& sight) {
 
 frame_end battle_rules(const std::vector<input_event>& events, battle_sight& sight) {
     sight.events.clear();
+    sight.keys.clear();
     sight.beaten_board.reset();
-    if (take_keys(events) == frame_end::quit) {
+    if (take_keys(events, sight.keys) == frame_end::quit) {
         return frame_end::quit;
     }
     if (loss_test()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/combat_events.h"
+#include "records/key_answer.h"
 #include "records/match_state.h"
 #include "shell/screen_events.h"
 
@@ -20,7 +21,17 @@ struct screen_preferences {
 // What a battle frame shows, kept by its rules for its drawing. The frame draws each part at a
 // step of its own, and the rules go on changing the match after it: each value is the one that
 // stood at its step. Kept from frame to frame, so that a frame allocates nothing new.
+// A key the frame took and what became of it; a tool's warning with it.
+struct answered_key {
+    key pressed = key::other;
+    key_answer answer = key_answer::done;
+    warning_kind warning = warning_kind::none;
+    friend bool operator==(const answered_key&, const answered_key&) = default;
+};
+
 struct battle_sight {
+    // The keys the frame took, in order, each with its answer.
+    std::vector<answered_key> keys;
     // What the frame raised in order: the combat step's, and the tiles changed after the
     // boards' step (the computer's new missile site and upgrade, a blast's wrecks).
     combat_events events;

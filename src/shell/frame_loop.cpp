@@ -32,6 +32,10 @@ void draw_frame(const frame_sight& sight, const screen_preferences& preferences)
 frame_end run_frame(const screen_preferences& preferences) {
     // Kept from frame to frame: a frame allocates nothing new for what it shows.
     static frame_sight sight;
+    return run_frame(sight, preferences);
+}
+
+frame_end run_frame(frame_sight& sight, const screen_preferences& preferences) {
     if (step_frame(media_layer().take_events(), sight) == frame_end::quit) {
         return frame_end::quit;
     }

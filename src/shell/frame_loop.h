@@ -28,7 +28,10 @@ frame_end step_frame(const std::vector<input_event>& events, frame_sight& sight)
 void draw_frame(const frame_sight& sight, const screen_preferences& preferences = {});
 
 // One pass on the media layer: the frame's events, its rules, its drawing and the present; a
-// frame that quits the game is not shown.
+// frame that quits the game is not shown. `sight` is left for whoever presents the picture to
+// read (the keys' answers, the combat events).
+frame_end run_frame(frame_sight& sight, const screen_preferences& preferences = {});
+// The same, keeping the sight itself.
 frame_end run_frame(const screen_preferences& preferences = {});
 
 }  // namespace korvanth

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "records/frame_counters.h"
-#include "shell/battle_keys.h"
+#include "shell/battle_frame.h"
+#include "shell/frame_loop.h"
 #include "support/game_fixture.h"
 
 namespace korvanth::tests {
@@ -13,7 +14,10 @@ namespace {
 
 class Assist : public game_fixture {
   protected:
-    Assist() { match.flow.shown = screen::battle; }
+    Assist() {
+        match.flow.shown = screen::battle;
+        random.fall_back_to(0);  // the frames' own draws (the enemy's message)
+    }
 };
 
 input_event press(key k) {
@@ -117,100 +121,120 @@ TEST_F(Assist, TheStripSaysWhatTheMatchRecordHolds) {
     }
 }
 
-// A key that does nothing says why, found from the record as the key finds it; and where the
-// answer says nothing happens, the rules indeed change neither the board, the funds nor the mode.
+// One battle frame on these keys, its rules and the assist's reading of what they answered.
+std::string help_after(assist_model& assist, std::vector<input_event> keys) {
+    frame_sight frame;
+    frame.ran = screen::battle;
+    battle_rules(assist.keys_taken(std::move(keys)), frame.battle);
+    assist.frame_ended(frame);
+    return assist.strip().help;
+}
+
+// A key that does nothing says why, as the rules answered it in the frame; a key that acts says
+// nothing and clears the last answer.
 TEST_F(Assist, AKeyThatDoesNothingSaysWhy) {
     struct case_t {
         const char* name;
         std::function<void()> set;
         key pressed;
-        std::string why;
-        bool board_and_funds_stay;
+        std::string why;  // "": the strip shows no answer
     };
     const case_t cases[] = {
-        {"z on the computer's turn with the attack tool",
+        {"z during a flight",
          [] {
-             match.flow.turn = game_turn::player_2;
-             match.tool_index = 6;
+             match.flow.mode = game_mode::attack_launch;
+             match.missile.phase = missile_phase::flying;
          },
-         key::z, "The computer's turn: press 1 to take it back, or wait", false},
-        {"z choosing a target on the computer's turn",
+         key::z, "A missile is in flight: the tools wait until it lands"},
+        {"z during the computer's flight",
          [] {
+             match.flow.mode = game_mode::attack_launch;
              match.flow.turn = game_turn::player_2;
-             match.flow.mode = game_mode::attacking;
-             match.cursor = {cursor_look::attack, 550, 450};
+             match.missile.phase = missile_phase::flying;
          },
-         key::z, "The computer's turn: press 1 to take it back, or wait", false},
-        {"z during a flight", [] { match.flow.mode = game_mode::attack_launch; }, key::z,
-         "A missile is in flight: the tools wait until it lands", true},
-        {"a tool key during a flight", [] { match.flow.mode = game_mode::attack_launch; },
-         key::period, "A missile is in flight: the new tool waits until it lands", true},
+         key::z, "The computer's missile is in flight: your tools wait until it lands"},
         {"z with nothing to aim at",
          [] {
              match.flow.mode = game_mode::attacking;
              match.cursor = {cursor_look::attack, 100, 150};
          },
-         key::z, "Nothing to aim at: move the cursor onto the other board, then z", true},
+         key::z, "Nothing to aim at: move the cursor onto the other board, then z"},
+        {"z aiming off the boards",
+         [] {
+             match.flow.mode = game_mode::attacking;
+             match.cursor = {cursor_look::attack, -50, 150};
+         },
+         key::z,
+         "Nothing to aim at there: the cursor went back to your board. Aim at the other board, "
+         "then z"},
         {"z off player 1's board", [] { match.cursor.x = -50; }, key::z,
-         "The cursor is off your board: the arrows move it, r brings it back", true},
-        {"z while paused", [] { match.flow.paused = true; }, key::z, "Paused: press p to play on",
-         true},
+         "The cursor is off your board: the arrows move it, r brings it back"},
+        {"z while paused", [] { match.flow.paused = true; }, key::z, "Paused: press p to play on"},
+        {"z building on a building",
+         [] {
+             match.cursor = {cursor_look::build, 100, 100};
+         },
+         key::z, "A building stands there: choose land"},
         {"Escape during a flight", [] { match.flow.mode = game_mode::attack_launch; }, key::escape,
-         "A missile in flight cannot be called back", true},
-        {"Return on the computer's turn", [] { match.flow.turn = game_turn::player_2; }, key::enter,
-         "It is the computer's turn already: 1 takes it back", true},
+         "A missile in flight cannot be called back"},
+        {"Escape while building", [] {}, key::escape,
+         "Escape calls off an attack: there is none to call off"},
+        {"Return on the computer's turn",
+         [] {
+             match.flow.turn = game_turn::player_2;
+             match.flow.mode = game_mode::attack_launch;
+         },
+         key::enter, "It is the computer's turn already: 1 takes it back"},
+        {"1 on player 1's turn", [] {}, key::one, "It is your turn already"},
+        {"1 on the computer's turn takes it back",
+         [] {
+             match.flow.turn = game_turn::player_2;
+             match.flow.mode = game_mode::attack_launch;
+         },
+         key::one, ""},
         {"1 in versus", [] { match.versus = true; }, key::one,
-         "1 takes nothing back in a match of two: Return hands the turn over", true},
+         "1 takes nothing back in a match of two: Return hands the turn over"},
+        {"r on the top-left tile",
+         [] {
+             match.cursor = {cursor_look::build, 50, 100};
+         },
+         key::r, "The cursor is on the top-left tile already"},
         {"a key the game does not know", [] {}, key::other,
-         "That key does nothing here: F1 shows the keys", true},
-        {"z building on land acts",
+         "That key does nothing here: F1 shows the keys"},
+        {"z building on land",
          [] {
              match.cursor = {cursor_look::build, 200, 100};
          },
-         key::z, "", false},
-        {"z with the switch during a flight acts",
-         [] {
-             match.flow.mode = game_mode::attack_launch;
-             match.tool_index = 7;
-         },
-         key::z, "", false},
-        {"an arrow acts", [] {}, key::left, "", false},
+         key::z, ""},
+        {"an arrow", [] {}, key::left, ""},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         reset_records();
         match.flow.shown = screen::battle;
         c.set();
-        EXPECT_EQ(why_key_did_nothing(match, c.pressed), c.why);
-        if (c.board_and_funds_stay) {
-            const auto board = match.player_1.map;
-            const int funds = match.player_1.funds;
-            const game_mode mode = match.flow.mode;
-            const int tool = match.tool_index;
-            handle_battle_key(c.pressed);
-            EXPECT_EQ(match.player_1.funds, funds);
-            EXPECT_EQ(match.flow.mode, mode);
-            EXPECT_EQ(match.tool_index == tool, c.pressed != key::period);
-            for (std::size_t i = 0; i < board.size(); ++i) {
-                EXPECT_EQ(match.player_1.map[i].kind, board[i].kind);
-            }
+        assist_model assist;
+        const std::string help = help_after(assist, {press(key::other), press(c.pressed)});
+        EXPECT_EQ(assist.strip().alert, !c.why.empty());
+        if (!c.why.empty()) {
+            EXPECT_EQ(help, c.why);
         }
     }
 }
 
-// A refusal the rules show as a warning picture is said in words too, for three seconds.
-TEST_F(Assist, AWarningIsSaidInWordsForThreeSeconds) {
+// The answer stays three seconds, and the versus controller of the side not on turn is told so.
+TEST_F(Assist, AnAnswerStaysThreeSeconds) {
     assist_model assist;
-    match.cursor = {cursor_look::build, 100, 100};  // an upgraded AA site: no room to build
-    const std::vector<input_event> passed = assist.keys_taken({press(key::z)});
-    handle_battle_key(key::z);
-    ASSERT_EQ(match.warning.shown, warning_kind::cannot_build_on_building);
-    assist.frame_ended();
-    EXPECT_EQ(assist.strip().help, "A building stands there: choose land");
+    match.versus = true;
+    const input_event pad_2{
+        .type = input_event::kind::key_press, .key = key::z, .side = input_side::player_2};
+    EXPECT_EQ(help_after(assist, {pad_2}), "Player 1's turn: that controller waits for its own");
+    frame_sight quiet;
+    quiet.ran = screen::battle;
     for (int frame = 1; frame < answer_frames; ++frame) {
-        assist.frame_ended();
+        assist.frame_ended(quiet);
     }
-    EXPECT_NE(assist.strip().help, "A building stands there: choose land");
+    EXPECT_FALSE(assist.strip().alert);
 }
 
 // The first missile, step by step from the first battle's start, and no guide once one flew.
@@ -240,7 +264,7 @@ TEST_F(Assist, TheGuideLeadsToAFirstMissile) {
               "First missile: click a tile of the computer's board to aim, again to fire (or the "
               "arrows, then z)");
     match.flow.mode = game_mode::attack_launch;
-    assist.frame_ended();
+    assist.frame_ended(frame_sight{});
     match.flow.mode = game_mode::build;
     match.tool_index = 0;
     EXPECT_EQ(help(), "Tool: AA site, $20 · , and . change it, z uses it") << "the guide is gone";
@@ -280,8 +304,8 @@ TEST_F(Assist, TheNoteComesBeforeAnswersAndTheGuide) {
     assist.keys_taken({press(key::q)});
     EXPECT_EQ(assist.strip().help, resign_question) << "the question comes first";
     assist.set_note("");
-    assist.keys_taken({press(key::other)});
-    EXPECT_EQ(assist.strip().help, "That key does nothing here: F1 shows the keys");
+    EXPECT_EQ(help_after(assist, {press(key::other)}),
+              "That key does nothing here: F1 shows the keys");
 }
 
 }  // namespace

@@ -116,7 +116,10 @@ TEST_F(SidesOverTheNetwork, AKeyOnTheOtherSidesTurnSaysToWatch) {
             assist.keys_taken({{.type = input_event::kind::key_press, .key = pressed}});
         ASSERT_EQ(passed.size(), 1u);  // the lockstep still sends it; the rules refuse it
         EXPECT_FALSE(assist.asking());
-        assist.frame_ended();
+        frame_sight frame;  // the rules refuse it too: the watch's words stand
+        frame.ran = screen::battle;
+        frame.battle.keys = {{.pressed = pressed, .answer = key_answer::other_sides_turn}};
+        assist.frame_ended(frame);
         EXPECT_EQ(assist.strip().help,
                   "Player 1's turn: watch; your keys act when the turn is yours");
         EXPECT_TRUE(assist.strip().alert);

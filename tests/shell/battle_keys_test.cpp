@@ -158,6 +158,77 @@ TEST_F(BattleKeys, EveryKeyInEveryModeTurnAndPause) {
     }
 }
 
+// The keys' answers against the match record itself: a key says it did nothing exactly when the
+// record (but for the warning slot, where the tools' own refusals show) is as it found it. Every
+// key in every mode, turn, pause, side and cursor spot, with every tool, alone and in versus.
+TEST_F(BattleKeys, TheAnswerSaysWhetherTheKeyChangedTheMatch) {
+    set_player_board("~~~~~~ ~m.A#~ ~.r..~ ~....~ ~....~ ~~~~~~");
+    random.fall_back_to(0);  // q draws a new computer's board
+    const match_record first = match;
+    const key keys[] = {key::left,  key::right,  key::up,    key::down, key::r,
+                        key::q,     key::period, key::comma, key::z,    key::escape,
+                        key::enter, key::one,    key::b,     key::p,    key::other};
+    // Home (a missile site), land, an upgraded AA site, a ruin, the top-left water, off the
+    // boards, the other board.
+    const board_point spots[] = {{100, 150}, {150, 150}, {200, 150}, {250, 150},
+                                 {50, 100},  {-50, 150}, {550, 450}};
+    int faults = 0;
+    int answered = 0;
+    for (bool versus : {false, true}) {
+        for (game_mode mode : {game_mode::build, game_mode::attack, game_mode::attacking,
+                               game_mode::attack_launch}) {
+            for (game_turn turn : {game_turn::player_1, game_turn::player_2}) {
+                for (bool paused : {false, true}) {
+                    for (const board_point spot : spots) {
+                        for (int tool = 0; tool < tool_count; ++tool) {
+                            for (input_side from : {input_side::on_turn, input_side::player_1,
+                                                    input_side::player_2}) {
+                                for (const key pressed : keys) {
+                                    match = first;
+                                    match.versus = versus;
+                                    match.flow.mode = mode;
+                                    match.flow.turn = turn;
+                                    match.flow.paused = paused;
+                                    match.tool_index = tool;
+                                    match.cursor = {mode == game_mode::build ? cursor_look::build
+                                                                             : cursor_look::attack,
+                                                    spot.x, spot.y};
+                                    if (mode != game_mode::build) {
+                                        match.missile.current_x = 333;
+                                    } else {
+                                        match.missile.current_x = match.missile.current_y = 0;
+                                    }
+                                    match.warning.shown = warning_kind::cannot_build_on_water;
+                                    const match_record before = match;
+
+                                    const key_answer answer = handle_battle_key(pressed, from);
+
+                                    match.warning = before.warning;
+                                    const bool unchanged = match == before;
+                                    answered += did_nothing(answer) ? 1 : 0;
+                                    if (did_nothing(answer) != unchanged && ++faults <= 10) {
+                                        ADD_FAILURE()
+                                            << "key " << static_cast<int>(pressed) << " answer "
+                                            << static_cast<int>(answer) << " versus " << versus
+                                            << " mode " << static_cast<int>(mode) << " turn "
+                                            << static_cast<int>(turn) << " paused " << paused
+                                            << " at (" << spot.x << ", " << spot.y << ") tool "
+                                            << tool << " from " << static_cast<int>(from)
+                                            << (unchanged ? ": nothing changed"
+                                                          : ": the match changed");
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_GT(answered, 0);
+}
+
 // Return hands the turn over in the frame it is pressed: unless a missile flies, that frame's
 // combat step already has the computer load its own site, replacing player 1's choice.
 TEST_F(BattleKeys, ReturnLetsTheComputerLaunchInTheSameFrame) {
