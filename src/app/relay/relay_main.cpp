@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,14 +24,18 @@ const char* const usage =
     "usage: korvanth-relay [--listen [ADDRESS:]PORT] [--matches N] [--recordings FOLDER]\n"
     "                      [--recordings-max N] [--recordings-max-mb N]\n"
     "                      [--per-address N] [--wait-limit SECONDS] [--proxy-protocol]\n"
-    "                      [--no-referee] [--seed N] [--delay MS] [--jitter MS]\n"
+    "                      [--origin ORIGIN]... [--no-referee] [--seed N] [--delay MS]\n"
+    "                      [--jitter MS]\n"
     "       korvanth-relay --help | --version\n"
     "  --listen      where to listen (default 127.0.0.1:8270: this machine only)\n"
-    "  --matches     how many matches at once; more are refused (default 64)\n"
+    "  --matches     how many matches at once; more are refused (default 64);\n"
+    "                GET /health answers how many it holds (503 when full)\n"
     "  --per-address how many connections one address holds before its matches start\n"
     "                (default 8)\n"
     "  --wait-limit  how long a match waits for its second player (default 300 seconds)\n"
     "  --proxy-protocol  behind a balancer that begins each connection with a PROXY header\n"
+    "  --origin      take pages from this site only (http://HOST:PORT, as many as\n"
+    "                needed); games are always taken\n"
     "  --recordings  keep each match's recording in FOLDER, named by its code\n"
     "  --recordings-max, --recordings-max-mb  the most recordings and megabytes FOLDER\n"
     "                holds (default 10000 and 1024); past them matches go unrecorded\n"
@@ -41,6 +46,14 @@ const char* const usage =
 std::optional<long> whole(const std::string& text, long most) {
     const std::optional<std::uint32_t> n = number_word(text, static_cast<std::uint32_t>(most));
     return n ? std::optional<long>(*n) : std::nullopt;
+}
+
+// A site's origin as a browser sends it: http:// or https://, a host, a port or none; nothing
+// after it.
+bool page_origin(const std::string& text) {
+    static const std::regex form(
+        R"(https?://(\[[0-9A-Fa-f:.]{2,45}\]|[A-Za-z0-9.-]{1,253})(:[0-9]{1,5})?)");
+    return std::regex_match(text, form);
 }
 
 }  // namespace
@@ -81,6 +94,8 @@ int main(int argc, char* argv[]) {
             }
             settings.address = where->host;
             settings.port = where->port;
+        } else if (word == "--origin" && page_origin(value)) {
+            settings.page_origins.push_back(value);
         } else if (word == "--recordings") {
             settings.recordings = value;
         } else if (word == "--matches" && (number = whole(value, 100000)) && *number > 0) {

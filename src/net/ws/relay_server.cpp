@@ -3,6 +3,11 @@
 // longest line before it is read whole.
 #include "net/ws/relay_server.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -96,6 +101,9 @@ struct relay_server::state {
     std::mt19937 draw{std::random_device{}()};
     std::atomic<std::size_t> matches_now{0};  // for other threads
 
+    bool full_said =
+        false;  // the log has been told the relay is full, and not since that it has room
+
     void accept();
     void rest();
     void tick();
@@ -115,6 +123,22 @@ struct relay_server::state {
         }
     }
     void drop_over();
+    // Whether a page from `origin` may open matches here.
+    bool takes_page(std::string_view origin) const {
+        if (settings.page_origins.empty()) {
+            return !loopback_only || origin_on_this_machine(origin);
+        }
+        return std::any_of(settings.page_origins.begin(), settings.page_origins.end(),
+                           [origin](const std::string& ours) {
+                               return beast::iequals(ours, {origin.data(), origin.size()});
+                           });
+    }
+    // "3 matches of 64": what a balancer's health check reads.
+    std::string load() const {
+        return std::to_string(matches.size()) + " matches of " +
+               std::to_string(settings.most_matches);
+    }
+    bool full() const { return matches.size() >= settings.most_matches; }
     std::chrono::milliseconds added_delay() {
         if (settings.added_jitter.count() == 0) {
             return settings.added_delay;
@@ -251,10 +275,12 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         }
     }
 
-    // Answers the request that is no game's join in plain words, and closes.
+    // Answers a request that is no game's join in plain words, and closes.
     void turn_away(http::status status, const std::string& why) {
         http::response<http::string_body> refusal{status, 11};
         refusal.set(http::field::content_type, "text/plain");
+        refusal.set(http::field::cache_control, "no-store");
+        refusal.keep_alive(false);
         refusal.body() = "KORVANTH relay: " + why + "\n";
         refusal.prepare_payload();
         auto kept = std::make_shared<http::response<http::string_body>>(std::move(refusal));
@@ -270,16 +296,26 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         }
         const std::optional<match_address> address =
             read_match_address("ws://x:1" + std::string(request_.get().target()));
+        // A balancer's health check: how many matches it holds, and whether it takes more.
+        if (!websocket::is_upgrade(request_.get()) && request_.get().target() == "/health" &&
+            request_.get().method() == http::verb::get) {
+            turn_away(relay_->full() ? http::status::service_unavailable : http::status::ok,
+                      (relay_->full() ? "full, " : "") + relay_->load());
+            return;
+        }
         if (!websocket::is_upgrade(request_.get()) || !address) {
             turn_away(http::status::bad_request, "join ws://ADDRESS:PORT/CODE");
             return;
         }
-        // A relay on this machine only takes pages from this machine; games send no origin.
+        // Only its own site's pages may open matches here (another site open in the same
+        // browser may not); games send no origin.
         const auto field = request_.get()[http::field::origin];
         const std::string_view origin(field.data(), field.size());
-        if (!origin.empty() && relay_->loopback_only && !origin_on_this_machine(origin)) {
+        if (!origin.empty() && !relay_->takes_page(origin)) {
             turn_away(http::status::forbidden,
-                      "this relay takes pages served from its own machine");
+                      relay_->settings.page_origins.empty()
+                          ? "this relay takes pages served from its own machine"
+                          : "this relay takes the pages of its own site only");
             return;
         }
         code_ = address->code;
@@ -304,7 +340,7 @@ class connection : public std::enable_shared_from_this<connection>, public playe
         }
         auto found = relay_->matches.find(code_);
         if (found == relay_->matches.end()) {
-            if (relay_->matches.size() >= relay_->settings.most_matches) {
+            if (relay_->full()) {
                 refuse("full");
                 return;
             }
@@ -324,6 +360,10 @@ class connection : public std::enable_shared_from_this<connection>, public playe
                 std::move(settings));
             found = relay_->matches.emplace(code_, std::move(slot)).first;
             relay_->matches_now = relay_->matches.size();
+            if (relay_->full() && !relay_->full_said && relay_->settings.log) {
+                relay_->full_said = true;
+                relay_->settings.log("full: " + relay_->load() + "; new ones are refused");
+            }
         }
         slot_ = found->second;
         if (slot_->match->full() || slot_->match->over()) {
@@ -610,6 +650,12 @@ void relay_server::state::drop_over() {
         }
     }
     matches_now = matches.size();
+    if (full_said && !full()) {
+        full_said = false;
+        if (settings.log) {
+            settings.log("room again: " + load());
+        }
+    }
 }
 
 relay_server::relay_server(relay_settings settings) : state_(std::make_shared<state>()) {
@@ -665,6 +711,26 @@ void relay_server::stop() {
 
 std::size_t relay_server::matches() const {
     return state_->matches_now;
+}
+
+std::string network_address() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) {
+        return "";
+    }
+    std::string found;
+    for (const ifaddrs* at = interfaces; at && found.empty(); at = at->ifa_next) {
+        if (at->ifa_addr && at->ifa_addr->sa_family == AF_INET && (at->ifa_flags & IFF_UP) &&
+            !(at->ifa_flags & IFF_LOOPBACK)) {
+            char text[INET_ADDRSTRLEN];
+            const auto* four = reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+            if (::inet_ntop(AF_INET, &four->sin_addr, text, sizeof text)) {
+                found = text;
+            }
+        }
+    }
+    ::freeifaddrs(interfaces);
+    return found;
 }
 
 }  // namespace korvanth

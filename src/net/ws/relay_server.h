@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/relay_match.h"
 
@@ -30,6 +31,10 @@ struct relay_settings {
     std::size_t most_per_address = 8;
     std::chrono::steady_clock::duration hello_limit = std::chrono::seconds(5);
     std::chrono::steady_clock::duration wait_limit = std::chrono::minutes(5);
+    // The pages it takes, by their origin ("http://192.168.1.5:8080", as a browser sends it):
+    // those its own page server serves. None told: this machine's pages when it listens on
+    // loopback, any page elsewhere. Games send no origin and are always taken.
+    std::vector<std::string> page_origins;
     // Test options: every match starts from this seed instead of a drawn one; every line to a
     // game is held back this long, give or take the jitter.
     std::optional<std::uint32_t> seed;
@@ -60,5 +65,10 @@ class relay_server {
   private:
     std::shared_ptr<state> state_;
 };
+
+// This machine's address on its network, for another machine to join a relay that listens on
+// every address: the first IPv4 address of an interface that is up and not loopback. Empty
+// when there is none.
+std::string network_address();
 
 }  // namespace korvanth

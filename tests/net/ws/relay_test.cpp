@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <tuple>
 
@@ -623,8 +624,8 @@ TEST(Relay, AnotherVersionIsRefusedBeforeTheMatch) {
     EXPECT_EQ(one.line(), "bye version");
 }
 
-// The status line a relay answers a WebSocket upgrade with, sent from `origin` ("" for none).
-std::string upgrade_answer(std::uint16_t port, const std::string& origin) {
+// The relay's whole answer to `request` (up to what comes in two seconds).
+std::string http_answer(std::uint16_t port, const std::string& request) {
     const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in where{};
     where.sin_family = AF_INET;
@@ -636,21 +637,36 @@ std::string upgrade_answer(std::uint16_t port, const std::string& origin) {
         }
         return "";
     }
-    const std::string request =
-        "GET /code1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-        "Sec-WebSocket-Version: 13\r\n" +
-        (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n";
     std::string answer;
     if (::send(sock, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
         timeval two_seconds{2, 0};
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &two_seconds, sizeof two_seconds);
-        char buffer[256];
-        const ssize_t got = ::recv(sock, buffer, sizeof buffer, 0);
-        answer.assign(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+        char buffer[1024];
+        for (ssize_t got; (got = ::recv(sock, buffer, sizeof buffer, 0)) > 0;) {
+            answer.append(buffer, static_cast<std::size_t>(got));
+        }
     }
     ::close(sock);
+    return answer;
+}
+
+// The status line a relay answers a WebSocket upgrade with, sent from `origin` ("" for none).
+std::string upgrade_answer(std::uint16_t port, const std::string& origin) {
+    const std::string answer =
+        http_answer(port,
+                    "GET /code1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                    "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                    "Sec-WebSocket-Version: 13\r\n" +
+                        (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n");
     return answer.substr(0, answer.find("\r\n"));
+}
+
+// A balancer's health check: its status line and the words after the headers.
+std::pair<std::string, std::string> health(std::uint16_t port) {
+    const std::string answer = http_answer(port, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::size_t body = answer.find("\r\n\r\n");
+    return {answer.substr(0, answer.find("\r\n")),
+            body == std::string::npos ? "" : answer.substr(body + 4)};
 }
 
 TEST(Relay, OnLoopbackItTakesGamesAndThisMachinesPagesOnly) {
@@ -660,6 +676,62 @@ TEST(Relay, OnLoopbackItTakesGamesAndThisMachinesPagesOnly) {
               "HTTP/1.1 101 Switching Protocols");
     EXPECT_EQ(upgrade_answer(relay.server.port(), "https://evil.example"),
               "HTTP/1.1 403 Forbidden");
+}
+
+TEST(Relay, TakesThePagesOfTheSitesItIsToldOnly) {
+    // The network address of ./play --web --lan's page, and its loopback one.
+    running_relay relay({.address = "0.0.0.0",
+                         .page_origins = {"http://127.0.0.1:8080", "http://192.168.1.5:8080"}});
+    const struct {
+        std::string origin, answer;
+    } cases[] = {
+        {"", "HTTP/1.1 101 Switching Protocols"},  // a game
+        {"http://192.168.1.5:8080", "HTTP/1.1 101 Switching Protocols"},
+        {"HTTP://127.0.0.1:8080", "HTTP/1.1 101 Switching Protocols"},
+        {"http://192.168.1.5:8081", "HTTP/1.1 403 Forbidden"},  // another server on it
+        {"http://127.0.0.2:8080", "HTTP/1.1 403 Forbidden"},
+        {"https://192.168.1.5:8080", "HTTP/1.1 403 Forbidden"},
+        {"http://192.168.1.5:8080.evil.example", "HTTP/1.1 403 Forbidden"},
+        {"null", "HTTP/1.1 403 Forbidden"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(upgrade_answer(relay.server.port(), c.origin), c.answer) << c.origin;
+    }
+}
+
+TEST(Relay, AnswersABalancersHealthCheckWithItsMatchesAndWhetherItIsFull) {
+    std::vector<std::string> log;
+    std::mutex logged;
+    running_relay relay({.most_matches = 2, .log = [&](const std::string& line) {
+                             std::lock_guard<std::mutex> hold(logged);
+                             log.push_back(line);
+                         }});
+    using answer = std::pair<std::string, std::string>;
+    EXPECT_EQ(health(relay.server.port()),
+              answer("HTTP/1.1 200 OK", "KORVANTH relay: 0 matches of 2\n"));
+    test_match first(relay, "one");
+    test_game waiting{relay.join("two")};
+    waiting.link->send(hello);
+    EXPECT_EQ(waiting.line(), "wait");
+    EXPECT_EQ(health(relay.server.port()),
+              answer("HTTP/1.1 503 Service Unavailable", "KORVANTH relay: full, 2 matches of 2\n"));
+    // Only a plain GET of /health is the check: an upgrade there is a match's code.
+    EXPECT_EQ(
+        http_answer(relay.server.port(), "POST /health HTTP/1.1\r\nHost: x\r\n\r\n").substr(0, 24),
+        "HTTP/1.1 400 Bad Request");
+    waiting.link.reset();  // its match ends, and the relay has room again
+    std::string status;
+    for (int i = 0; i < 200 && (status = health(relay.server.port()).first) != "HTTP/1.1 200 OK";
+         ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    std::lock_guard<std::mutex> hold(logged);
+    std::vector<std::string> filling;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(filling),
+                 [](const std::string& line) { return line.find("matches of") != line.npos; });
+    EXPECT_EQ(filling, (std::vector<std::string>{"full: 2 matches of 2; new ones are refused",
+                                                 "room again: 1 matches of 2"}));
 }
 
 }  // namespace
