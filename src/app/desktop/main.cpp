@@ -188,12 +188,20 @@ match_address host_match(const std::string& listen, std::string& invite) {
     }
     where.port = static_cast<std::uint16_t>(std::stoul(told.substr(5)));
     where.code = new_match_code();
-    invite = match_url(where);
-    // A relay on every address is reached here on loopback.
-    if (where.host == "0.0.0.0") {
-        where.host = "127.0.0.1";
-    } else if (where.host == "::") {
-        where.host = "::1";
+    // A relay on every address: the other machine joins on this one's network address, and
+    // this game on loopback.
+    const bool everywhere = where.host == "0.0.0.0" || where.host == "::";
+    const std::string listened = where.host;
+    if (everywhere) {
+        const std::string ours = network_address();
+        where.host = ours.empty() ? "127.0.0.1" : ours;
+        invite = match_url(where) + (ours.empty() ? " (this machine has no network address)" : "");
+        where.host = listened == "::" ? "::1" : "127.0.0.1";
+    } else {
+        invite = match_url(where) + (loopback_host(where.host)
+                                         ? " (from this machine only: --host 0.0.0.0:PORT "
+                                           "takes other machines)"
+                                         : "");
     }
     return where;
 }
