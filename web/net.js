@@ -39,8 +39,16 @@
   const desktop = document.createElement('p');  // the same match from the desktop game
   desktop.id = 'share-desktop';
   desktop.hidden = true;
+  // The address as a QR code, for a phone on the same network; never for a loopback address,
+  // which no other machine can open.
+  const code = document.createElement('canvas');
+  code.id = 'share-code';
+  code.hidden = true;
+  code.setAttribute('role', 'img');
+  code.setAttribute('aria-label', 'The address the other player opens, as a QR code');
   if (cover) {
     cover.insertBefore(share, cover.querySelector('.bar'));
+    cover.insertBefore(code, cover.querySelector('.bar'));
     cover.insertBefore(desktop, cover.querySelector('.bar'));
   }
   copy.addEventListener('click', () => {
@@ -53,6 +61,43 @@
     }
   });
   let shown = '';
+
+  // Whether a page's host is this machine's loopback, which no other machine reaches.
+  function loopback(host) {
+    return host === 'localhost' || host === '[::1]' || /^127\.[0-9.]+$/.test(host);
+  }
+
+  // Draws `text` as a QR code on the cover's canvas, dark on light with its quiet margin;
+  // false where the page has no QR code maker or the text is too long for one.
+  function drawCode(text) {
+    if (typeof qrcode !== 'function') {
+      return false;
+    }
+    let made;
+    try {
+      made = qrcode(0, 'M');
+      made.addData(text);
+      made.make();
+    } catch (error) {
+      return false;
+    }
+    const modules = made.getModuleCount();
+    const margin = 4;
+    const cell = Math.max(2, Math.floor(160 / (modules + 2 * margin)));
+    code.width = code.height = (modules + 2 * margin) * cell;
+    const ink = code.getContext('2d');
+    ink.fillStyle = '#ffffff';
+    ink.fillRect(0, 0, code.width, code.height);
+    ink.fillStyle = '#000000';
+    for (let row = 0; row < modules; row += 1) {
+      for (let column = 0; column < modules; column += 1) {
+        if (made.isDark(row, column)) {
+          ink.fillRect((column + margin) * cell, (row + margin) * cell, cell, cell);
+        }
+      }
+    }
+    return true;
+  }
 
   const sockets = new Map();  // the game's link (its address in memory) -> its socket
   const encoder = new TextEncoder();
@@ -158,6 +203,7 @@
       shown = state;
       const [what, side] = state.split(/ (?=[12]$)/);
       share.hidden = desktop.hidden = what !== 'waiting to be joined';
+      code.hidden = share.hidden || loopback(location.hostname) || !drawCode(location.href);
       if (what === 'joining' || what === 'waiting to be joined') {
         coverText.textContent = what === 'joining'
           ? 'Joining the match…'
@@ -182,21 +228,25 @@
       note.hidden = true;
     },
 
-    // A new match on the relay served beside the page: its join address.
-    newMatch(port) {
+    // A new match on the relay served beside the page, on `host`: its join address (wss://
+    // for a page served over https, which may open no other).
+    newMatch(port, host) {
       const picks = new Uint32Array(10);
       crypto.getRandomValues(picks);
       let code = '';
       for (const pick of picks) {
         code += game.code_letters[pick % game.code_letters.length];
       }
-      return 'ws://' + location.hostname + ':' + port + '/' + code;
+      const scheme = location.protocol === 'https:' ? 'wss://' : 'ws://';
+      return scheme + host + ':' + port + '/' + code;
     },
   };
 
   // "Play a friend": only where a relay is served beside the page (./play --web says where in
-  // relay.json), and never to another address than the page's own host; once the game has
-  // loaded, since the code is made of its letters.
+  // relay.json), and never to another address than the page's own host, or this machine's
+  // address on its network (./play --web --lan), where the page moves first so that the
+  // address it shows is one the other player can open; once the game has loaded, since the
+  // code is made of its letters.
   const friend = document.getElementById('friend');
   if (friend) {
     fetch('relay.json', { cache: 'no-store' })
@@ -207,13 +257,17 @@
         if (!Number.isInteger(port) || port < 1 || port > 65535) {
           return;
         }
+        const network = relay.host;
+        const host = typeof network === 'string' && /^[0-9]{1,3}(\.[0-9]{1,3}){3}$/.test(network)
+          ? network : location.hostname;
         friend.hidden = false;
         friend.addEventListener('click', (event) => {
           event.preventDefault();
           const page = new URL(location.href);
+          page.hostname = host;
           page.search = '';
           page.hash = '';
-          page.searchParams.set('join', window.KorvanthNet.newMatch(port));
+          page.searchParams.set('join', window.KorvanthNet.newMatch(port, page.hostname));
           location.assign(page.href);
         });
       })

@@ -5,8 +5,9 @@ source tools/lib/packages.sh
 source tools/lib/build.sh
 
 web_build_dir=build/web
-# The page's copy of the font is cut by fontTools, its sounds made MP3 by lame.
-web_packages=(emscripten nodejs cmake libstb-dev python3-fonttools lame)
+# The page's copy of the font is cut by fontTools, its sounds made MP3 by lame; a match's QR
+# code is drawn by node-qrcode-generator.
+web_packages=(emscripten nodejs cmake libstb-dev python3-fonttools lame node-qrcode-generator)
 
 build_web() {
     install_missing "${web_packages[@]}" || return 1
